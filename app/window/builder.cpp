@@ -1,0 +1,160 @@
+#include "app/window/builder.h"
+
+#include "app/window/pictures.h"
+#include "model/value_scales.h"
+
+#include <QGridLayout>
+
+namespace kdsp::build {
+
+PlainLabel* Label(QWidget* parent, const QString& name, const QString& chinese,
+                  const QString& english) {
+    auto* label = Make<PlainLabel>(parent, name);
+    label->setCaption(chinese);
+    label->setHint(english);
+    return label;
+}
+
+GroupBox* Group(QWidget* parent, const QString& name, const QString& chinese,
+                const QString& english) {
+    auto* group = Make<GroupBox>(parent, name);
+    group->setCaption(chinese);
+    group->setHint(english);
+    return group;
+}
+
+TabSheet* Sheet(QWidget* parent, const QString& name, const QString& chinese,
+                const QString& english) {
+    auto* sheet = Make<TabSheet>(parent, name);
+    sheet->setCaption(chinese);
+    sheet->setHint(english);
+    return sheet;
+}
+
+ToolButton* Tab(QWidget* parent, const QString& name, const QString& chinese,
+                const QString& english, int tag) {
+    auto* button = Make<ToolButton>(parent, name);
+    button->setCaption(chinese);
+    button->setHint(english);
+    button->setTag(tag);
+    return button;
+}
+
+Button* PushButton(QWidget* parent, const QString& name, const QString& chinese,
+                   const QString& english) {
+    auto* button = Make<Button>(parent, name);
+    button->setCaption(chinese);
+    button->setHint(english);
+    return button;
+}
+
+BitmapButton* Bitmap(QWidget* parent, const QString& name, const QString& caption,
+                     const QString& hint) {
+    auto* button = Make<BitmapButton>(parent, name);
+    button->setCaption(caption);
+    button->setHint(hint);
+    return button;
+}
+
+BitmapButton* PhaseButton(QWidget* parent, const QString& name) {
+    auto* button = Bitmap(parent, name, QStringLiteral("+"), QStringLiteral("0"));
+    button->setPhaseButton(true);
+    button->setFixedSize(22, 18);
+    return button;
+}
+
+BitmapButton* MuteButton(QWidget* parent, const QString& name, const QString& caption) {
+    return Bitmap(parent, name, caption, QStringLiteral("0"));
+}
+
+ComboBox* Combo(QWidget* parent, const QString& name, std::span<const std::string_view> items,
+                const QString& hint) {
+    auto* box = Make<ComboBox>(parent, name);
+    for (std::string_view item : items)
+        box->addItem(Name(item));
+    box->setHint(hint);
+    return box;
+}
+
+ComboBox* CrossoverBox(QWidget* parent, const QString& name, bool highPass) {
+    auto* box = Combo(parent, name, CrossoverTypeItems(),
+                      highPass ? QStringLiteral("20") : QStringLiteral("21"));
+    box->setMinimumContentsLength(10);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return box;
+}
+
+Edit* NumberEdit(QWidget* parent, const QString& name, int kind) {
+    auto* edit = Make<Edit>(parent, name);
+    edit->setHint(QString::number(kind));
+    edit->setAlignment(Qt::AlignCenter);
+    return edit;
+}
+
+StatusPane* Pane(QWidget* parent, const QString& name, int kind) {
+    auto* pane = Make<StatusPane>(parent, name);
+    pane->setHint(QString::number(kind));
+    pane->setMinimumWidth(58);
+    return pane;
+}
+
+TrackBar* Bar(QWidget* parent, const QString& name, int minimum, int maximum,
+              Qt::Orientation orientation) {
+    auto* bar = Make<TrackBar>(parent, name, orientation);
+    bar->setRange(minimum, maximum);
+    bar->setPageStep(1);
+    return bar;
+}
+
+QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows,
+                        const QString& suffix) {
+    for (const BarRow& row : rows) {
+        const int r = grid->rowCount();
+        const QString stem = Name(row.stem);
+        grid->addWidget(
+            Label(parent, {}, QString::fromUtf8(row.chinese), QString::fromUtf8(row.english)), r,
+            0);
+        grid->addWidget(Bar(parent, stem + "Bar" + suffix, 0, row.maximum), r, 1);
+        grid->addWidget(Pane(parent, stem + "Pane" + suffix, row.kind), r, 2);
+        if (!row.phaseButton.empty())
+            grid->addWidget(PhaseButton(parent, Name(row.phaseButton)), r, 3);
+    }
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+void AddCrossoverRows(QGridLayout* grid, QWidget* parent, const QString& highPassBox,
+                      std::string_view highPassStem, const QString& lowPassBox,
+                      std::string_view lowPassStem) {
+    const struct {
+        const QString& box;
+        std::string_view stem;
+        bool high;
+    } parts[] = {{highPassBox, highPassStem, true}, {lowPassBox, lowPassStem, false}};
+    for (const auto& part : parts) {
+        int r = grid->rowCount();
+        grid->addWidget(Label(parent, {},
+                              part.high ? QStringLiteral("高通") : QStringLiteral("低通"),
+                              part.high ? QStringLiteral("HPF") : QStringLiteral("LPF")),
+                        r, 0);
+        grid->addWidget(CrossoverBox(parent, part.box, part.high), r, 1, 1, 2);
+        ++r;
+        grid->addWidget(Label(parent, {}, QStringLiteral("频率"), QStringLiteral("Freq")), r, 0);
+        grid->addWidget(Bar(parent, Name(part.stem) + "Bar", 0, 360), r, 1);
+        grid->addWidget(Pane(parent, Name(part.stem) + "Pane", 6), r, 2);
+    }
+    grid->setColumnStretch(1, 1);
+}
+
+GroupBox* GridGroup(QWidget* parent, const QString& name, const QString& chinese,
+                    const QString& english, QGridLayout** grid) {
+    GroupBox* group = Group(parent, name, chinese, english);
+    auto* layout = new QGridLayout(group);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setHorizontalSpacing(4);
+    layout->setVerticalSpacing(1);
+    *grid = layout;
+    return group;
+}
+
+} // namespace kdsp::build
