@@ -78,7 +78,8 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     host_ = std::make_unique<ConsoleLinkHost>(*console_, *window_, *status_, *comms_, *prompter_);
 
     serial_ = std::make_unique<QtSerialPort>([this](ByteView b) { engine_->serialReceived(b); });
-    tcp_ = std::make_unique<QtClientSocket>([this](ByteView b) { engine_->tcpReceived(b); });
+    tcp_ = std::make_unique<QtClientSocket>([this](ByteView b) { engine_->tcpReceived(b); },
+                                            [this] { engine_->tcpConnected(); });
     if (hid) {
         hid_ = std::move(hid);
     } else {

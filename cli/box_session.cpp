@@ -25,7 +25,8 @@ public:
 BoxSession::BoxSession(const BoxConnection& connection, std::ostream& progress)
     : connection_(connection), progress_(progress) {
     serial_ = std::make_unique<QtSerialPort>([this](ByteView b) { engine_->serialReceived(b); });
-    tcp_ = std::make_unique<QtClientSocket>([this](ByteView b) { engine_->tcpReceived(b); });
+    tcp_ = std::make_unique<QtClientSocket>([this](ByteView b) { engine_->tcpReceived(b); },
+                                            [this] { engine_->tcpConnected(); });
     if (connection_.kind == BoxConnection::Kind::Usb) {
         hid_ = std::make_unique<HidapiService>(EngineHidEvents(engine_));
     } else {
@@ -130,7 +131,7 @@ void BoxSession::setPortLabel(std::string_view text) {
 void BoxSession::showPrompt(std::string_view, std::string_view english) {
     progress_ << english << '\n';
     // A lost link and a failed search both end with this message.
-    if (english == "Off Line!")
+    if (english.starts_with("Off Line!"))
         failed_ = true;
 }
 

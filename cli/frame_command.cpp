@@ -38,7 +38,6 @@ public:
     bool lost() const { return lost_; }
 
     void acknowledged() override { acknowledged_ = true; }
-    void setTransferPhase(TransferPhase) override {}
     void frameLost() override { lost_ = true; }
     void showMessage(std::string_view) override {}
     void pitchChanged(std::int32_t) override {}

@@ -13,7 +13,6 @@ using namespace kdsp;
 class CheckingEvents : public DecoderEvents {
 public:
     void acknowledged() override {}
-    void setTransferPhase(TransferPhase) override {}
     void frameLost() override {}
     void showMessage(std::string_view) override {}
     void pitchChanged(std::int32_t) override {}

@@ -17,10 +17,9 @@ constexpr int PartialFirstPage = PageHint; // pages 22..24
 constexpr int UsbChunkSlots = 25;
 constexpr int FinalReadPage = PageVolume;
 
-// Transfer ticks counted before the waits below give up.
-constexpr int FirstWaitTicks = 10;  // more than this: waited once
-constexpr int SecondWaitTicks = 20; // more than this: resend
-constexpr int LastWaitTicks = 100;  // this many: failure
+// Ticks without a reply before each resend of a request, and before the
+// transfer gives up after the last one.
+constexpr std::array<int, BulkTransfer::MaxResends + 1> WaitTicks = {11, 21, 32, 68};
 
 // The command-page slot read at each position from 30 to 40; the two name
 // positions (30, 37) have their own requests.
@@ -37,7 +36,7 @@ bool isNamePosition(int step) {
 
 } // namespace
 
-void BulkTransfer::start(TransferKind kind, Transport transport, bool restartClock) {
+void BulkTransfer::start(TransferKind kind, Transport transport) {
     const bool partial =
         kind == TransferKind::PartialDownload || kind == TransferKind::PartialUpload;
     upload_ = kind == TransferKind::FullUpload || kind == TransferKind::PartialUpload;
@@ -45,68 +44,64 @@ void BulkTransfer::start(TransferKind kind, Transport transport, bool restartClo
     step_ = partial ? PartialFirstPage : 0;
     end_ = partial ? PartialEnd : (kind == TransferKind::FullUpload ? FullUploadEnd : FullEnd);
     chunk_ = 0;
+    nameIndex_ = 0;
     // A damaged frame seen before this transfer began says nothing about it.
     frameLost_ = false;
-    finalReadSent_ = false;
     running_ = true;
-    // Before the request: a reply must never find the clock still to be reset.
-    if (restartClock) {
-        phase_ = TransferPhase::Idle;
-        ticks_ = 0;
-    }
-    sendRequest();
+    send();
 }
 
 BulkTransfer::Outcome BulkTransfer::tick() {
-    if (ticks_ < LastWaitTicks)
-        ++ticks_;
-    const bool usb = transport_ == Transport::Usb;
-
-    if (phase_ == TransferPhase::Data || (phase_ == TransferPhase::Acknowledged && upload_)) {
+    if (!running_)
+        return Outcome::Running;
+    ++ticks_;
+    if (replied_) {
+        frameLost_ = false;
         if (step_ >= end_) {
-            phase_ = TransferPhase::Idle;
             running_ = false;
             return Outcome::Finished;
         }
-        if (frameLost_) {
-            frameLost_ = false;
-            resend();
-        } else {
-            advance();
-            if (end_ == PartialEnd && step_ == PartialEnd) {
-                // Nothing left to ask: finish on the next tick.
-                phase_ = TransferPhase::Data;
-                ticks_ = 0;
-                return Outcome::Running;
-            }
-            if (step_ >= end_ && upload_) {
-                // A read after the last block tells when the box has taken it all.
-                finalReadSent_ = true;
-                sink_.sendValueFrame(pageRead(FinalReadPage, 0));
-            } else {
-                sendRequest();
-            }
+        advance();
+        if (end_ == PartialEnd && step_ == PartialEnd) {
+            // Nothing left to ask: finish on the next tick.
+            ticks_ = 0;
+            return Outcome::Running;
         }
-        phase_ = TransferPhase::Waiting;
-        ticks_ = 0;
-    } else if (phase_ == TransferPhase::Waiting && ticks_ > FirstWaitTicks) {
-        // The first two positions wait as long as it takes: the box may still
-        // be busy with the handshake.
-        if (step_ > 1)
-            phase_ = TransferPhase::WaitedOnce;
-        else if (!usb)
-            resend();
-        ticks_ = 0;
-    } else if (phase_ == TransferPhase::WaitedOnce && ticks_ > SecondWaitTicks) {
-        if (!usb)
-            resend();
-        phase_ = TransferPhase::WaitedTwice;
-        ticks_ = 0;
-    } else if (phase_ == TransferPhase::WaitedTwice && ticks_ >= LastWaitTicks) {
-        phase_ = TransferPhase::Idle;
+        send();
+        return Outcome::Running;
+    }
+    if (frameLost_) {
+        frameLost_ = false;
+        return retry();
+    }
+    if (ticks_ >= WaitTicks[static_cast<std::size_t>(resends_)])
+        return retry();
+    return Outcome::Running;
+}
+
+void BulkTransfer::acknowledgeReceived() {
+    if (running_ && awaited_ == Awaited::Acknowledge)
+        replied_ = true;
+}
+
+void BulkTransfer::frameReceived(int page, int slot) {
+    if (!running_)
+        return;
+    if (awaited_ == Awaited::PageFrame && page == awaitedPage_ && slot == awaitedSlot_)
+        replied_ = true;
+    // Which command-page slot answers an information read is the box's business.
+    if (awaited_ == Awaited::CommandFrame && page == PageSystem)
+        replied_ = true;
+}
+
+BulkTransfer::Outcome BulkTransfer::retry() {
+    if (resends_ == MaxResends) {
         running_ = false;
         return Outcome::Failed;
     }
+    const int resends = resends_ + 1;
+    send();
+    resends_ = resends;
     return Outcome::Running;
 }
 
@@ -128,11 +123,29 @@ int BulkTransfer::percent() const {
     return std::min(whole, 100);
 }
 
-void BulkTransfer::sendRequest() {
+int BulkTransfer::firstSlot() const {
+    return transport_ == Transport::Usb ? UsbChunkSlots * chunk_ : 0;
+}
+
+void BulkTransfer::send() {
+    replied_ = false;
+    resends_ = 0;
+    ticks_ = 0;
+    if (step_ >= end_ && upload_) {
+        // A read after the last block tells when the box has taken it all.
+        awaited_ = Awaited::PageFrame;
+        awaitedPage_ = FinalReadPage;
+        awaitedSlot_ = 0;
+        sink_.sendValueFrame(pageRead(FinalReadPage, 0));
+        return;
+    }
     if (step_ <= LastPagePosition) {
         const int page = step_;
-        const int first = transport_ == Transport::Usb ? UsbChunkSlots * chunk_ : 0;
+        const int first = firstSlot();
         if (!upload_) {
+            awaited_ = Awaited::PageFrame;
+            awaitedPage_ = page;
+            awaitedSlot_ = first;
             sink_.sendValueFrame(pageRead(page, first));
             return;
         }
@@ -148,9 +161,11 @@ void BulkTransfer::sendRequest() {
             payload.push_back(static_cast<std::uint8_t>(v & 0xFF));
             payload.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
         }
+        awaited_ = Awaited::Acknowledge;
         sink_.sendBlockFrame(BuildBlockFrame(CommandWrite, command::BlockUpload, payload));
         return;
     }
+    awaited_ = Awaited::CommandFrame;
     if (isNamePosition(step_)) {
         const Tag address =
             step_ == SystemNamePosition ? command::SystemModeName : command::HintModeName;
@@ -160,12 +175,6 @@ void BulkTransfer::sendRequest() {
     }
     const int slot = InfoSlots[static_cast<std::size_t>(step_ - SystemNamePosition)];
     sink_.sendBlockFrame(BuildBlockFrame(CommandRead, makeTag(PageSystem, slot), {}));
-}
-
-void BulkTransfer::resend() {
-    // The closing read of a full upload is never repeated.
-    if (!finalReadSent_)
-        sendRequest();
 }
 
 void BulkTransfer::advance() {
@@ -210,7 +219,8 @@ void LinkEngine::transferTick() {
         enterState(link_state::Online);
         break;
     case BulkTransfer::Outcome::Failed:
-        enterState(link_state::Failed);
+        // A reload or upload fails a link that was up: it is lost, not unfound.
+        enterState(transferAfterOnline_ ? link_state::LinkLost : link_state::Failed);
         break;
     }
 }

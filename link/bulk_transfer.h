@@ -24,29 +24,31 @@ enum class TransferKind { FullDownload, PartialDownload, FullUpload, PartialUplo
 // Moves whole pages between the store and the box, one request outstanding
 // at a time. Positions 0..25 are the parameter pages, 30 and 37 the two
 // mode-name lists (16 requests each), 31..36 and 38..40 information reads.
-// Over USB a page goes in chunks of 25 slots. A reply lets the next request
-// go on the following tick; silence is met with waits of 11, 21 and 100
-// ticks (resending over serial and TCP) and then failure. The first request
-// of a transfer is not timed.
+// Over USB a page goes in chunks of 25 slots. The reply to a request lets
+// the next one go on the following tick. Every request, the first one
+// included, is on the waiting clock: unanswered it is sent again after 11,
+// 21 and 32 ticks, or at once when its reply came damaged; the transfer
+// fails 68 ticks after the third resend. So a transfer either ends with
+// every reply in or fails; it never waits for ever.
 class BulkTransfer {
 public:
     enum class Outcome { Running, Finished, Failed };
 
     BulkTransfer(const ParameterStore& store, FrameSink& sink) : store_(store), sink_(sink) {}
 
-    // Sends the first request at once. `restartClock` sets the phase to idle
-    // and the tick count to 0 first (the download after the handshake);
-    // otherwise the phase is left as the box last set it.
-    void start(TransferKind kind, Transport transport, bool restartClock);
+    // Sends the first request at once, its clock started.
+    void start(TransferKind kind, Transport transport);
     // One transfer timer tick. Finished and Failed end the transfer.
     Outcome tick();
     // The link has left the transfer behind (a connect, disconnect or lost link).
     void abandon() { running_ = false; }
     bool running() const { return running_; }
 
-    // Set from the receive path.
-    void setPhase(TransferPhase phase) { phase_ = phase; }
-    TransferPhase phase() const { return phase_; }
+    // From the receive path. An acknowledge (or a status reply) answers an
+    // upload block; a download request is answered only by the frame it
+    // asked for, so a late or repeated reply never moves a download on.
+    void acknowledgeReceived();
+    void frameReceived(int page, int slot);
     void markFrameLost() { frameLost_ = true; }
 
     // The name request whose reply is awaited, if the transfer is at that list.
@@ -66,12 +68,18 @@ public:
     static constexpr int FullEnd = 40;
     static constexpr int FullUploadEnd = 29;
     static constexpr int PartialEnd = 25;
+    // Resends of one request before the transfer fails.
+    static constexpr int MaxResends = 3;
 
 private:
-    void sendRequest();
-    void resend();
+    // What answers the outstanding request.
+    enum class Awaited { Acknowledge, PageFrame, CommandFrame, Nothing };
+
+    void send();
+    Outcome retry();
     void advance();
     int lastChunk() const;
+    int firstSlot() const;
 
     const ParameterStore& store_;
     FrameSink& sink_;
@@ -84,9 +92,12 @@ private:
     int chunk_ = 0;
     int nameIndex_ = 0;
     int ticks_ = 0;
-    TransferPhase phase_ = TransferPhase::Idle;
+    int resends_ = 0;
+    Awaited awaited_ = Awaited::Nothing;
+    int awaitedPage_ = 0;
+    int awaitedSlot_ = 0;
+    bool replied_ = false;
     bool frameLost_ = false;
-    bool finalReadSent_ = false;
 };
 
 } // namespace kdsp

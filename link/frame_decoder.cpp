@@ -30,15 +30,12 @@ void FrameDecoder::decode(Transport transport, ByteView block) {
         return;
     if (transport != Transport::Serial) {
         if (block[0] == AckStart) {
-            if (block.size() >= 2 && IsAcknowledgeCode(block[1])) {
+            if (block.size() >= 2 && IsAcknowledgeCode(block[1]))
                 events_.acknowledged();
-                events_.setTransferPhase(TransferPhase::Acknowledged);
-            }
             return;
         }
         if (block[0] != FrameStart)
             return;
-        events_.setTransferPhase(TransferPhase::Data);
     }
 
     const std::size_t length = block.size() >= 3 ? block[2] : 0;
@@ -65,6 +62,7 @@ void FrameDecoder::decode(Transport transport, ByteView block) {
     }
 
     const int page = frame[PageByte];
+    events_.frameDecoded(page, frame[SlotByte]);
     if (page < PageSystem) {
         storePageValues(frame);
     } else if (page == PageStatus) {
@@ -93,7 +91,6 @@ void FrameDecoder::storePageValues(ByteView frame) {
 
 void FrameDecoder::handleStatus(ByteView frame, std::size_t frameLength) {
     events_.acknowledged();
-    events_.setTransferPhase(TransferPhase::Acknowledged);
     if (frame[SlotByte] != 0 || frameLength <= StatusByte)
         return;
     const int pitch = frame[StatusByte];

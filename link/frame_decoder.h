@@ -9,16 +9,15 @@
 
 namespace kdsp {
 
-enum class TransferPhase { Idle, Acknowledged, Data, Waiting, WaitedOnce, WaitedTwice };
-
 // What a received block means to the rest of the link.
 class DecoderEvents {
 public:
     virtual ~DecoderEvents() = default;
-    // The box answered and is ready for the next write.
+    // The box answered and is ready for the next write: an acknowledge or a
+    // status reply.
     virtual void acknowledged() = 0;
-    // A long frame (Data) or an acknowledge or status reply (Acknowledged) arrived.
-    virtual void setTransferPhase(TransferPhase phase) = 0;
+    // An intact long frame arrived, addressed to `page` and `slot`.
+    virtual void frameDecoded(int page, int slot) { (void)page, (void)slot; }
     // A reply was short or damaged; the transfer repeats its last request.
     virtual void frameLost() = 0;
     // A plain modal message, always in this wording.

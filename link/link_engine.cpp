@@ -20,7 +20,6 @@ void LinkEngine::DecoderHooks::pitchChanged(std::int32_t pitch) {
 
 void LinkEngine::StreamHooks::acknowledgeReceived() {
     engine_.boxAnswered();
-    engine_.transfer_.setPhase(TransferPhase::Acknowledged);
 }
 
 // --- Commands ---------------------------------------------------------------
@@ -49,6 +48,9 @@ void LinkEngine::connect() {
     linkUpStage_ = 0;
     sendingSuppressed_ = false;
     serialFramer_.reset();
+    forgetPendingWork();
+    tcpStageStarted_ = false;
+    tcpRequestWaiting_ = false;
 
     // A retry tries the serial ports again, even after a search that ran past
     // the last of them and left the list without a selection.
@@ -71,6 +73,8 @@ void LinkEngine::connect() {
 
 void LinkEngine::disconnect() {
     online_ = false;
+    forgetPendingWork();
+    host_.setBusy(false);
     host_.setLinkButtons(LinkButtonLook::Disconnected);
     stopTimer(LinkTimer::Search);
     stopTimer(LinkTimer::Transfer);
@@ -97,15 +101,14 @@ void LinkEngine::tcpReceived(ByteView bytes) {
 
 void LinkEngine::streamFrame(Transport transport, ByteView frame) {
     decoder_.decode(transport, frame);
-    // Over serial every frame, a status reply included, leaves the transfer
-    // phase at data; over TCP the decoder sets the phase by what it read.
-    if (transport == Transport::Serial)
-        transfer_.setPhase(TransferPhase::Data);
 }
 
 void LinkEngine::boxAnswered() {
     answered_ = true;
     acknowledged_ = true;
+    unanswered_.reset();
+    silenceClockRunning_ = false;
+    transfer_.acknowledgeReceived();
 }
 
 // --- Sending ----------------------------------------------------------------
@@ -188,8 +191,11 @@ void LinkEngine::showStatus(std::string_view chinese, std::string_view english) 
 
 // --- State entries ----------------------------------------------------------
 
-void LinkEngine::startTransfer(TransferKind kind, bool restartClock) {
-    transfer_.start(kind, transport_, restartClock);
+void LinkEngine::startTransfer(TransferKind kind, bool afterOnline) {
+    transferAfterOnline_ = afterOnline;
+    // Nothing the user does may change the store under a transfer.
+    host_.setBusy(true);
+    transfer_.start(kind, transport_);
 }
 
 bool LinkEngine::enterState(int code) {
@@ -201,7 +207,7 @@ bool LinkEngine::enterState(int code) {
         timersForTransfer();
         showStatusText(LoadingStatus.chinese, LoadingStatus.english);
         online_ = false;
-        startTransfer(TransferKind::FullDownload, false);
+        startTransfer(TransferKind::FullDownload, true);
         return true;
     case link_state::SystemModeStored:
         enterModeStored(ModeList::System);
@@ -211,7 +217,7 @@ bool LinkEngine::enterState(int code) {
         showStatusText(LinkingStatus.chinese, LinkingStatus.english);
         online_ = false;
         host_.setLinkLabelColour(LinkingColour);
-        startTransfer(TransferKind::FullDownload, true);
+        startTransfer(TransferKind::FullDownload, false);
         return true;
     case link_state::PasswordChanged:
         host_.showPrompt(PasswordChangedMessage.chinese, PasswordChangedMessage.english);
@@ -225,12 +231,14 @@ bool LinkEngine::enterState(int code) {
         online_ = false;
         startTransfer(code == link_state::UploadAll ? TransferKind::FullUpload
                                                     : TransferKind::PartialUpload,
-                      false);
+                      true);
         return true;
-    case link_state::LinkLost:
+    case link_state::LinkLost: {
+        const OwnedLinkText message = LinkLostText(unsentChanges());
         enterOffLine(true);
-        host_.showPrompt(LinkLostMessage.chinese, LinkLostMessage.english);
+        host_.showPrompt(message.chinese, message.english);
         return true;
+    }
     case link_state::Failed:
         enterOffLine(false);
         tcp_.close();
@@ -240,7 +248,7 @@ bool LinkEngine::enterState(int code) {
         timersForTransfer();
         showStatusText(LoadingStatus.chinese, LoadingStatus.english);
         online_ = false;
-        startTransfer(TransferKind::PartialDownload, false);
+        startTransfer(TransferKind::PartialDownload, true);
         return true;
     case link_state::HintModeStored:
         enterModeStored(ModeList::Hint);
@@ -256,6 +264,7 @@ void LinkEngine::enterOnline() {
         linkUpStage_ = 1;
     host_.linkOnline();
     online_ = true;
+    host_.setBusy(false);
     host_.setLinkLabelColour(OnlineColour);
     host_.setLinkButtons(LinkButtonLook::Connected);
     showStatusText(OnlineStatus.chinese, OnlineStatus.english);
@@ -266,6 +275,7 @@ void LinkEngine::enterOnline() {
 void LinkEngine::enterModeStored(ModeList list) {
     host_.rebuildModeBoxes(list, texts_.names(list));
     online_ = true;
+    host_.setBusy(false);
     showStatusText(OnlineStatus.chinese, OnlineStatus.english);
     host_.setLinkLabelColour(OnlineColour);
     // The store put up the dialog with "Saving..."; the box has answered.
@@ -278,6 +288,8 @@ void LinkEngine::enterOffLine(bool linkLost) {
     stopTimer(LinkTimer::Search);
     transfer_.abandon();
     sendingSuppressed_ = false;
+    forgetPendingWork();
+    host_.setBusy(false);
     if (linkLost) {
         // A lost link must not go on sending what is left in the queue.
         stopTimer(LinkTimer::Pacing);

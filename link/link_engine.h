@@ -82,6 +82,8 @@ public:
     // transport is TCP. Both may be split or joined anywhere.
     void serialReceived(ByteView bytes);
     void tcpReceived(ByteView bytes);
+    // The TCP connection is up: a search waiting for it sends its request.
+    void tcpConnected();
     // A device arrived or left: rescan, and start or leave the link.
     void hidDevicesChanged();
     // One input report, without its report ID byte. Only the selected box is heard.
@@ -92,15 +94,19 @@ public:
     // --- Writes -------------------------------------------------------------
     // A committed change: sent at once when the box has answered the last
     // write, queued otherwise; dropped while off line or while sending is
-    // suppressed. An immediate recall or store of a mode arms its follow-up.
+    // suppressed. A write the box does not acknowledge is sent again, up to
+    // MaxWriteResends times, before the link counts as lost. A recall or
+    // store of a mode, queued or not, enters its follow-up once the box
+    // has acknowledged it.
     void sendParameter(Tag storeTag, std::int32_t value) override;
-    // As sendParameter, then waits for the box as if a write were outstanding.
-    void sendParameterAndClearAcknowledged(Tag storeTag, std::int32_t value);
-    // A command-page text command (BuildTextCommand), sent at once.
+    // A command-page text command (BuildTextCommand), sent at once and not
+    // confirmed.
     void sendTextCommand(Tag address, std::string_view text);
-    // The state (link_state) to enter at the first pacing tick after the box
-    // has acknowledged.
-    void armFollowUp(int code);
+    // A text command the box must confirm (a mode store, a password change):
+    // it leaves behind the writes already made, and `followUp` (link_state)
+    // is entered only on the box's acknowledge. Unconfirmed after its
+    // resends, the console says so and the link is lost.
+    void sendConfirmedCommand(Tag address, std::string_view text, int followUp);
     // LinkLabel and the status dialog, shown.
     void showStatus(std::string_view chinese, std::string_view english);
     // Off line with no missed polls: stop polling and wait for the box to
@@ -126,8 +132,10 @@ public:
     bool acknowledged() const { return acknowledged_; }
     int followUp() const { return followUp_; }
     std::size_t queuedWrites() const { return queue_.size(); }
+    // Changes the box has not confirmed: queued, or sent and unanswered.
+    int unsentChanges() const;
     bool timerRunning(LinkTimer timer) const { return timers_[index(timer)].running; }
-    TransferPhase transferPhase() const { return transfer_.phase(); }
+    bool transferRunning() const { return transfer_.running(); }
     int transferPercent() const { return transfer_.percent(); }
 
     // Names, password, system code and device ID as the box sent them; the
@@ -141,7 +149,9 @@ private:
     public:
         explicit DecoderHooks(LinkEngine& engine) : engine_(engine) {}
         void acknowledged() override { engine_.boxAnswered(); }
-        void setTransferPhase(TransferPhase phase) override { engine_.transfer_.setPhase(phase); }
+        void frameDecoded(int page, int slot) override {
+            engine_.transfer_.frameReceived(page, slot);
+        }
         void frameLost() override { engine_.transfer_.markFrameLost(); }
         void showMessage(std::string_view text) override { engine_.host_.showMessage(text); }
         void pitchChanged(std::int32_t pitch) override;
@@ -183,6 +193,21 @@ private:
         int intervalMs = 0;
     };
 
+    enum class Sent { Write, Command };
+    // The write or command the box has yet to acknowledge.
+    struct Unanswered {
+        Bytes frame;
+        Sent kind = Sent::Write;
+        int waitTicks = 0;
+        int ticks = 0;
+        int resends = 0;
+    };
+    // A confirmed command waiting for the writes made before it.
+    struct PendingCommand {
+        Bytes frame;
+        int followUp = 0;
+    };
+
     static constexpr std::size_t index(LinkTimer timer) { return static_cast<std::size_t>(timer); }
 
     // link_engine.cpp
@@ -193,7 +218,7 @@ private:
     void startTimer(LinkTimer timer, int intervalMs);
     void stopTimer(LinkTimer timer);
     void timersForTransfer();
-    void startTransfer(TransferKind kind, bool restartClock);
+    void startTransfer(TransferKind kind, bool afterOnline);
     void showDialog(bool visible);
     void showStatusText(std::string_view chinese, std::string_view english);
     void enterOnline();
@@ -203,11 +228,22 @@ private:
     void sendBlockFrame(ByteView frame);
     void sendConnectRequest();
 
+    // write_pacing.cpp
+    void sendWrite(const QueuedWrite& write);
+    void sendPendingCommand();
+    void sendAwaited(Bytes frame, int followUp, Sent kind);
+    bool resendUnanswered();
+    void startSilenceClock();
+    // Follow-ups, the pending command and the unanswered write die with the link.
+    void forgetPendingWork();
+
     // link_search.cpp
     void searchUsb();
     void searchSerial();
     void searchTcp();
     void startTcpStage();
+    bool beginTcpStage();
+    void requestOverTcp();
 
     // hid_scan.cpp
     void sendUsb(ByteView frame);
@@ -240,6 +276,13 @@ private:
     bool online_ = false;
     bool sendingSuppressed_ = false;
     int followUp_ = 0;
+    std::optional<Unanswered> unanswered_;
+    std::optional<PendingCommand> pendingCommand_;
+    bool silenceClockRunning_ = false;
+    int silentTicks_ = 0;
+    bool transferAfterOnline_ = false;
+    bool tcpRequestWaiting_ = false;
+    bool tcpStageStarted_ = false;
     int searchTries_ = 0;
     int lastPortIndex_ = -1;
     int pollTicks_ = 0;

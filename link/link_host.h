@@ -93,6 +93,10 @@ public:
     // and the USB device list, replaced whole; its first line is selected.
     virtual void addHistoryLine(std::string_view line) = 0;
     virtual void showDeviceList(const std::vector<std::string>& lines) = 0;
+
+    // True while a transfer runs or a mode command awaits the box: the
+    // console takes no edits then, so none can be overwritten or left unsent.
+    virtual void setBusy(bool busy) { (void)busy; }
 };
 
 } // namespace kdsp

@@ -92,28 +92,47 @@ void LinkEngine::searchSerial() {
 void LinkEngine::startTcpStage() {
     searchTries_ = 0;
     transport_ = Transport::Tcp;
-    host_.setPortLabel(NetworkPortLabel);
-    if (!startTcpConnection()) {
-        enterState(link_state::Failed);
+    if (!beginTcpStage())
         return;
-    }
-    sendConnectRequest();
+    requestOverTcp();
 }
 
 void LinkEngine::searchTcp() {
-    if (searchTries_ == 0) {
-        host_.setPortLabel(NetworkPortLabel);
-        if (!startTcpConnection()) {
-            enterState(link_state::Failed);
-            return;
-        }
-    }
+    // The stage started from the serial stage keeps its connection: starting
+    // it again would drop the connect request already on its way.
+    if (searchTries_ == 0 && !tcpStageStarted_ && !beginTcpStage())
+        return;
     if (++searchTries_ < TcpTries) {
-        sendConnectRequest();
+        requestOverTcp();
         return;
     }
     searchTries_ = 0;
     enterState(link_state::Failed); // closes the connection
+}
+
+bool LinkEngine::beginTcpStage() {
+    host_.setPortLabel(NetworkPortLabel);
+    if (!startTcpConnection()) {
+        enterState(link_state::Failed);
+        return false;
+    }
+    tcpStageStarted_ = true;
+    return true;
+}
+
+void LinkEngine::requestOverTcp() {
+    // A request sent before the connection is up would be lost.
+    if (tcp_.isConnected())
+        sendConnectRequest();
+    else
+        tcpRequestWaiting_ = true;
+}
+
+void LinkEngine::tcpConnected() {
+    if (!tcpRequestWaiting_ || transport_ != Transport::Tcp || !timerRunning(LinkTimer::Search))
+        return;
+    tcpRequestWaiting_ = false;
+    sendConnectRequest();
 }
 
 bool LinkEngine::startTcpConnection() {

@@ -2,6 +2,7 @@
 
 #include "link/link_host.h"
 
+#include <string>
 #include <string_view>
 
 namespace kdsp {
@@ -26,6 +27,17 @@ inline constexpr LinkText SaveSuccessMessage{"保存成功!", "Save Success!"};
 inline constexpr LinkText PasswordChangedMessage{"密码修改成功!", "Password is changed!"};
 inline constexpr LinkText LinkLostMessage{"已断开连接!", "Off Line!"};
 inline constexpr LinkText LinkFailedMessage{"连接失败!", "Off Line!"};
+
+// A command the box never confirmed, by the state its confirmation leads to;
+// empty for a plain write.
+LinkText ConfirmationFailedMessage(int followUp);
+
+// The lost-link message, saying how many changes never reached the box.
+struct OwnedLinkText {
+    std::string chinese;
+    std::string english;
+};
+OwnedLinkText LinkLostText(int unsentChanges);
 
 inline constexpr Rgb OnlineColour{0, 51, 153};
 inline constexpr Rgb LinkingColour{0, 0, 0};

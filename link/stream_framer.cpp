@@ -48,9 +48,12 @@ void StreamFramer::headerStep() {
 
     phase_ = Phase::Hunt;
     if (frame_[0] == AckStart) {
-        if (IsAcknowledgeCode(frame_[1]))
+        if (IsAcknowledgeCode(frame_[1])) {
+            frame_.clear();
             listener_.acknowledgeReceived();
-        frame_.clear();
+        } else {
+            resynchronise();
+        }
         return;
     }
     const std::uint8_t length = frame_[2];
@@ -62,7 +65,7 @@ void StreamFramer::headerStep() {
         phase_ = Phase::Body;
         need_ = length - 1u; // page, slot, payload, checksum
     } else {
-        frame_.clear();
+        resynchronise();
     }
 }
 
@@ -76,8 +79,23 @@ bool StreamFramer::bodyStep() {
     need_ = 0;
     const Bytes frame = std::move(frame_);
     frame_.clear();
+    const bool intact = FrameChecksum(frame) == frame.back();
+    // The decoder still sees a damaged frame: it marks the reply lost.
     listener_.frameReceived(frame);
+    if (!intact) {
+        // A cut frame filled itself from the start of the next one: look for
+        // that start among the bytes it took.
+        pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(next_), frame.begin() + 1,
+                        frame.end());
+    }
     return true;
+}
+
+void StreamFramer::resynchronise() {
+    // A stray start byte must not cost the real frame that follows it.
+    pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(next_), frame_.begin() + 1,
+                    frame_.end());
+    frame_.clear();
 }
 
 } // namespace kdsp

@@ -18,7 +18,10 @@ public:
 // Finds frames in a byte stream (serial, TCP): hunts for F5 or EE, checks
 // the header, then waits for the whole announced body before handing the
 // frame on. Bytes may arrive in any split; every complete frame already
-// buffered is delivered before feed() returns.
+// buffered is delivered before feed() returns. After a bad header, a bad
+// acknowledge code or a failed checksum the framer hunts again from the
+// byte after the false start, so a stray byte costs no real frame and a cut
+// frame costs at most itself.
 class StreamFramer {
 public:
     explicit StreamFramer(FramerListener& listener) : listener_(listener) {}
@@ -35,6 +38,7 @@ private:
     void huntStep();
     void headerStep();
     bool bodyStep();
+    void resynchronise();
 
     FramerListener& listener_;
     Phase phase_ = Phase::Hunt;

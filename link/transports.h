@@ -34,6 +34,8 @@ public:
     virtual void close() = 0;
     // Sends when connected; dropped otherwise.
     virtual void send(ByteView bytes) = 0;
+    // The connection is up (the host then calls LinkEngine::tcpConnected).
+    virtual bool isConnected() const = 0;
 };
 
 // One HID device as enumeration sees it.

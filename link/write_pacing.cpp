@@ -31,55 +31,124 @@ Bytes writeFrame(const QueuedWrite& write) {
     return BuildValueFrame(CommandWrite, write.tag, write.value);
 }
 
+// The state a write enters once the box has acknowledged it, 0 for none.
+int followUpOf(Tag tag) {
+    switch (tag) {
+    case command::SystemModeRecall:
+        return link_state::Loading;
+    case command::HintModeRecall:
+        return link_state::LoadingHintPages;
+    case command::SystemModeStore:
+        return link_state::SystemModeStored;
+    case command::HintModeStore:
+        return link_state::HintModeStored;
+    default:
+        return 0;
+    }
+}
+
+bool isRecall(int followUp) {
+    return followUp == link_state::Loading || followUp == link_state::LoadingHintPages;
+}
+
 } // namespace
 
 void LinkEngine::sendParameter(Tag storeTag, std::int32_t value) {
     if (sendingSuppressed_ || !online_)
         return;
     pollTicks_ = 0;
-    if (!acknowledged_ || !queue_.empty()) {
-        // A queued recall or store goes out like any write, without a follow-up.
+    if (!acknowledged_ || !queue_.empty() || pendingCommand_) {
         queue_.put(storeTag, value);
         return;
     }
-    switch (storeTag) {
-    case command::SystemModeRecall:
-    case command::HintModeRecall:
-        showStatusText(LoadingStatus.chinese, LoadingStatus.english);
-        online_ = false;
-        missedPolls_ = 0;
-        followUp_ = storeTag == command::SystemModeRecall ? link_state::Loading
-                                                          : link_state::LoadingHintPages;
-        break;
-    case command::SystemModeStore:
-        followUp_ = link_state::SystemModeStored;
-        break;
-    case command::HintModeStore:
-        followUp_ = link_state::HintModeStored;
-        break;
-    default:
-        followUp_ = 0;
-        break;
-    }
-    transfer_.setPhase(TransferPhase::Idle);
     queue_.rewind();
     queue_.put(storeTag, value);
-    sendValueFrame(writeFrame(queue_.take()));
-    acknowledged_ = false;
+    sendWrite(queue_.take());
 }
 
-void LinkEngine::sendParameterAndClearAcknowledged(Tag storeTag, std::int32_t value) {
-    sendParameter(storeTag, value);
-    acknowledged_ = false;
+void LinkEngine::sendWrite(const QueuedWrite& write) {
+    // A recall or store is confirmed however it left: queued or at once.
+    const int followUp = followUpOf(write.tag);
+    if (isRecall(followUp)) {
+        showStatusText(LoadingStatus.chinese, LoadingStatus.english);
+        awaitAcknowledgement();
+    }
+    sendAwaited(writeFrame(write), followUp, Sent::Write);
 }
 
-void LinkEngine::armFollowUp(int code) {
-    followUp_ = code;
+void LinkEngine::sendConfirmedCommand(Tag address, std::string_view text, int followUp) {
+    pendingCommand_ = PendingCommand{BuildTextCommand(address, text), followUp};
+    sendPendingCommand();
+}
+
+void LinkEngine::sendPendingCommand() {
+    // Behind every write already made, so one acknowledge answers one request.
+    if (!pendingCommand_ || !acknowledged_ || !queue_.empty())
+        return;
+    const PendingCommand command = std::move(*pendingCommand_);
+    pendingCommand_.reset();
+    sendAwaited(command.frame, command.followUp, Sent::Command);
+}
+
+void LinkEngine::sendAwaited(Bytes frame, int followUp, Sent kind) {
+    followUp_ = followUp;
+    if (kind == Sent::Write)
+        sendValueFrame(frame);
+    else
+        sendBlockFrame(frame);
+    acknowledged_ = false;
+    startSilenceClock();
+    // The box may take a while to load or store a whole mode.
+    const int wait = followUp != 0 || kind == Sent::Command ? CommandAckWaitTicks
+                     : transport_ == Transport::Tcp         ? TcpWriteAckWaitTicks
+                                                            : WriteAckWaitTicks;
+    unanswered_ = Unanswered{std::move(frame), kind, wait, 0, 0};
 }
 
 void LinkEngine::awaitAcknowledgement() {
     online_ = false;
     missedPolls_ = 0;
+    host_.setBusy(true);
+}
+
+void LinkEngine::startSilenceClock() {
+    if (!silenceClockRunning_) {
+        silenceClockRunning_ = true;
+        silentTicks_ = 0;
+    }
+}
+
+void LinkEngine::forgetPendingWork() {
+    followUp_ = 0;
+    pendingCommand_.reset();
+    unanswered_.reset();
+    silenceClockRunning_ = false;
+}
+
+int LinkEngine::unsentChanges() const {
+    // A mode command that failed has a message of its own.
+    const bool editUnanswered = unanswered_ && unanswered_->kind == Sent::Write && followUp_ == 0;
+    return static_cast<int>(queue_.size()) + (editUnanswered ? 1 : 0);
+}
+
+bool LinkEngine::resendUnanswered() {
+    if (acknowledged_ || !unanswered_ || ++unanswered_->ticks < unanswered_->waitTicks)
+        return true;
+    if (unanswered_->resends == MaxWriteResends) {
+        if (const LinkText failed = ConfirmationFailedMessage(followUp_); !failed.english.empty())
+            host_.showPrompt(failed.chinese, failed.english);
+        stopTimer(LinkTimer::Pacing);
+        enterState(link_state::LinkLost);
+        return false;
+    }
+    // A write sets a value, so sending it again is harmless.
+    ++unanswered_->resends;
+    unanswered_->ticks = 0;
+    if (unanswered_->kind == Sent::Write)
+        sendValueFrame(unanswered_->frame);
+    else
+        sendBlockFrame(unanswered_->frame);
+    return true;
 }
 
 void LinkEngine::pacingTick() {
@@ -90,6 +159,16 @@ void LinkEngine::pacingTick() {
     else
         ++pollTicks_;
 
+    // Five seconds without a word from the box lose the link, whatever the
+    // user does meanwhile.
+    if (silenceClockRunning_ && ++silentTicks_ >= SilentTicksUntilLost) {
+        stopTimer(LinkTimer::Pacing);
+        enterState(link_state::LinkLost);
+        return;
+    }
+    if (!resendUnanswered())
+        return;
+
     if (acknowledged_ && followUp_ != 0) {
         // Cleared before the entry, which may show a modal message.
         const int state = followUp_;
@@ -97,21 +176,16 @@ void LinkEngine::pacingTick() {
         missedPolls_ = 0;
         pollTicks_ = 0;
         enterState(state);
-    } else if (followUp_ != 0 && pollTicks_ == PollPeriodTicks) {
-        pollTicks_ = 0;
-        if (++missedPolls_ > MaxFollowUpSeconds) {
-            missedPolls_ = 0;
-            stopTimer(LinkTimer::Pacing);
-            enterState(link_state::LinkLost);
-        }
+        if (!timerRunning(LinkTimer::Pacing))
+            return;
     }
 
     if (acknowledged_ && !queue_.empty()) {
         missedPolls_ = 0;
         pollTicks_ = 0;
-        sendValueFrame(writeFrame(queue_.take()));
-        acknowledged_ = false;
+        sendWrite(queue_.take());
     }
+    sendPendingCommand();
 
     if (online_ && pollTicks_ == PollPeriodTicks) {
         pollTicks_ = 0;
@@ -122,15 +196,9 @@ void LinkEngine::pacingTick() {
             acknowledged_ = false;
             missedPolls_ = 0;
             sendValueFrame(poll);
+            startSilenceClock();
         } else if (missedPolls_ % 2 == 0 && queue_.empty()) {
-            // A lost write is not resent; polling resumes only once the
-            // queue is clear.
             sendValueFrame(poll);
-        }
-        if (missedPolls_ > MaxMissedPolls) {
-            missedPolls_ = 0;
-            stopTimer(LinkTimer::Pacing);
-            enterState(link_state::LinkLost);
         }
     }
 }

@@ -44,9 +44,15 @@ private:
 
 // Pacing ticks (20 ms each) in one second of keep-alive.
 inline constexpr int PollPeriodTicks = 50;
-// Seconds without an answer before an online link is lost.
-inline constexpr int MaxMissedPolls = 4;
-// Seconds of waiting for a follow-up's acknowledge before the link is lost.
-inline constexpr int MaxFollowUpSeconds = 50;
+// Pacing ticks without any answer from the box before the link is lost:
+// five seconds.
+inline constexpr int SilentTicksUntilLost = 5 * PollPeriodTicks;
+// Pacing ticks a write or a confirmed command waits for its acknowledge
+// before it is sent again, and how often it is sent again before the link
+// counts as lost. TCP gets longer: a venue's network is slower than a cable.
+inline constexpr int WriteAckWaitTicks = 10;
+inline constexpr int TcpWriteAckWaitTicks = 25;
+inline constexpr int CommandAckWaitTicks = PollPeriodTicks; // mode recalls and stores
+inline constexpr int MaxWriteResends = 3;
 
 } // namespace kdsp

@@ -33,8 +33,9 @@ bool DeviceModes::store(ModeList list, int index, std::string_view name, Languag
         return false;
     const std::string kept = CutModeName(name);
     names_.names(list)[static_cast<std::size_t>(index)] = kept;
-    link_.sendTextCommand(ModeStoreTag(list), StoreCommandText(index, kept));
-    link_.armFollowUp(list == ModeList::System ? FollowUpSystemModeStored : FollowUpHintModeStored);
+    link_.sendConfirmedCommand(ModeStoreTag(list), StoreCommandText(index, kept),
+                               list == ModeList::System ? FollowUpSystemModeStored
+                                                        : FollowUpHintModeStored);
     link_.showStatus(SavingStatus.chinese, SavingStatus.english);
     link_.awaitAcknowledgement();
     return true;

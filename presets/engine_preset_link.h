@@ -14,10 +14,9 @@ public:
 
     bool online() const override { return engine_.online(); }
     void enterState(int state) override { engine_.enterState(state); }
-    void sendTextCommand(Tag address, std::string_view text) override {
-        engine_.sendTextCommand(address, text);
+    void sendConfirmedCommand(Tag address, std::string_view text, int followUp) override {
+        engine_.sendConfirmedCommand(address, text, followUp);
     }
-    void armFollowUp(int code) override { engine_.armFollowUp(code); }
     void showStatus(std::string_view chinese, std::string_view english) override {
         engine_.showStatus(chinese, english);
     }

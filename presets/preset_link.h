@@ -24,11 +24,11 @@ public:
     virtual bool online() const = 0;
     // Runs a state entry of the link (LinkStateUploadAll, LinkStateUploadHintPages).
     virtual void enterState(int state) = 0;
-    // Sends a text command of the command page at once, in the wire form of
-    // its address (BuildTextCommand).
-    virtual void sendTextCommand(Tag address, std::string_view text) = 0;
-    // The state to enter at the first pacing tick after the box acknowledges.
-    virtual void armFollowUp(int code) = 0;
+    // Sends a text command of the command page, in the wire form of its
+    // address (BuildTextCommand), that the box must confirm: `followUp` is
+    // entered once the box acknowledges it, and the user is told if it never
+    // does.
+    virtual void sendConfirmedCommand(Tag address, std::string_view text, int followUp) = 0;
     // Shows a status pair in the link label and in the status dialog, which
     // stays up until the link closes it.
     virtual void showStatus(std::string_view chinese, std::string_view english) = 0;

@@ -87,9 +87,9 @@ void DeviceLock::changePassword() {
     if (text.size() != PasswordLength)
         return;
     link_.texts().devicePassword = text.toStdString();
-    link_.sendTextCommand(command::DevicePassword, link_.texts().devicePassword);
     // The box's acknowledgement brings "Password is changed!".
-    link_.armFollowUp(link_state::PasswordChanged);
+    link_.sendConfirmedCommand(command::DevicePassword, link_.texts().devicePassword,
+                               link_state::PasswordChanged);
     newPassword_->clear();
     newPassword_->setEnabled(false);
     oldPassword_->clear();

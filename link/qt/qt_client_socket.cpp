@@ -2,7 +2,12 @@
 
 namespace kdsp {
 
-QtClientSocket::QtClientSocket(ReceiveHandler onReceived) : onReceived_(std::move(onReceived)) {
+QtClientSocket::QtClientSocket(ReceiveHandler onReceived, ConnectedHandler onConnected)
+    : onReceived_(std::move(onReceived)), onConnected_(std::move(onConnected)) {
+    QObject::connect(&socket_, &QTcpSocket::connected, [this] {
+        if (onConnected_)
+            onConnected_();
+    });
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] {
         const QByteArray data = socket_.readAll();
         if (onReceived_ && !data.isEmpty())
@@ -20,8 +25,12 @@ void QtClientSocket::close() {
     socket_.abort();
 }
 
+bool QtClientSocket::isConnected() const {
+    return socket_.state() == QAbstractSocket::ConnectedState;
+}
+
 void QtClientSocket::send(ByteView bytes) {
-    if (socket_.state() != QAbstractSocket::ConnectedState)
+    if (!isConnected())
         return;
     socket_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }

@@ -12,16 +12,19 @@ namespace kdsp {
 class QtClientSocket : public ClientSocket {
 public:
     using ReceiveHandler = std::function<void(ByteView)>;
+    using ConnectedHandler = std::function<void()>;
 
-    explicit QtClientSocket(ReceiveHandler onReceived);
+    QtClientSocket(ReceiveHandler onReceived, ConnectedHandler onConnected);
 
     void start(const std::string& host, std::uint16_t port) override;
     void close() override;
     void send(ByteView bytes) override;
+    bool isConnected() const override;
 
 private:
     QTcpSocket socket_;
     ReceiveHandler onReceived_;
+    ConnectedHandler onConnected_;
 };
 
 } // namespace kdsp

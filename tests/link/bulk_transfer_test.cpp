@@ -254,13 +254,6 @@ TEST(BulkTransfer, UploadsStartOnlyWhileOnline) {
     }
 }
 
-std::vector<int> every(int period, int until) {
-    std::vector<int> ticks;
-    for (int t = period; t <= until; t += period)
-        ticks.push_back(t);
-    return ticks;
-}
-
 struct WaitCase {
     const char* name;
     Transport transport;
@@ -271,18 +264,17 @@ struct WaitCase {
 
 constexpr int WaitHorizon = 200;
 
+// Every request, on every transport and at every position, is sent again
+// after 11, 21 and 32 ticks of silence; 68 ticks after the third resend the
+// transfer fails.
+const std::vector<int> Resends = {11, 32, 64};
 const WaitCase WaitCases[] = {
-    {"serial, position 2: one resend after 11 + 21 ticks, failure 100 later",
-     Transport::Serial,
-     2,
-     {32},
-     132},
-    {"TCP, position 2", Transport::Tcp, 2, {32}, 132},
-    {"USB, position 2: no resend, failure at the same time", Transport::Usb, 7, {}, 132},
-    {"serial, position 1: a resend every 11 ticks, without end", Transport::Serial, 1,
-     every(11, WaitHorizon), 0},
-    {"TCP, position 1", Transport::Tcp, 1, every(11, WaitHorizon), 0},
-    {"USB, position 1: waits without end", Transport::Usb, 4, {}, 0},
+    {"serial, position 2", Transport::Serial, 2, Resends, 132},
+    {"TCP, position 2", Transport::Tcp, 2, Resends, 132},
+    {"USB, position 2", Transport::Usb, 7, Resends, 132},
+    {"serial, position 1", Transport::Serial, 1, Resends, 132},
+    {"TCP, position 1", Transport::Tcp, 1, Resends, 132},
+    {"USB, position 1", Transport::Usb, 4, Resends, 132},
 };
 
 TEST(BulkTransfer, SilenceIsMetWithWaitsResendsAndFailure) {
@@ -321,7 +313,7 @@ TEST(BulkTransfer, SilenceIsMetWithWaitsResendsAndFailure) {
     }
 }
 
-TEST(BulkTransfer, TheClosingReadOfAnUploadIsNotRepeated) {
+TEST(BulkTransfer, AnUploadThatFailsLosesTheLink) {
     Rig rig;
     BoxSimulator& box = rig.boxOn(Transport::Serial);
     rig.linkUp();
@@ -334,8 +326,9 @@ TEST(BulkTransfer, TheClosingReadOfAnUploadIsNotRepeated) {
     box.clearReceivedFrames();
     for (int t = 0; t < 200; ++t)
         rig.engine.transferTick();
-    EXPECT_EQ(Describe(box.receivedFrames()), std::vector<std::string>{"read page 25 from 0"});
-    EXPECT_EQ(rig.host.prompts, std::vector<std::string>{"连接失败!/Off Line!"});
+    EXPECT_EQ(Describe(box.receivedFrames()), std::vector<std::string>(4, "read page 25 from 0"));
+    EXPECT_EQ(rig.host.prompts, std::vector<std::string>{"已断开连接!/Off Line!"});
+    EXPECT_FALSE(rig.engine.online());
 }
 
 TEST(BulkTransfer, ProgressRoundsHalvesToEven) {

@@ -160,13 +160,16 @@ struct FakeSocket : ClientSocket {
 
     BoxSimulator* box = nullptr;
     bool connected = false;
+    // The connection comes up only when the test says so (then it calls
+    // LinkEngine::tcpConnected).
+    bool connectsLater = false;
     std::vector<std::string> starts;
 
     void start(const std::string& host, std::uint16_t port) override {
         connected = false;
         starts.push_back(host + ":" + std::to_string(port));
         trace_.push_back("tcp start " + starts.back());
-        connected = box != nullptr && host == "127.0.0.1" && port == 8899;
+        connected = !connectsLater && box != nullptr && host == "127.0.0.1" && port == 8899;
     }
     void close() override {
         connected = false;
@@ -177,6 +180,7 @@ struct FakeSocket : ClientSocket {
         if (connected)
             box->receive(bytes);
     }
+    bool isConnected() const override { return connected; }
 
 private:
     std::vector<std::string>& trace_;

@@ -7,6 +7,7 @@
 namespace kdsp {
 namespace {
 
+using test::Describe;
 using test::Rig;
 
 std::vector<std::string> repeated(int count, const std::string& line) {
@@ -51,13 +52,14 @@ const SearchCase SearchCases[] = {
      "8899",
      {"usb connect", "status Linking..., usb read page 0 from 0"},
      50},
+    // An unreachable host never connects, so no request is sent into the void.
     {"no USB box and no serial port: TCP first, failing on its third tick",
      Usb::None,
      {},
      "",
      false,
      "8899",
-     {"tcp start 127.0.0.1:8899, tcp connect", "tcp connect", TcpFailed},
+     {"tcp start 127.0.0.1:8899", "", TcpFailed},
      0},
     {"two silent serial ports one tick apart, an empty tick, then TCP failing on its fourth",
      Usb::None,
@@ -65,9 +67,8 @@ const SearchCase SearchCases[] = {
      "",
      false,
      "8899",
-     {"open COM1, COM1 connect", "open COM2, COM2 connect", "",
-      "tcp start 127.0.0.1:8899, tcp connect", "tcp start 127.0.0.1:8899, tcp connect",
-      "tcp connect", TcpFailed},
+     {"open COM1, COM1 connect", "open COM2, COM2 connect", "", "tcp start 127.0.0.1:8899", "", "",
+      TcpFailed},
      0},
     {"the box on the second serial port",
      Usb::None,
@@ -127,6 +128,33 @@ TEST(LinkSearch, TriesUsbThenEachSerialPortThenTcp) {
             EXPECT_EQ(rig.host.intervals[LinkTimer::Transfer], c.transferInterval);
         else
             EXPECT_EQ(rig.host.buttons, LinkButtonLook::Disconnected);
+    }
+}
+
+// A connection that takes its time: each request of the stage waits for
+// it, and the stage that follows the serial ports starts it only once.
+TEST(LinkSearch, TcpRequestsWaitForTheConnection) {
+    for (const bool afterSerial : {false, true}) {
+        SCOPED_TRACE(afterSerial ? "after a silent serial port" : "TCP first");
+        Rig rig;
+        BoxSimulator& box = rig.addBox(Transport::Tcp);
+        rig.tcp.box = &box;
+        rig.tcp.connectsLater = true;
+        rig.listPorts(afterSerial ? std::vector<std::string>{"COM1"} : std::vector<std::string>{},
+                      {});
+        rig.engine.hidDevicesChanged();
+        for (int i = 0; i < (afterSerial ? 3 : 1); ++i)
+            rig.searchTicks(1);
+        EXPECT_EQ(rig.tcp.starts.size(), 1u);
+        EXPECT_TRUE(box.receivedFrames().empty());
+
+        rig.tcp.connected = true;
+        rig.engine.tcpConnected();
+        rig.pump();
+        EXPECT_EQ(Describe(box.receivedFrames()), std::vector<std::string>{"connect"});
+        rig.searchTicks(1);
+        EXPECT_EQ(rig.tcp.starts.size(), 1u);
+        EXPECT_EQ(rig.host.status, "Linking...");
     }
 }
 

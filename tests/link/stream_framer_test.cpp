@@ -46,6 +46,18 @@ const FramerCase Cases[] = {
     // The checksum is the decoder's business.
     {"bad checksum still framed", {"F5 C0 04 B0 03 10 00"}, {"F5 C0 04 B0 03 10 00"}},
     {"bytes of a bad header are hunted through", {"F5 C1 06 B7 EE BB"}, {"ack"}},
+    // A false start costs no real frame: hunting resumes at the byte after it.
+    {"stray F5 before a frame", {"F5 F5 C0 04 B0 03 10 B8"}, {"F5 C0 04 B0 03 10 B8"}},
+    {"stray EE before a frame", {"EE F5 C0 04 B0 03 10 B8"}, {"F5 C0 04 B0 03 10 B8"}},
+    {"stray EE before an acknowledge", {"EE EE BB"}, {"ack"}},
+    // A cut frame fills itself from what follows; it fails its checksum and
+    // the bytes it took are searched again.
+    {"cut frame, then a whole one",
+     {"F5 C0 06 B0 03 10 34", "F5 C0 04 B0 03 10 B8"},
+     {"F5 C0 06 B0 03 10 34 F5 C0", "F5 C0 04 B0 03 10 B8"}},
+    {"cut frame, then an acknowledge",
+     {"F5 C0 06 B0 03 10 34", "EE BB 00 00"},
+     {"F5 C0 06 B0 03 10 34 EE BB", "ack"}},
 };
 
 TEST(StreamFramer, FindsFramesInTheStream) {

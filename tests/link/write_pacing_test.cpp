@@ -101,9 +101,6 @@ TEST(WritePacing, ChangesWaitForTheBoxAndCollapse) {
         {"A, B, A while a write is outstanding makes three writes",
          {{C, 9}, {A, 1}, {B, 2}, {A, 3}},
          {"0: write 0307=9", "1: write 000C=1", "2: write 081E=2", "3: write 000C=3"}},
-        {"a recall while a write is outstanding goes out as a plain write",
-         {{A, 1}, {command::SystemModeRecall, 3}},
-         {"0: write 000C=1", "1: write 1E02=3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +114,6 @@ TEST(WritePacing, ChangesWaitForTheBoxAndCollapse) {
         for (const std::string& line : rig.pacingTrace(10))
             sent.push_back(line);
         EXPECT_EQ(sent, c.sent);
-        // No reload follows a queued recall.
         EXPECT_TRUE(rig.engine.online());
         EXPECT_EQ(rig.engine.followUp(), 0);
         EXPECT_FALSE(rig.engine.timerRunning(LinkTimer::Transfer));
@@ -159,7 +155,10 @@ struct KeepAliveCase {
     int ticks;
     std::vector<std::string> sent;
     int lostAt; // 0: still linked
+    std::vector<std::string> prompts = {};
 };
+
+const std::string Store4 = "write 1E01 +22 bytes";
 
 const KeepAliveCase KeepAliveCases[] = {
     {"an answering box is polled once a second",
@@ -171,8 +170,9 @@ const KeepAliveCase KeepAliveCases[] = {
      [](OnlineRig& rig) { rig.box.faults().setSilent(true); },
      300,
      {"50: poll", "150: poll", "250: poll"},
-     300},
-    {"a lost write blocks the queue and the polls until the link is lost",
+     300,
+     {"已断开连接!/Off Line!"}},
+    {"a lost acknowledge: the write goes again and the queue moves on",
      [](OnlineRig& rig) {
          rig.box.faults().dropReply(1);
          rig.engine.sendParameter(A, 1);
@@ -180,17 +180,43 @@ const KeepAliveCase KeepAliveCases[] = {
          rig.box.clearReceivedFrames();
      },
      300,
-     {},
-     250},
-    {"waiting for a follow-up: no polls, lost after 51 seconds",
+     {"10: write 000C=1", "11: write 081E=2", "61: poll", "111: poll", "161: poll", "211: poll",
+      "261: poll"},
+     0,
+     {}},
+    {"a write never acknowledged: three resends, then lost, saying what was not sent",
+     [](OnlineRig& rig) {
+         rig.box.faults().setSilent(true);
+         rig.engine.sendParameter(A, 1);
+         rig.engine.sendParameter(B, 2);
+         rig.box.clearReceivedFrames();
+     },
+     100,
+     {"10: write 000C=1", "20: write 000C=1", "30: write 000C=1"},
+     40,
+     {"已断开连接! 2个修改未送达设备。/Off Line! 2 changes did not reach the box."}},
+    {"an unconfirmed recall: three resends, then the user is told and the link is lost",
      [](OnlineRig& rig) {
          rig.box.faults().setSilent(true);
          rig.engine.sendParameter(command::SystemModeRecall, 3);
          rig.box.clearReceivedFrames();
      },
-     2600,
-     {},
-     2550},
+     300,
+     {"50: write 1E02=3", "100: write 1E02=3", "150: write 1E02=3"},
+     200,
+     {"模式调用失败!/Recall failed!", "已断开连接!/Off Line!"}},
+    {"an unconfirmed store never reports success",
+     [](OnlineRig& rig) {
+         rig.box.faults().setSilent(true);
+         rig.engine.sendConfirmedCommand(command::SystemModeStore, std::string("\4\0Party", 7),
+                                         link_state::SystemModeStored);
+         rig.engine.awaitAcknowledgement();
+         rig.box.clearReceivedFrames();
+     },
+     300,
+     {"50: " + Store4, "100: " + Store4, "150: " + Store4},
+     200,
+     {"保存失败!/Save failed!", "已断开连接!/Off Line!"}},
 };
 
 TEST(WritePacing, KeepAlivePollsEverySecondAndGivesUpAfterFive) {
@@ -201,8 +227,8 @@ TEST(WritePacing, KeepAlivePollsEverySecondAndGivesUpAfterFive) {
         const std::vector<std::string> sent = rig.pacingTrace(c.ticks);
         EXPECT_EQ(sent, c.sent);
         EXPECT_EQ(rig.firstPromptAt, c.lostAt);
+        EXPECT_EQ(rig.host.prompts, c.prompts);
         if (c.lostAt != 0) {
-            EXPECT_EQ(rig.host.prompts, std::vector<std::string>{"已断开连接!/Off Line!"});
             EXPECT_FALSE(rig.engine.online());
             EXPECT_FALSE(rig.engine.timerRunning(LinkTimer::Pacing));
             EXPECT_EQ(rig.host.status, "Off Line");
@@ -210,6 +236,38 @@ TEST(WritePacing, KeepAlivePollsEverySecondAndGivesUpAfterFive) {
             EXPECT_EQ(rig.host.buttons, LinkButtonLook::Disconnected);
         }
     }
+}
+
+TEST(WritePacing, EditsNeverPostponeTheLossOfASilentBox) {
+    OnlineRig rig;
+    rig.box.faults().setSilent(true);
+    rig.pacingTrace(50); // the poll that goes unanswered
+    for (int edit = 0; edit < 16 && rig.host.prompts.empty(); ++edit) {
+        rig.engine.sendParameter(A, edit); // queued behind the poll
+        rig.pacingTrace(25);
+    }
+    // The first unanswered poll left at tick 50; five seconds later the link is lost.
+    EXPECT_EQ(rig.firstPromptAt, 300);
+    EXPECT_EQ(rig.host.prompts,
+              std::vector<std::string>{"已断开连接! 1个修改未送达设备。/Off Line! 1 change did not "
+                                       "reach the box."});
+}
+
+TEST(WritePacing, FollowUpsDieWithTheLink) {
+    OnlineRig rig;
+    rig.box.faults().setSilent(true);
+    rig.engine.sendConfirmedCommand(command::SystemModeStore, std::string("\4\0Party", 7),
+                                    link_state::SystemModeStored);
+    rig.engine.awaitAcknowledgement();
+    rig.engine.pressUnlinkButton();
+    rig.box.faults().setSilent(false);
+    rig.engine.pressLinkButton();
+    rig.searchTicks(2);
+    rig.runTransfer();
+    rig.pacingTrace(100);
+    EXPECT_TRUE(rig.engine.online());
+    EXPECT_EQ(rig.engine.followUp(), 0);
+    EXPECT_TRUE(rig.host.prompts.empty());
 }
 
 TEST(WritePacing, AStatusReplyShowsANewPitchOnce) {
@@ -255,8 +313,8 @@ const FollowUpCase FollowUpCases[] = {
      [](const OnlineRig& rig) { EXPECT_EQ(rig.store.value(PageHint, 3), 102); }},
     {"a system mode store reports success",
      [](LinkEngine& e) {
-         e.sendTextCommand(command::SystemModeStore, storeText(4, "Party"));
-         e.armFollowUp(link_state::SystemModeStored);
+         e.sendConfirmedCommand(command::SystemModeStore, storeText(4, "Party"),
+                                link_state::SystemModeStored);
          e.showStatus("保存中...", "Saving...");
          e.awaitAcknowledgement();
      },
@@ -267,8 +325,8 @@ const FollowUpCase FollowUpCases[] = {
      [](const OnlineRig& rig) { EXPECT_EQ(rig.box.modes().name(ModeList::System, 4), "Party"); }},
     {"a hint mode store reports success",
      [](LinkEngine& e) {
-         e.sendTextCommand(command::HintModeStore, storeText(1, "Duet"));
-         e.armFollowUp(link_state::HintModeStored);
+         e.sendConfirmedCommand(command::HintModeStore, storeText(1, "Duet"),
+                                link_state::HintModeStored);
          e.showStatus("保存中...", "Saving...");
          e.awaitAcknowledgement();
      },
@@ -277,10 +335,19 @@ const FollowUpCase FollowUpCases[] = {
      ModeList::Hint,
      {"保存成功!/Save Success!"},
      [](const OnlineRig& rig) { EXPECT_EQ(rig.box.modes().name(ModeList::Hint, 1), "Duet"); }},
+    {"a recall queued behind a write reloads once the box acknowledges it",
+     [](LinkEngine& e) {
+         e.sendParameter(A, 1);
+         e.sendParameter(command::SystemModeRecall, 3);
+     },
+     "Online",
+     68, // the recall itself, then the reload
+     std::nullopt,
+     {},
+     [](const OnlineRig& rig) { EXPECT_EQ(rig.store.value(PageSystem, 2), 3); }},
     {"a password change is confirmed",
      [](LinkEngine& e) {
-         e.sendTextCommand(command::DevicePassword, "1357");
-         e.armFollowUp(link_state::PasswordChanged);
+         e.sendConfirmedCommand(command::DevicePassword, "1357", link_state::PasswordChanged);
      },
      "Online",
      0,
@@ -298,7 +365,8 @@ TEST(WritePacing, FollowUpsRunOnceTheBoxAcknowledges) {
         rig.box.clearReceivedFrames();
         rig.pump();
 
-        rig.pacingTicks(1);
+        for (int t = 0; t < 10 && !rig.engine.timerRunning(LinkTimer::Transfer); ++t)
+            rig.pacingTicks(1);
         rig.runTransfer();
 
         EXPECT_TRUE(rig.engine.online());

@@ -50,10 +50,10 @@ struct RecordingLink : PresetLink {
 
     bool online() const override { return isOnline; }
     void enterState(int state) override { states.push_back(state); }
-    void sendTextCommand(Tag address, std::string_view text) override {
+    void sendConfirmedCommand(Tag address, std::string_view text, int followUp) override {
         textCommands.push_back({address, std::string(text)});
+        followUps.push_back(followUp);
     }
-    void armFollowUp(int code) override { followUps.push_back(code); }
     void showStatus(std::string_view chinese, std::string_view english) override {
         statuses.emplace_back(chinese, english);
     }

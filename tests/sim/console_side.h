@@ -44,7 +44,6 @@ public:
 
     // DecoderEvents
     void acknowledged() override { ++acks; }
-    void setTransferPhase(TransferPhase) override {}
     void frameLost() override { ++framesLost; }
     void showMessage(std::string_view text) override { messages.emplace_back(text); }
     void pitchChanged(std::int32_t pitch) override { pitches.push_back(pitch); }

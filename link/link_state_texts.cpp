@@ -1,0 +1,33 @@
+#include "link/link_state_texts.h"
+
+#include "link/link_engine.h"
+
+namespace kdsp {
+
+LinkText ConfirmationFailedMessage(int followUp) {
+    switch (followUp) {
+    case link_state::SystemModeStored:
+    case link_state::HintModeStored:
+        return {"保存失败!", "Save failed!"};
+    case link_state::PasswordChanged:
+        return {"密码修改失败!", "Password change failed!"};
+    case link_state::Loading:
+    case link_state::LoadingHintPages:
+        return {"模式调用失败!", "Recall failed!"};
+    default:
+        return {};
+    }
+}
+
+OwnedLinkText LinkLostText(int unsentChanges) {
+    OwnedLinkText text{std::string(LinkLostMessage.chinese), std::string(LinkLostMessage.english)};
+    if (unsentChanges <= 0)
+        return text;
+    const std::string count = std::to_string(unsentChanges);
+    text.chinese += " " + count + "个修改未送达设备。";
+    text.english +=
+        " " + count + (unsentChanges == 1 ? " change" : " changes") + " did not reach the box.";
+    return text;
+}
+
+} // namespace kdsp
