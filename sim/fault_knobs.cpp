@@ -16,6 +16,10 @@ void FaultKnobs::cutReply(std::size_t n, std::size_t bytes) {
     arm(Kind::Cut, n, bytes);
 }
 
+void FaultKnobs::duplicateReply(std::size_t n) {
+    arm(Kind::Duplicate, n, 0);
+}
+
 void FaultKnobs::arm(Kind kind, std::size_t n, std::size_t bytes) {
     if (n > 0)
         armed_.push_back({kind, n, bytes});
@@ -25,9 +29,10 @@ void FaultKnobs::clear() {
     *this = FaultKnobs{};
 }
 
-std::optional<Bytes> FaultKnobs::apply(Bytes reply) {
+std::vector<Bytes> FaultKnobs::apply(Bytes reply) {
     bool drop = false;
     bool corrupt = false;
+    bool duplicate = false;
     std::size_t cut = 0;
     for (auto it = armed_.begin(); it != armed_.end();) {
         if (--it->remaining > 0) {
@@ -44,6 +49,9 @@ std::optional<Bytes> FaultKnobs::apply(Bytes reply) {
         case Kind::Cut:
             cut = std::max(cut, it->bytes);
             break;
+        case Kind::Duplicate:
+            duplicate = true;
+            break;
         }
         it = armed_.erase(it);
     }
@@ -55,13 +63,15 @@ std::optional<Bytes> FaultKnobs::apply(Bytes reply) {
         cut = std::max(cut, cutEveryBytes_);
 
     if (drop)
-        return std::nullopt;
+        return {};
     if (corrupt && !reply.empty())
         reply.back() = static_cast<std::uint8_t>(~reply.back());
     reply.resize(reply.size() - std::min(cut, reply.size()));
     if (reply.empty())
-        return std::nullopt;
-    return reply;
+        return {};
+    if (duplicate)
+        return {reply, reply};
+    return {std::move(reply)};
 }
 
 } // namespace kdsp

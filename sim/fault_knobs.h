@@ -20,6 +20,8 @@ public:
     void corruptReply(std::size_t n);
     // The reply loses its last `bytes` bytes (all of it when it is shorter).
     void cutReply(std::size_t n, std::size_t bytes);
+    // The reply goes out twice, as a box that answers a request again would.
+    void duplicateReply(std::size_t n);
 
     // Periodic faults: every n-th reply from now on (0 turns it off). A
     // download still completes through them because the console repeats a
@@ -50,11 +52,12 @@ public:
     std::size_t replyDelay() const { return delayTicks_; }
 
     // Counts one reply against the armed faults and returns it as it leaves
-    // the box, or nothing when it is dropped or cut away entirely.
-    std::optional<Bytes> apply(Bytes reply);
+    // the box: once, twice when duplicated, not at all when dropped or cut
+    // away entirely.
+    std::vector<Bytes> apply(Bytes reply);
 
 private:
-    enum class Kind { Drop, Corrupt, Cut };
+    enum class Kind { Drop, Corrupt, Cut, Duplicate };
     struct Armed {
         Kind kind;
         std::size_t remaining; // replies until it strikes, this one included

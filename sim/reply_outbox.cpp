@@ -5,12 +5,10 @@
 namespace kdsp {
 
 void ReplyOutbox::post(Bytes reply) {
-    std::optional<Bytes> sent = faults_.apply(std::move(reply));
-    if (!sent)
-        return;
     // A reply never overtakes one held before it, even when the delay has
     // since been shortened: the stream keeps the box's order.
-    held_.push_back({now_ + faults_.replyDelay(), std::move(*sent)});
+    for (Bytes& sent : faults_.apply(std::move(reply)))
+        held_.push_back({now_ + faults_.replyDelay(), std::move(sent)});
     releaseDue();
 }
 

@@ -56,8 +56,7 @@ void DeviceLock::checkAfterDownload() {
 }
 
 void DeviceLock::setAreasEnabled(bool enabled) {
-    for (const char* name : {"FormPageItem", "AdvPanel1", "AdvPageControl1"})
-        window_.control<QWidget>(QString::fromLatin1(name))->setEnabled(enabled);
+    window_.editingGate().setLocked(!enabled);
 }
 
 bool DeviceLock::matchesDevicePassword(const QString& text) const {

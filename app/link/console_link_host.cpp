@@ -63,6 +63,10 @@ void ConsoleLinkHost::showMessage(std::string_view text) {
     prompter_.showMessage(text);
 }
 
+void ConsoleLinkHost::setBusy(bool busy) {
+    window_.editingGate().setBusy(busy);
+}
+
 void ConsoleLinkHost::linkOnline() {
     console_.refreshAfterDownload();
     window_.show();

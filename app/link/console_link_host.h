@@ -42,6 +42,7 @@ public:
     TcpEndpoint tcpEndpoint() override;
     void addHistoryLine(std::string_view line) override;
     void showDeviceList(const std::vector<std::string>& lines) override;
+    void setBusy(bool busy) override;
 
 private:
     Console& console_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/control.h"
+#include "app/window/editing_gate.h"
 
 #include <QPoint>
 #include <QRect>
@@ -27,6 +28,7 @@ public:
     }
 
     PageControl* pageArea() const { return pages_; }
+    EditingGate& editingGate() { return editingGate_; }
 
     // Maximised, the window fills the screen's work area, leaving the
     // taskbar free; restoring gives back the size and place it had.
@@ -51,6 +53,7 @@ private:
 
     PageControl* pages_ = nullptr;
     QWidget* unlockPanel_ = nullptr;
+    EditingGate editingGate_{*this};
     bool maximised_ = false;
     QRect normalGeometry_;
     bool centred_ = false;

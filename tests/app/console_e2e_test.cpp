@@ -28,9 +28,14 @@ TEST(ConsoleEndToEnd, DemoDownloadsEditsAndNoticesALostBox) {
     BoxSimulator& box = app.demoBox()->box();
     app.show();
 
+    MainWindow& window = app.window();
+    ASSERT_TRUE(pumpUntil([&] { return app.engine().transferRunning(); }, 60000));
+    // Nothing can be edited while the download runs: it would be overwritten.
+    EXPECT_FALSE(window.control<QWidget>("AdvPageControl1")->isEnabled());
+    EXPECT_FALSE(window.control<QWidget>("AdvPanel1")->isEnabled());
     ASSERT_TRUE(pumpUntil([&] { return app.engine().online(); }, 60000))
         << "no link to the demo box";
-    MainWindow& window = app.window();
+    EXPECT_TRUE(window.control<QWidget>("AdvPageControl1")->isEnabled());
     EXPECT_EQ(window.control<PlainLabel>("LinkLabel")->text(), "设备已连接");
     EXPECT_EQ(window.control<TrackBar>("MusPitchBar")->value(), box.store().value(PageMusic, 3));
     EXPECT_EQ(window.control<Edit>("MusGainEdit1")->text(), "6.0dB") << "the box's band 1 gain";

@@ -101,6 +101,10 @@ const DownloadCase DownloadCases[] = {
     {"pty_dropped", false, {"--drop-every", "9"}},
     {"pty_corrupted", false, {"--corrupt-every", "7"}},
     {"pty_cut", false, {"--cut-every", "8"}},
+    // A noisy line: every third reply lost or cut, every fourth damaged.
+    {"pty_every_third_dropped", false, {"--drop-every", "3"}},
+    {"pty_every_third_cut", false, {"--cut-every", "3"}},
+    {"tcp_every_fourth_corrupted", true, {"--corrupt-every", "4"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(BoxCli, FullDownload, ::testing::ValuesIn(DownloadCases),
@@ -179,6 +183,8 @@ TEST(BoxCli, LinkFailuresEndWithTheConsolesMessage) {
         {"transfer fails", {"--silent-after", "10"}, {"dump"}},
         // The download completes; the write and the polls go unanswered.
         {"keep-alive lost", {"--silent-after", "68"}, {"set", "0:3", "9"}},
+        // The box never confirms the store: no success is claimed.
+        {"store unconfirmed", {"--silent-after", "68"}, {"store", "system", "5", "X"}},
     };
     for (const auto& c : cases) {
         BoxSimProcess box(c.faults);
@@ -186,6 +192,7 @@ TEST(BoxCli, LinkFailuresEndWithTheConsolesMessage) {
         const auto run = runKdsp(QStringList{"box", "--serial", box.ptyPath()} << c.action);
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_TRUE(run.err.contains("Off Line!")) << c.name << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("Save Success!")) << c.name;
     }
 }
 
