@@ -4,9 +4,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
-#include <cerrno>
-#include <cwchar>
-#include <hidapi/hidapi.h>
+#include <chrono>
 
 namespace kdsp {
 
@@ -15,15 +13,8 @@ namespace {
 constexpr int ReadTimeoutMs = 100;
 constexpr int RescanIntervalMs = 1000;
 constexpr std::size_t ReportDataSize = 64;
-
-std::string narrow(const wchar_t* text) {
-    std::string out;
-    if (!text)
-        return out;
-    for (; *text; ++text)
-        out += *text < 0x80 ? static_cast<char>(*text) : '?';
-    return out;
-}
+// A failing device is not read in a tight loop.
+constexpr auto ErrorPause = std::chrono::milliseconds(100);
 
 } // namespace
 
@@ -41,14 +32,19 @@ HidEvents EngineHidEvents(const std::unique_ptr<LinkEngine>& engine) {
 }
 
 struct HidapiService::OpenDevice {
-    hid_device* handle = nullptr;
+    std::unique_ptr<HidApi::Device> device;
     std::atomic<bool> stop{false};
     std::thread reader;
+
+    void join() {
+        stop = true;
+        if (reader.joinable())
+            reader.join();
+    }
 };
 
-HidapiService::HidapiService(HidEvents events, QObject* parent)
-    : QObject(parent), events_(std::move(events)) {
-    hid_init();
+HidapiService::HidapiService(HidEvents events, std::unique_ptr<HidApi> api, QObject* parent)
+    : QObject(parent), events_(std::move(events)), api_(std::move(api)) {
     rescanTimer_.setInterval(RescanIntervalMs);
     connect(&rescanTimer_, &QTimer::timeout, this, &HidapiService::rescan);
     rescanTimer_.start();
@@ -57,23 +53,10 @@ HidapiService::HidapiService(HidEvents events, QObject* parent)
 
 HidapiService::~HidapiService() {
     releaseAll();
-    hid_exit();
 }
 
 std::vector<HidDeviceInfo> HidapiService::enumerate() {
-    std::vector<HidDeviceInfo> devices;
-    hid_device_info* list = hid_enumerate(0, 0);
-    for (const hid_device_info* d = list; d; d = d->next) {
-        HidDeviceInfo info;
-        info.id = d->path ? d->path : "";
-        info.vendorId = d->vendor_id;
-        info.productId = d->product_id;
-        info.product = narrow(d->product_string);
-        info.serialNumber = narrow(d->serial_number);
-        devices.push_back(std::move(info));
-    }
-    hid_free_enumeration(list);
-    return devices;
+    return api_->enumerate();
 }
 
 void HidapiService::rescan() {
@@ -100,54 +83,80 @@ void HidapiService::rescan() {
 bool HidapiService::take(const std::string& id) {
     if (open_.count(id))
         return true;
-    hid_device* handle = hid_open_path(id.c_str());
+    std::unique_ptr<HidApi::Device> handle = api_->open(id);
     if (!handle)
         return false;
     auto device = std::make_unique<OpenDevice>();
-    device->handle = handle;
-    OpenDevice* raw = device.get();
-    QPointer<HidapiService> self(this);
-    device->reader = std::thread([raw, id, self] {
-        unsigned char buffer[ReportDataSize + 1];
-        while (!raw->stop.load()) {
-            const int n = hid_read_timeout(raw->handle, buffer, sizeof buffer, ReadTimeoutMs);
-            if (n == 0)
-                continue;
-            if (n < 0) {
-                const std::string message = narrow(hid_error(raw->handle));
-                const auto code = static_cast<std::uint32_t>(errno);
-                QMetaObject::invokeMethod(
-                    self,
-                    [self, message, code] {
-                        if (self && self->events_.readError)
-                            self->events_.readError(message, code);
-                    },
-                    Qt::QueuedConnection);
-                break;
-            }
-            // Linux hands over the report without its ID when the device
-            // uses none: that is the data itself.
-            Bytes data(buffer, buffer + n);
-            QMetaObject::invokeMethod(
-                self,
-                [self, id, data] {
-                    if (self && self->events_.reportReceived)
-                        self->events_.reportReceived(id, data);
-                },
-                Qt::QueuedConnection);
-        }
-    });
+    device->device = std::move(handle);
+    startReading(id, *device);
     open_.emplace(id, std::move(device));
     return true;
 }
 
-void HidapiService::releaseAll() {
-    for (auto& [id, device] : open_) {
-        device->stop = true;
-        if (device->reader.joinable())
-            device->reader.join();
-        hid_close(device->handle);
+void HidapiService::startReading(const std::string& id, OpenDevice& device) {
+    OpenDevice* raw = &device;
+    QPointer<HidapiService> self(this);
+    const auto post = [self](auto call) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, call] {
+                if (self)
+                    call(*self);
+            },
+            Qt::QueuedConnection);
+    };
+    device.reader = std::thread([raw, id, post] {
+        std::uint8_t buffer[ReportDataSize + 1];
+        int errorsInARow = 0;
+        while (!raw->stop.load()) {
+            const int n = raw->device->read(buffer, sizeof buffer, ReadTimeoutMs);
+            if (n == 0)
+                continue;
+            if (n < 0) {
+                const std::string message = raw->device->errorText();
+                const std::uint32_t code = raw->device->errorCode();
+                post([message, code](HidapiService& service) {
+                    if (service.events_.readError)
+                        service.events_.readError(message, code);
+                });
+                if (++errorsInARow >= ReopenAfterErrors) {
+                    post([id](HidapiService& service) { service.reopen(id); });
+                    return;
+                }
+                std::this_thread::sleep_for(ErrorPause);
+                continue;
+            }
+            errorsInARow = 0;
+            // Linux hands over the report without its ID when the device
+            // uses none: that is the data itself.
+            Bytes data(buffer, buffer + n);
+            post([id, data](HidapiService& service) {
+                if (service.events_.reportReceived)
+                    service.events_.reportReceived(id, data);
+            });
+        }
+    });
+}
+
+void HidapiService::reopen(const std::string& id) {
+    const auto it = open_.find(id);
+    if (it == open_.end())
+        return; // released meanwhile
+    OpenDevice& device = *it->second;
+    device.join();
+    device.stop = false;
+    device.device = api_->open(id);
+    if (!device.device) {
+        // Gone for now; the next scan that finds it takes it again.
+        open_.erase(it);
+        return;
     }
+    startReading(id, device);
+}
+
+void HidapiService::releaseAll() {
+    for (auto& [id, device] : open_)
+        device->join();
     open_.clear();
 }
 
@@ -159,10 +168,9 @@ bool HidapiService::writeReport(const std::string& id, ByteView report, std::str
         code = 0;
         return false;
     }
-    errno = 0;
-    if (hid_write(it->second->handle, report.data(), report.size()) < 0) {
-        error = narrow(hid_error(it->second->handle));
-        code = static_cast<std::uint32_t>(errno);
+    if (it->second->device->write(report) < 0) {
+        error = it->second->device->errorText();
+        code = it->second->device->errorCode();
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/qt/hid_api.h"
 #include "link/transports.h"
 
 #include <QObject>
@@ -9,8 +10,6 @@
 #include <map>
 #include <memory>
 #include <thread>
-
-struct hid_device_;
 
 namespace kdsp {
 
@@ -29,12 +28,18 @@ struct HidEvents {
 HidEvents EngineHidEvents(const std::unique_ptr<LinkEngine>& engine);
 
 // HID devices through hidapi. Each taken device gets a read thread whose
-// reports are handed to the UI thread. hidapi has no hot-plug notice, so
-// arrival and removal are found by enumerating about once a second.
+// reports are handed to the UI thread. A read error is reported and reading
+// goes on; after several in a row the device is opened afresh. hidapi has
+// no hot-plug notice, so arrival and removal are found by enumerating about
+// once a second.
 class HidapiService : public QObject, public HidService {
 public:
-    explicit HidapiService(HidEvents events, QObject* parent = nullptr);
+    explicit HidapiService(HidEvents events, std::unique_ptr<HidApi> api = MakeHidapi(),
+                           QObject* parent = nullptr);
     ~HidapiService() override;
+
+    // Read errors in a row after which a device is opened again.
+    static constexpr int ReopenAfterErrors = 5;
 
     std::vector<HidDeviceInfo> enumerate() override;
     bool take(const std::string& id) override;
@@ -42,12 +47,17 @@ public:
     bool writeReport(const std::string& id, ByteView report, std::string& error,
                      std::uint32_t& code) override;
 
+    // Enumerates now, reporting removals and changes (the timer's job).
+    void rescan();
+
 private:
     struct OpenDevice;
 
-    void rescan();
+    void startReading(const std::string& id, OpenDevice& device);
+    void reopen(const std::string& id);
 
     HidEvents events_;
+    std::unique_ptr<HidApi> api_;
     QTimer rescanTimer_;
     std::map<std::string, HidDeviceInfo> present_;
     bool firstScanDone_ = false;
