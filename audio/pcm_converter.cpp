@@ -76,15 +76,15 @@ std::uint8_t ToUnsigned8(double sample) {
     return static_cast<std::uint8_t>(std::clamp(scaled, 0.0, 255.0));
 }
 
-PcmConverter::PcmConverter(PcmLayout from, int targetRate)
-    : from_(from), step_(static_cast<double>(from.rate) / std::max(targetRate, 1)) {
+PcmConverter::PcmConverter(PcmLayout from, int targetRate) : from_(from) {
     from_.channels = std::max(from_.channels, 1);
     from_.rate = std::max(from_.rate, 1);
+    targetRate = std::max(targetRate, 1);
+    step_ = static_cast<double>(from_.rate) / targetRate;
     if (from_.rate != targetRate) {
         // Pass what lies below both Nyquist frequencies, with room for the
         // filter's slope before the lower one.
-        const double cutoff =
-            CutoffShare * std::min(from_.rate, std::max(targetRate, 1)) / from_.rate;
+        const double cutoff = CutoffShare * std::min(from_.rate, targetRate) / from_.rate;
         kernel_ = std::make_shared<const SincKernel>(cutoff, ZeroCrossings);
     }
 }

@@ -1,7 +1,8 @@
 // The whole capture path against a real sound server: a tone played into
 // the server reaches the analyser through the system's default input.
-// scripts/test provides the server (a private PulseAudio whose default
-// input listens to its only output); without one the test is skipped.
+// scripts/with-sound-server provides the server (a private PulseAudio whose
+// default input listens to its only output) and scripts/test runs the suite
+// under it; without it the test is skipped.
 #include "audio/qt/qt_wave_input.h"
 #include "audio/tone.h"
 #include "tests/app/graph/graph_fixture.h"
@@ -64,6 +65,10 @@ protected:
 };
 
 TEST_F(SoundServerTest, AToneThroughTheServerPeaksAtItsFrequency) {
+    // Never a tone on a user's own speakers.
+    if (qEnvironmentVariable("KDSP_SOUND_SERVER") != QLatin1String("private"))
+        GTEST_SKIP() << "needs the private sound server: run under scripts/with-sound-server "
+                        "(scripts/test does)";
     if (!graph->analyser().audioAvailable())
         GTEST_SKIP() << "no sound input (" << graph->captureError()
                      << "); scripts/test runs this against a private PulseAudio";
