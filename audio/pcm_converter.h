@@ -46,7 +46,7 @@ private:
     double interpolate(double time) const;
 
     PcmLayout from_;
-    double step_;                              // input frames per output sample
+    double step_ = 1.0;                        // input frames per output sample
     std::shared_ptr<const SincKernel> kernel_; // none when the rates are equal
     std::vector<std::uint8_t> partial_;
     std::vector<double> history_; // input frames from historyStart_ on
