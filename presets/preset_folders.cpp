@@ -90,13 +90,4 @@ std::vector<std::string> ListPresetFiles(const fs::path& folder, PresetKind kind
     return files;
 }
 
-std::vector<std::string> ListPresetNames(const fs::path& folder, PresetKind kind) {
-    const std::vector<std::string> files = ListPresetFiles(folder, kind);
-    std::vector<std::string> names;
-    names.reserve(files.size());
-    for (const std::string& file : files)
-        names.push_back(StripPresetExtension(file));
-    return names;
-}
-
 } // namespace kdsp

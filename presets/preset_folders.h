@@ -62,7 +62,4 @@ inline constexpr std::size_t MaxListedPresets = 201;
 // missing folder lists nothing.
 std::vector<std::string> ListPresetFiles(const std::filesystem::path& folder, PresetKind kind);
 
-// The same files' names without extension, as the file lists show them.
-std::vector<std::string> ListPresetNames(const std::filesystem::path& folder, PresetKind kind);
-
 } // namespace kdsp
