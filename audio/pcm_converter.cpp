@@ -1,5 +1,7 @@
 #include "audio/pcm_converter.h"
 
+#include "audio/sinc_kernel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,6 +9,13 @@
 namespace kdsp::audio {
 
 namespace {
+
+// The pass band ends at this share of the lower rate, 84 % of its Nyquist
+// frequency; the filter's slope fills the rest. 32 zero crossings a side
+// make that slope about a sixth of the cut-off wide, so the filter stops
+// sound before the Nyquist frequency.
+constexpr double CutoffShare = 0.42;
+constexpr int ZeroCrossings = 32;
 
 int BytesPerSample(SampleFormat format) {
     switch (format) {
@@ -67,9 +76,17 @@ std::uint8_t ToUnsigned8(double sample) {
     return static_cast<std::uint8_t>(std::clamp(scaled, 0.0, 255.0));
 }
 
-PcmConverter::PcmConverter(PcmLayout from, int targetRate)
-    : from_(from), step_(static_cast<double>(from.rate) / std::max(targetRate, 1)) {
+PcmConverter::PcmConverter(PcmLayout from, int targetRate) : from_(from) {
     from_.channels = std::max(from_.channels, 1);
+    from_.rate = std::max(from_.rate, 1);
+    targetRate = std::max(targetRate, 1);
+    step_ = static_cast<double>(from_.rate) / targetRate;
+    if (from_.rate != targetRate) {
+        // Pass what lies below both Nyquist frequencies, with room for the
+        // filter's slope before the lower one.
+        const double cutoff = CutoffShare * std::min(from_.rate, targetRate) / from_.rate;
+        kernel_ = std::make_shared<const SincKernel>(cutoff, ZeroCrossings);
+    }
 }
 
 double PcmConverter::frameValue(const std::uint8_t* frame) const {
@@ -80,22 +97,46 @@ double PcmConverter::frameValue(const std::uint8_t* frame) const {
     return sum / from_.channels;
 }
 
+void PcmConverter::take(double value, std::vector<std::uint8_t>& out) {
+    if (!kernel_) {
+        out.push_back(ToUnsigned8(value));
+        return;
+    }
+    history_.push_back(value);
+    ++received_;
+    const int width = kernel_->halfWidth();
+    // Output sample j stands for input time j * step - width, so that it
+    // can be made as soon as the frame at j * step is in: the stream keeps
+    // its length and is delayed by the filter's half width.
+    for (;;) {
+        const double due = static_cast<double>(produced_) * step_;
+        if (static_cast<std::int64_t>(std::floor(due)) >= received_)
+            break;
+        out.push_back(ToUnsigned8(interpolate(due - width)));
+        ++produced_;
+    }
+    // Frames that no later output sample reaches.
+    const auto oldest =
+        static_cast<std::int64_t>(std::floor(static_cast<double>(produced_) * step_)) - 2 * width;
+    if (oldest - historyStart_ > 4096) {
+        history_.erase(history_.begin(),
+                       history_.begin() + static_cast<std::ptrdiff_t>(oldest - historyStart_));
+        historyStart_ = oldest;
+    }
+}
+
+double PcmConverter::interpolate(double time) const {
+    const int width = kernel_->halfWidth();
+    const auto centre = static_cast<std::int64_t>(std::floor(time));
+    double sum = 0.0;
+    for (std::int64_t n = std::max(centre - width + 1, historyStart_); n <= centre + width; ++n)
+        sum += history_[static_cast<std::size_t>(n - historyStart_)] *
+               kernel_->value(time - static_cast<double>(n));
+    return sum;
+}
+
 void PcmConverter::convert(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
     const auto frameBytes = static_cast<std::size_t>(from_.bytesPerFrame());
-    const auto take = [&](const std::uint8_t* frame) {
-        const double value = frameValue(frame);
-        if (!primed_) {
-            primed_ = true;
-            previous_ = value;
-            return;
-        }
-        while (position_ < 1.0) {
-            out.push_back(ToUnsigned8(previous_ + (value - previous_) * position_));
-            position_ += step_;
-        }
-        position_ -= 1.0;
-        previous_ = value;
-    };
 
     // Finish a frame cut by the previous piece first.
     if (!partial_.empty()) {
@@ -106,11 +147,11 @@ void PcmConverter::convert(std::span<const std::uint8_t> bytes, std::vector<std:
         bytes = bytes.subspan(now);
         if (partial_.size() < frameBytes)
             return;
-        take(partial_.data());
+        take(frameValue(partial_.data()), out);
         partial_.clear();
     }
     while (bytes.size() >= frameBytes) {
-        take(bytes.data());
+        take(frameValue(bytes.data()), out);
         bytes = bytes.subspan(frameBytes);
     }
     partial_.assign(bytes.begin(), bytes.end());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -21,10 +22,17 @@ struct PcmLayout {
 // The analyser's input: unsigned 8-bit mono at 48 kHz, 128 being silence.
 inline constexpr PcmLayout AnalyserLayout{SampleFormat::UInt8, 1, 48000};
 
+class SincKernel;
+
 // Turns a stream of PCM in any layout into the analyser's: the channels
-// are averaged and the rate changed by linear interpolation. It keeps what
-// it needs between calls, so the stream may arrive in pieces of any size,
-// even cut inside a frame.
+// are averaged and the rate changed by band-limited interpolation, a
+// windowed-sinc low-pass below both Nyquist frequencies, so that sound
+// above the target's Nyquist frequency is filtered out rather than folded
+// back into the spectrum. Equal rates pass unfiltered. It keeps what it
+// needs between calls, so the stream may arrive in pieces of any size, even
+// cut inside a frame. A rate change keeps the stream's length and delays
+// it by the filter's half width (under a millisecond at common rates);
+// sound before the first frame counts as silence.
 class PcmConverter {
 public:
     explicit PcmConverter(PcmLayout from, int targetRate = AnalyserLayout.rate);
@@ -34,13 +42,17 @@ public:
 
 private:
     double frameValue(const std::uint8_t* frame) const;
+    void take(double value, std::vector<std::uint8_t>& out);
+    double interpolate(double time) const;
 
     PcmLayout from_;
-    double step_; // input frames per output sample
+    double step_ = 1.0;                        // input frames per output sample
+    std::shared_ptr<const SincKernel> kernel_; // none when the rates are equal
     std::vector<std::uint8_t> partial_;
-    bool primed_ = false;
-    double previous_ = 0.0;
-    double position_ = 0.0; // of the next output, in frames after previous_
+    std::vector<double> history_; // input frames from historyStart_ on
+    std::int64_t historyStart_ = 0;
+    std::int64_t received_ = 0; // input frames so far
+    std::int64_t produced_ = 0; // output samples so far
 };
 
 // A sample in -1..1 as an unsigned byte, rounded and clipped.

@@ -30,12 +30,12 @@ std::string ScrambleLine(std::string_view plain) {
 }
 
 std::optional<std::string> UnscrambleLine(std::string_view line) {
-    // The writer never leaves half a pair, so an odd length means damage.
-    if (line.size() % 2 != 0)
-        return std::nullopt;
+    // A character left over after the last whole pair is ignored, as the
+    // files' first reader did.
+    const std::size_t pairs = line.size() / 2;
     std::string plain;
-    plain.reserve(line.size() / 2);
-    for (std::size_t i = 0; i < line.size(); i += 2) {
+    plain.reserve(pairs);
+    for (std::size_t i = 0; i < pairs * 2; i += 2) {
         const int high = hexDigit(line[i]);
         const int low = hexDigit(line[i + 1]);
         if (high < 0 || low < 0)

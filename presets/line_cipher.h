@@ -16,8 +16,8 @@ inline constexpr std::array<std::uint8_t, 8> LineKey = {0x3C, 0xE1, 0x57, 0x0A,
 // Two upper-case hex digits per byte of `plain`, each byte XOR its key byte.
 std::string ScrambleLine(std::string_view plain);
 
-// The plain line, or nothing when `line` is not a whole number of hex pairs
-// (either case of digit is read).
+// The plain line, or nothing when a pair of `line` is not two hex digits
+// (either case is read). A trailing odd character is ignored.
 std::optional<std::string> UnscrambleLine(std::string_view line);
 
 } // namespace kdsp

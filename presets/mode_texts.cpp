@@ -9,7 +9,6 @@ namespace {
 constexpr int SystemModeSlot = 2;
 constexpr int HintModeSlot = 34;
 constexpr int HintGroupSlot = 21;
-constexpr int PlaceholderItems = 22;
 
 } // namespace
 
@@ -17,13 +16,6 @@ std::vector<std::string> ModeItems(const std::array<std::string, ModesPerList>& 
     std::vector<std::string> items;
     for (int i = 0; i < ModesPerList; ++i)
         items.push_back(std::to_string(i + 1) + "-" + names[static_cast<std::size_t>(i)]);
-    return items;
-}
-
-std::vector<std::string> PlaceholderModeItems() {
-    std::vector<std::string> items;
-    for (int i = 1; i <= PlaceholderItems; ++i)
-        items.push_back(std::to_string(i) + "-");
     return items;
 }
 

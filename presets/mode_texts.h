@@ -15,9 +15,6 @@ namespace kdsp {
 // The items of a mode box, "n-name" for n = 1..16 ("1-" when unnamed).
 std::vector<std::string> ModeItems(const std::array<std::string, ModesPerList>& names);
 
-// What a mode box shows before the first refresh: "1-" .. "22-".
-std::vector<std::string> PlaceholderModeItems();
-
 // The name part of item `itemIndex` (from 0): the number prefix is two
 // characters for items 1..9 and three for 10..16, whatever the text holds.
 std::string NameFromItem(int itemIndex, std::string_view item);

@@ -2,7 +2,9 @@
 
 #include "presets/preset_format.h"
 
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -12,20 +14,47 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The temporary name carries neither extension, so a file left by a crash
-// never shows up in a preset list.
-fs::path freeTemporaryPath(const fs::path& folder) {
-    for (unsigned n = 0;; ++n) {
-        fs::path candidate = folder / (".kdsp-save-" + std::to_string(n) + ".tmp");
-        std::error_code error;
-        if (!fs::exists(candidate, error) && !error)
-            return candidate;
-        if (error)
-            return {};
+// Enough tries that only a folder that refuses new files runs out of them.
+constexpr int TemporaryNameTries = 64;
+
+std::string randomSuffix(std::mt19937_64& random) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::uint64_t bits = random();
+    std::string suffix;
+    for (int i = 0; i < 16; ++i, bits >>= 4)
+        suffix += Digits[bits & 0x0F];
+    return suffix;
+}
+
+// Creates a new temporary file in `folder` under an unused random name. The
+// name carries neither extension, so a file left by a crash never shows up
+// in a preset list.
+UniqueFile createTemporary(const fs::path& folder, fs::path& path) {
+    std::random_device seed;
+    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+    for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
+        path = folder / (".kdsp-save-" + randomSuffix(random) + ".tmp");
+        if (UniqueFile file = CreateNewFile(path))
+            return file;
     }
+    return nullptr;
 }
 
 } // namespace
+
+void FileCloser::operator()(std::FILE* file) const {
+    std::fclose(file);
+}
+
+UniqueFile CreateNewFile(const fs::path& path) {
+    // "x" creates exclusively: any entry under the name, a link included,
+    // makes the open fail, so nothing is followed.
+#ifdef _WIN32
+    return UniqueFile(_wfopen(path.c_str(), L"wbx"));
+#else
+    return UniqueFile(std::fopen(path.c_str(), "wbx"));
+#endif
+}
 
 PresetReadResult ReadPresetFile(const fs::path& file, PresetKind kind) {
     std::ifstream in(file, std::ios::binary);
@@ -40,23 +69,18 @@ PresetReadResult ReadPresetFile(const fs::path& file, PresetKind kind) {
 }
 
 bool WritePresetFile(const fs::path& file, PresetKind kind, const PageTable& store) {
-    const fs::path temporary = freeTemporaryPath(file.parent_path());
-    if (temporary.empty())
+    fs::path temporary;
+    UniqueFile out = createTemporary(file.parent_path(), temporary);
+    if (!out)
         return false;
     const std::string content = EncodePresetFile(kind, store);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
+    const bool written =
+        std::fwrite(content.data(), 1, content.size(), out.get()) == content.size();
+    const bool closed = std::fclose(out.release()) == 0;
     std::error_code error;
-    fs::rename(temporary, file, error);
-    if (error) {
+    if (written && closed)
+        fs::rename(temporary, file, error);
+    if (!written || !closed || error) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
         return false;

@@ -29,15 +29,33 @@ void PresetFiles::prepare() {
 }
 
 void PresetFiles::refresh(PresetKind kind) {
-    table(kind) = ListPresetNames(folders_.of(kind), kind);
+    std::vector<std::string>& files = fileNames_[indexOf(kind)];
+    std::vector<std::string>& names = names_[indexOf(kind)];
+    files = ListPresetFiles(folders_.of(kind), kind);
+    names.clear();
+    for (const std::string& file : files)
+        names.push_back(StripPresetExtension(file));
 }
 
 const std::vector<std::string>& PresetFiles::names(PresetKind kind) const {
     return names_[indexOf(kind)];
 }
 
-std::vector<std::string>& PresetFiles::table(PresetKind kind) {
-    return names_[indexOf(kind)];
+std::filesystem::path PresetFiles::fileOf(PresetKind kind, std::string_view name) const {
+    // The list matches the extension in any letter case ("x.nddt") and
+    // anywhere in the name ("x.Nddt.bak"); the file behind a listed name is
+    // the one that was listed.
+    const std::filesystem::path exact = PresetPath(folders_, kind, name);
+    const std::vector<std::string>& files = fileNames_[indexOf(kind)];
+    const std::vector<std::string>& names = names_[indexOf(kind)];
+    const std::string exactName = Utf8FromPath(exact.filename());
+    if (std::find(files.begin(), files.end(), exactName) != files.end())
+        return exact;
+    const auto listed = std::find(names.begin(), names.end(), name);
+    if (listed == names.end())
+        return exact;
+    return folders_.of(kind) /
+           PathFromUtf8(files[static_cast<std::size_t>(listed - names.begin())]);
 }
 
 SaveOutcome PresetFiles::save(PresetKind kind, std::string_view name, Language language) {
@@ -57,7 +75,8 @@ SaveOutcome PresetFiles::save(PresetKind kind, std::string_view name, Language l
             return SaveOutcome::Cancelled;
     }
 
-    const bool written = WritePresetFile(PresetPath(folders_, kind, name), kind, store_);
+    // The question was about the listed file, so that is the one replaced.
+    const bool written = WritePresetFile(fileOf(kind, name), kind, store_);
     if (!written)
         prompter_.showMessage(SaveFailedMessage.in(language));
     refresh(kind);
@@ -72,7 +91,7 @@ LoadOutcome PresetFiles::load(PresetKind kind, std::string_view name, Language l
     if (!prompter_.ask(LoadCaption, LoadQuestion(name, language), QuestionButtons::YesNo))
         return LoadOutcome::Declined;
 
-    const PresetReadResult read = ReadPresetFile(PresetPath(folders_, kind, name), kind);
+    const PresetReadResult read = ReadPresetFile(fileOf(kind, name), kind);
     switch (read.status) {
     case PresetStatus::CannotOpen:
         prompter_.showMessage(FileNotFoundMessage.in(language));
@@ -100,7 +119,7 @@ bool PresetFiles::remove(PresetKind kind, std::string_view name, Language langua
         prompter_.showMessage(InvalidFileNameMessage.in(language));
         return false;
     }
-    std::filesystem::path file = PresetPath(folders_, kind, name);
+    std::filesystem::path file = fileOf(kind, name);
     prompter_.showMessage(Utf8FromPath(file.make_preferred()));
     std::error_code error;
     const bool removed = std::filesystem::remove(file, error);

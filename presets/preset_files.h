@@ -32,11 +32,15 @@ public:
     const std::vector<std::string>& names(PresetKind kind) const;
 
     // Writes the store under `name` in the kind's folder. An empty name does
-    // nothing; a name in the table asks before it is overwritten (a file
-    // made elsewhere since the last listing is overwritten without asking).
+    // nothing; a name in the table asks before its listed file is
+    // overwritten (a file made elsewhere since the last listing is
+    // overwritten without asking).
     // The list is refreshed after every write attempt.
     SaveOutcome save(PresetKind kind, std::string_view name, Language language);
 
+    // Load and delete act on the file listed under `name`, whatever the
+    // letter case of its extension; a name not listed means name +
+    // extension.
     // Asks, then reads and checks the whole file; only a good file reaches
     // the store, and it is uploaded when the link is online. Offline, the
     // store changes and nothing is sent.
@@ -47,13 +51,17 @@ public:
     bool remove(PresetKind kind, std::string_view name, Language language);
 
 private:
-    std::vector<std::string>& table(PresetKind kind);
+    // The file a name stands for: the listed file of that name (the one
+    // with the kind's extension as written when there are several), else
+    // name + extension.
+    std::filesystem::path fileOf(PresetKind kind, std::string_view name) const;
 
     PresetFolders folders_;
     ParameterStore& store_;
     Prompter& prompter_;
     PresetLink& link_;
     std::array<std::vector<std::string>, 2> names_;
+    std::array<std::vector<std::string>, 2> fileNames_; // as listed, beside names_
 };
 
 } // namespace kdsp

@@ -70,7 +70,7 @@ std::string StripPresetExtension(std::string_view fileName) {
     return std::string(characters == 4 ? fileName.substr(0, dot) : fileName);
 }
 
-std::vector<std::string> ListPresetNames(const fs::path& folder, PresetKind kind) {
+std::vector<std::string> ListPresetFiles(const fs::path& folder, PresetKind kind) {
     std::vector<std::string> files;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -87,11 +87,7 @@ std::vector<std::string> ListPresetNames(const fs::path& folder, PresetKind kind
     });
     if (files.size() > MaxListedPresets)
         files.resize(MaxListedPresets);
-    std::vector<std::string> names;
-    names.reserve(files.size());
-    for (const std::string& file : files)
-        names.push_back(StripPresetExtension(file));
-    return names;
+    return files;
 }
 
 } // namespace kdsp

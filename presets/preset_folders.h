@@ -57,9 +57,9 @@ std::string StripPresetExtension(std::string_view fileName);
 // Room in a kind's name table; files beyond it are not listed.
 inline constexpr std::size_t MaxListedPresets = 201;
 
-// The names, without extension, of the regular files in `folder` that match
-// the kind's pattern, sorted by file name ignoring letter case, at most
-// MaxListedPresets. A missing folder lists nothing.
-std::vector<std::string> ListPresetNames(const std::filesystem::path& folder, PresetKind kind);
+// The file names (UTF-8) of the regular files in `folder` that match the
+// kind's pattern, sorted ignoring letter case, at most MaxListedPresets. A
+// missing folder lists nothing.
+std::vector<std::string> ListPresetFiles(const std::filesystem::path& folder, PresetKind kind);
 
 } // namespace kdsp

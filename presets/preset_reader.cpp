@@ -102,6 +102,10 @@ PresetReadResult DecodePresetFile(PresetKind kind, std::string_view bytes) {
         const auto key = static_cast<std::int32_t>(k);
         const Tag tag = *address ^ key;
         const std::int32_t v = *value ^ key;
+        // The box takes 16-bit values; anything else would reach it as its
+        // low 16 bits, a value the file never held.
+        if (v < 0 || v > MaxPresetValue)
+            return failed(PresetStatus::Corrupted);
         sum += static_cast<std::uint32_t>(v);
 
         // A negative address names no slot; the first reader would have

@@ -22,6 +22,10 @@ enum class PresetStatus {
 // is not read at all.
 inline constexpr std::size_t MaxPresetFileSize = std::size_t{1} << 20;
 
+// Values travel to the box as 16 bits; a data line outside 0..MaxPresetValue
+// makes the file corrupted.
+inline constexpr std::int32_t MaxPresetValue = 65535;
+
 struct PresetValue {
     Tag tag;
     std::int32_t value;
@@ -35,9 +39,10 @@ struct PresetReadResult {
 };
 
 // Checks the whole file before anything can be stored: at most
-// MaxPresetFileSize bytes; lines (ended by CR LF, LF or CR) of whole hex
-// pairs; the two header numbers of `kind` (FormatError); at least four lines;
-// the line count; two decimal integers on every data line; the checksum
+// MaxPresetFileSize bytes; lines (ended by CR LF, LF or CR) of hex pairs,
+// a trailing odd character ignored; the two header numbers of `kind` (FormatError); at least four
+// lines; the line count; two decimal integers on every data line, the value within
+// 0..MaxPresetValue; the checksum
 // over every data line's value. Data lines outside the kind's accepted pages
 // or past a page's slot count still count towards the checksum but are
 // left out of `values`.

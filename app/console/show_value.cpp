@@ -3,6 +3,7 @@
 #include "model/value_scales.h"
 #include "presets/mode_texts.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -240,7 +241,7 @@ void Console::refreshView(int page) {
 void Console::refreshSystemPage() {
     const ParameterStore& store = model_.store();
     const ViewValues& view = model_.viewValues();
-    find<GroupBox>("SysHintLoadGrop")->setVisible(store.value(PageSystem, 21) == 0);
+    find<GroupBox>("SysHintLoadGrop")->setVisible(HintRecallGroupVisible(store));
     switchPairClicked(
         find<BitmapButton>(store.value(PageSystem, 3) == 0 ? "SysLRBtn1" : "SysLRBtn2"));
     switchPairClicked(
@@ -264,18 +265,21 @@ void Console::refreshSystemPage() {
 
 void Console::fillModeBox(const char* name, int list, int selected) {
     auto* box = find<ComboBox>(name);
+    std::array<std::string, ModesPerList> names;
+    for (int i = 0; i < ModesPerList; ++i)
+        names[static_cast<std::size_t>(i)] = modeName_(list, i);
     box->clear();
-    for (int n = 1; n <= ModesPerList; ++n)
-        box->addItem(QString::number(n) + "-" + QString::fromStdString(modeName_(list, n - 1)));
-    box->setItemIndex(selected);
+    for (const std::string& item : ModeItems(names))
+        box->addItem(QString::fromStdString(item));
+    box->setItemIndex(ModeBoxSelection(selected));
     modeBoxChanged(box);
 }
 
 void Console::fillModeBoxes() {
     const ParameterStore& store = model_.store();
-    fillModeBox("SysModeBox", 0, store.value(PageSystem, 2));
-    fillModeBox("SysMode2Box", 1, store.value(PageSystem, 34));
-    fillModeBox("SysMode3Box", 1, store.value(PageSystem, 34));
+    fillModeBox("SysModeBox", 0, CurrentMode(store, ModeList::System));
+    fillModeBox("SysMode2Box", 1, CurrentMode(store, ModeList::Hint));
+    fillModeBox("SysMode3Box", 1, CurrentMode(store, ModeList::Hint));
     find<BitmapButton>("SysSaveModeBtn")->setEnabled(true);
     showFactoryModeButtons();
 }

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(ModePanelTest, ChoosingAModeShowsItsNameAlone) {
     linkUp();
-    const std::pair<int, const char*> cases[] = {{11, "Party"}, {2, "KTV"}, {0, "System mode 1"}};
+    const std::pair<int, const char*> cases[] = {{11, "Party"}, {2, "KTV"}, {0, "Standard"}};
     for (const auto& [index, name] : cases) {
         choose("SysModeBox", index);
         EXPECT_EQ(get<Edit>("PresetModeEdit")->text(), QString::fromLatin1(name));
@@ -96,7 +96,7 @@ TEST_F(ModePanelTest, UserModeButtonsRecallTheirModeOnlyWhileOnline) {
     EXPECT_EQ(more->look(), BitmapButton::Look::Down);
     prompter.answers = {false};
     clickButton("SysFactoryBtn7");
-    EXPECT_EQ(prompter.questions, Texts{"Confirm|模式切换为9-System mode 9?"});
+    EXPECT_EQ(prompter.questions, Texts{"Confirm|模式切换为9-Rock?"});
 
     clickButton("SysFactoryBtn2");
     EXPECT_EQ(received().front(), "write 1E02=1");

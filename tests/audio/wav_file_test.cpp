@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -105,12 +106,60 @@ TEST(WavFile, LayoutsBecomeEightBitMono) {
     }
 }
 
-TEST(WavFile, ChangesTheRateByInterpolation) {
-    // A ramp at 24 kHz: twice the samples, the new ones half-way between.
-    const Bytes ramp{100, 110, 120, 130};
-    const Bytes out = Analyser(Wav(1, 1, 24000, 8, ramp));
-    EXPECT_EQ(out, (Bytes{100, 105, 110, 115, 120, 125}));
-    EXPECT_EQ(Analyser(Wav(1, 1, 96000, 8, {100, 0, 110, 0, 120, 0})), (Bytes{100, 110, 120}));
+// Amplitude (full scale 1) of `frequency` in analyser samples from `skip`
+// on, over 4800 samples (0.1 s): a whole number of cycles of every
+// frequency below tested.
+double AmplitudeAt(const Bytes& samples, double frequency, std::size_t skip) {
+    constexpr std::size_t Count = 4800;
+    EXPECT_GE(samples.size(), skip + Count);
+    if (samples.size() < skip + Count)
+        return 0.0;
+    double re = 0.0, im = 0.0;
+    for (std::size_t n = 0; n < Count; ++n) {
+        const double x = (samples[skip + n] - 128) / 128.0;
+        const double phase = 2 * std::numbers::pi * frequency * static_cast<double>(n) / 48000;
+        re += x * std::cos(phase);
+        im -= x * std::sin(phase);
+    }
+    return 2 * std::hypot(re, im) / Count;
+}
+
+// A rate change passes what the analyser can show and stops what lies
+// beyond its Nyquist frequency, which would otherwise fold back as a tone
+// that is not there.
+TEST(PcmConverter, ChangesTheRateThroughALowPass) {
+    struct Case {
+        int rate;
+        double tone;
+        double seenAt; // where the tone, or its alias, would show at 48 kHz
+        bool passes;
+    } cases[] = {
+        {44100, 1000, 1000, true},   {96000, 1000, 1000, true},    {96000, 15000, 15000, true},
+        {22050, 5000, 5000, true},   {96000, 30000, 18000, false}, {192000, 50000, 2000, false},
+        {88200, 40000, 8000, false},
+    };
+    for (const Case& c : cases) {
+        Bytes pcm;
+        for (int n = 0; n < c.rate * 3 / 10; ++n) {
+            const double v = 0.5 * std::sin(2 * std::numbers::pi * c.tone * n / c.rate);
+            Put16(pcm, static_cast<unsigned>(static_cast<int>(std::lround(v * 32767))) & 0xFFFF);
+        }
+        Bytes out;
+        PcmConverter({SampleFormat::Int16, 1, c.rate}).convert(pcm, out);
+        const double amplitude = AmplitudeAt(out, c.seenAt, 1000);
+        if (c.passes)
+            EXPECT_NEAR(amplitude, 0.5, 0.03) << c.rate << " Hz, " << c.tone << " Hz tone";
+        else
+            EXPECT_LT(amplitude, 0.005)
+                << c.rate << " Hz, " << c.tone << " Hz tone: alias at " << c.seenAt << " Hz";
+    }
+}
+
+TEST(PcmConverter, EqualRatesPassEverySampleAsItIs) {
+    const Bytes ramp{100, 110, 120, 130, 255, 0};
+    Bytes out;
+    PcmConverter({SampleFormat::UInt8, 1, 48000}).convert(ramp, out);
+    EXPECT_EQ(out, ramp);
 }
 
 TEST(WavFile, RefusesWhatItCannotPlay) {
@@ -170,7 +219,7 @@ TEST(WavFile, LoadsAFile) {
     const auto samples = LoadWavForAnalyser(path.string(), error);
     std::filesystem::remove(path);
     ASSERT_TRUE(samples) << error;
-    EXPECT_EQ(samples->size(), 479u);
+    EXPECT_EQ(samples->size(), 480u);
 
     EXPECT_FALSE(LoadWavForAnalyser(path.string(), error));
     EXPECT_EQ(error, "cannot open " + path.string());

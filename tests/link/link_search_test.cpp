@@ -260,5 +260,45 @@ TEST(LinkSearch, TcpBytesCountOnlyWhileTheTransportIsTcp) {
     EXPECT_TRUE(rig.engine.answered());
 }
 
+// A half frame left in a framer from before (a box unplugged mid-reply, line
+// noise) announces a long body that would swallow the next answer. A
+// connect starts the serial framer clean, a new TCP connection the TCP one.
+TEST(LinkSearch, ARestartedLinkForgetsAHalfFrameLeftFromBefore) {
+    const Bytes staleHeader = test::hex("F5 C0 F0 B0"); // 239 body bytes to come
+    const Bytes answer = test::hex("EE BB");
+    struct Case {
+        const char* name;
+        bool tcp;
+    } cases[] = {{"link button, serial", false}, {"new TCP connection", true}};
+    for (const Case& c : cases) {
+        Rig rig;
+        if (!c.tcp)
+            rig.listPorts({"COM1"}, {});
+        rig.engine.hidDevicesChanged();
+        ASSERT_EQ(rig.engine.transport(), c.tcp ? Transport::Tcp : Transport::Serial) << c.name;
+        const auto receive = [&](const Bytes& bytes) {
+            if (c.tcp)
+                rig.engine.tcpReceived(bytes);
+            else
+                rig.engine.serialReceived(bytes);
+        };
+        const auto restart = [&] {
+            if (c.tcp)
+                rig.engine.startTcpConnection();
+            else
+                rig.engine.pressLinkButton();
+        };
+
+        receive(staleHeader);
+        receive(answer);
+        EXPECT_FALSE(rig.engine.answered()) << c.name << ": the stale header took the answer";
+
+        receive(staleHeader);
+        restart();
+        receive(answer);
+        EXPECT_TRUE(rig.engine.answered()) << c.name;
+    }
+}
+
 } // namespace
 } // namespace kdsp

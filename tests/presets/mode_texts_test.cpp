@@ -28,13 +28,6 @@ TEST(ModeTexts, ItemsNumberTheNamesAndTheNameComesBackWithoutItsPrefix) {
     }
 }
 
-TEST(ModeTexts, PlaceholdersBeforeTheFirstRefresh) {
-    const auto items = PlaceholderModeItems();
-    ASSERT_EQ(items.size(), 22u);
-    EXPECT_EQ(items.front(), "1-");
-    EXPECT_EQ(items.back(), "22-");
-}
-
 TEST(ModeTexts, CurrentModesAndTheHintGroupComeFromPage30) {
     ParameterStore store = StartupStore();
     EXPECT_FALSE(HintRecallGroupVisible(store)); // hidden until the box says otherwise

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 
@@ -189,6 +190,16 @@ TEST_F(PresetFilesTest, FailedLoadsLeaveTheStoreUntouched) {
         return file.replace(file.size() - lastLine.size(), lastLine.size(),
                             ScrambleLine("CCCCK: 1") + "\r\n");
     }();
+    const std::string wide = [&] {
+        // page 0 slot 0 holds 65536, the checksum agrees
+        std::vector<std::string> plain = PresetPlainLines(PresetKind::WholeSetup, zeros);
+        plain[2] = "2 " + std::to_string(65536 ^ 2);
+        plain.back() = "CCCCK: " + std::to_string(PresetChecksum(65536));
+        std::string file;
+        for (const std::string& line : plain)
+            file += ScrambleLine(line) + "\r\n";
+        return file;
+    }();
     struct Case {
         const char* name;
         const char* file; // nullptr: no file at all
@@ -204,8 +215,7 @@ TEST_F(PresetFilesTest, FailedLoadsLeaveTheStoreUntouched) {
         {"checksum", "sum", badChecksum, "数据文件损坏!", "Data file is corrupted!"},
         {"non-hex", "hex", "6BD3773BED14\r\nZZ\r\n" + good.substr(32), "数据文件损坏!",
          "Data file is corrupted!"},
-        {"odd length", "odd", good.substr(0, 11) + good.substr(12), "数据文件损坏!",
-         "Data file is corrupted!"},
+        {"value beyond 16 bits", "wide", wide, "数据文件损坏!", "Data file is corrupted!"},
         {"truncated", "cut", good.substr(0, good.size() / 2), "数据文件损坏!",
          "Data file is corrupted!"},
         {"empty", "empty", "", "数据文件损坏!", "Data file is corrupted!"},
@@ -264,6 +274,85 @@ TEST_F(PresetFilesTest, DeleteShowsThePathDeletesAndRefreshes) {
     prompter.messages.clear();
     EXPECT_FALSE(files.remove(PresetKind::WholeSetup, "", Language::English));
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// A link planted where the old writer put its temporary file, pointing out
+// of the preset folder, is neither followed nor replaced by the preset.
+TEST_F(PresetFilesTest, SaveNeverWritesThroughAPlantedLink) {
+    const fs::path outside = temp.path() / "outside";
+    const fs::path folder = files.folders().hintEq;
+    fs::create_symlink(outside, folder / ".kdsp-save-0.tmp");
+
+    ASSERT_EQ(files.save(PresetKind::HintEq, "p", Language::English), SaveOutcome::Saved);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::is_symlink(pathOf(PresetKind::HintEq, "p")));
+    EXPECT_EQ(contentOf(pathOf(PresetKind::HintEq, "p")),
+              EncodePresetFile(PresetKind::HintEq, store));
+    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{".kdsp-save-0.tmp", "p.EQdt"}));
+}
+
+TEST_F(PresetFilesTest, NewFilesAreCreatedOnlyWhereNothingIs) {
+    const fs::path existing = temp.path() / "existing";
+    writeFile(existing, "kept");
+    const struct Case {
+        const char* name;
+        fs::path path;
+        std::function<void(const fs::path&)> plant;
+    } cases[] = {
+        {"a file", existing, [](const fs::path&) {}},
+        {"a link to a file", temp.path() / "link",
+         [&](const fs::path& p) { fs::create_symlink(existing, p); }},
+        {"a link to nowhere", temp.path() / "dangling",
+         [&](const fs::path& p) { fs::create_symlink(temp.path() / "nowhere", p); }},
+    };
+    for (const Case& c : cases) {
+        c.plant(c.path);
+        EXPECT_EQ(CreateNewFile(c.path), nullptr) << c.name;
+    }
+    EXPECT_EQ(contentOf(existing), "kept");
+    EXPECT_FALSE(fs::exists(temp.path() / "nowhere"));
+    EXPECT_NE(CreateNewFile(temp.path() / "new"), nullptr);
+}
+
+// The list shows files whatever the letter case of their extension, and
+// wherever it stands in the name; loading and deleting a listed name reach
+// that very file.
+TEST_F(PresetFilesTest, LoadAndDeleteOpenTheFileThatWasListed) {
+    ParameterStore saved;
+    saved.setValue(3, 3, 33);
+    const fs::path folder = files.folders().wholeSetup;
+    const struct Case {
+        const char* file;
+        const char* listed;
+    } cases[] = {
+        {"lower.nddt", "lower"}, {"upper.NDDT", "upper"}, {"old.Nddt.bak", "old.Nddt.bak"}};
+    for (const Case& c : cases)
+        ASSERT_TRUE(WritePresetFile(folder / c.file, PresetKind::WholeSetup, saved));
+    files.refresh(PresetKind::WholeSetup);
+    ASSERT_EQ(files.names(PresetKind::WholeSetup),
+              (std::vector<std::string>{"lower", "old.Nddt.bak", "upper"}));
+
+    for (const Case& c : cases) {
+        store = StartupStore();
+        EXPECT_EQ(files.load(PresetKind::WholeSetup, c.listed, Language::English),
+                  LoadOutcome::Loaded)
+            << c.file;
+        EXPECT_EQ(store.value(3, 3), 33) << c.file;
+        EXPECT_TRUE(files.remove(PresetKind::WholeSetup, c.listed, Language::English)) << c.file;
+        EXPECT_FALSE(fs::exists(folder / c.file)) << c.file;
+    }
+    EXPECT_TRUE(files.names(PresetKind::WholeSetup).empty());
+}
+
+TEST_F(PresetFilesTest, SaveOverAListedNameReplacesTheListedFile) {
+    const fs::path folder = files.folders().wholeSetup;
+    writeFile(folder / "x.nddt", "old");
+    files.refresh(PresetKind::WholeSetup);
+    store.setValue(1, 1, 11);
+    ASSERT_EQ(files.save(PresetKind::WholeSetup, "x", Language::English), SaveOutcome::Saved);
+    EXPECT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(contentOf(folder / "x.nddt"), EncodePresetFile(PresetKind::WholeSetup, store));
+    EXPECT_EQ(files.names(PresetKind::WholeSetup), std::vector<std::string>{"x"});
 }
 
 TEST_F(PresetFilesTest, SavedFilesLoadBackExactly) {

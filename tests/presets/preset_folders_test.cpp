@@ -46,16 +46,16 @@ TEST(PresetFolders, PatternIsTheExtensionAnywhereInAnyCase) {
     }
 }
 
-TEST(PresetFolders, ListsMatchingFilesSortedAndStripped) {
+TEST(PresetFolders, ListsMatchingFilesSorted) {
     test::TempFolder temp;
     for (const char* file : {"b.Nddt", "A.Nddt", "a.b.Nddt", "c.EQdt", "x.txt"})
         touch(temp.path() / file);
     fs::create_directory(temp.path() / "d.Nddt"); // a folder is no preset
 
-    const std::vector<std::string> expected = {"a.b", "A", "b"};
-    EXPECT_EQ(ListPresetNames(temp.path(), PresetKind::WholeSetup), expected);
-    EXPECT_EQ(ListPresetNames(temp.path(), PresetKind::HintEq), std::vector<std::string>{"c"});
-    EXPECT_TRUE(ListPresetNames(temp.path() / "missing", PresetKind::HintEq).empty());
+    const std::vector<std::string> expected = {"a.b.Nddt", "A.Nddt", "b.Nddt"};
+    EXPECT_EQ(ListPresetFiles(temp.path(), PresetKind::WholeSetup), expected);
+    EXPECT_EQ(ListPresetFiles(temp.path(), PresetKind::HintEq), std::vector<std::string>{"c.EQdt"});
+    EXPECT_TRUE(ListPresetFiles(temp.path() / "missing", PresetKind::HintEq).empty());
 }
 
 TEST(PresetFolders, ListsAtMostTheRoomOfTheNameTable) {
@@ -65,10 +65,10 @@ TEST(PresetFolders, ListsAtMostTheRoomOfTheNameTable) {
         std::snprintf(name, sizeof name, "p%03d.EQdt", i);
         touch(temp.path() / name);
     }
-    const auto names = ListPresetNames(temp.path(), PresetKind::HintEq);
-    ASSERT_EQ(names.size(), MaxListedPresets);
-    EXPECT_EQ(names.front(), "p000");
-    EXPECT_EQ(names.back(), "p200");
+    const auto files = ListPresetFiles(temp.path(), PresetKind::HintEq);
+    ASSERT_EQ(files.size(), MaxListedPresets);
+    EXPECT_EQ(files.front(), "p000.EQdt");
+    EXPECT_EQ(files.back(), "p200.EQdt");
 }
 
 TEST(PresetFolders, PreparesTheModeFolderAndBothKindFolders) {

@@ -29,11 +29,14 @@ TEST(LineCipher, ScramblesEachByteWithItsKeyByteIntoUpperCaseHex) {
     }
 }
 
-TEST(LineCipher, UnscrambleReadsLowerCaseAndRefusesAnythingButWholePairs) {
+TEST(LineCipher, UnscrambleReadsLowerCaseAndIgnoresATrailingOddCharacter) {
     EXPECT_EQ(UnscrambleLine("6bd3773bed14"), "W2 152");
+    EXPECT_EQ(UnscrambleLine("6BD3773BED1"), "W2 15");
+    EXPECT_EQ(UnscrambleLine("6BD3773BED14 "), "W2 152");
+    EXPECT_EQ(UnscrambleLine("6"), "");
     struct Case {
         const char* line;
-    } refused[] = {{"6BD3773BED1"}, {"6BD3773BED14 "}, {"6BD3773BEG14"}, {"6B D3"}, {"+1"}};
+    } refused[] = {{"6BD3773BEG14"}, {"6B D3"}, {"+1"}, {"6BD3773BED14 G"}};
     for (const auto& c : refused)
         EXPECT_EQ(UnscrambleLine(c.line), std::nullopt) << c.line;
 }

@@ -2,6 +2,7 @@
 #include "presets/preset_format.h"
 #include "presets/preset_reader.h"
 
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -17,12 +18,13 @@ std::string fileOf(const std::vector<std::string>& plain, std::string_view lineE
     return file;
 }
 
-// A store with a different value in every slot of every page.
+// A store with a different value in every slot of every page, spread over
+// the 16 bits a value may take.
 ParameterStore patternedStore() {
     ParameterStore store;
     for (int page = 0; page < PageCount; ++page)
         for (int slot = 0; slot < SlotsPerPage; ++slot)
-            store.setValue(page, slot, (page * 131 + slot * 7) % 700 - 20);
+            store.setValue(page, slot, (page * 131 + slot * 7) % 700 * 93);
     return store;
 }
 
@@ -182,7 +184,7 @@ TEST(PresetReader, RefusesDamagedFilesWithoutValues) {
              return file;
          },
          PresetStatus::Corrupted},
-        {"odd-length line",
+        {"a character inserted inside a line",
          [](Lines l) {
              std::string file = fileOf(l);
              return file.insert(40, "A");
@@ -204,6 +206,50 @@ TEST(PresetReader, RefusesDamagedFilesWithoutValues) {
         const PresetReadResult read = DecodePresetFile(PresetKind::WholeSetup, c.damage(good));
         EXPECT_EQ(read.status, c.status) << c.name;
         EXPECT_TRUE(read.values.empty()) << c.name;
+    }
+}
+
+// Only 16 bits reach the box: a value beyond them would arrive as a
+// different one, so the file is corrupted, even where the line is not stored.
+TEST(PresetReader, ValuesOutsideSixteenBitsAreCorrupt) {
+    struct Case {
+        Tag tag;
+        std::int32_t value;
+        PresetStatus status;
+    } cases[] = {
+        {makeTag(22, 0), 0, PresetStatus::Ok},
+        {makeTag(22, 0), 65535, PresetStatus::Ok},
+        {makeTag(22, 0), 65536, PresetStatus::Corrupted},
+        {makeTag(22, 0), -1, PresetStatus::Corrupted},
+        {makeTag(22, 0), INT32_MAX, PresetStatus::Corrupted},
+        {makeTag(22, 0), INT32_MIN, PresetStatus::Corrupted},
+        {makeTag(0, 1), 70000, PresetStatus::Corrupted}, // a page a hint load skips
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> plain = {
+            "W2EQ 149",
+            "Velor 84",
+            std::to_string(c.tag ^ 2) + " " + std::to_string(c.value ^ 2),
+            "Intoal: 3",
+            "CCCCK: " + std::to_string(PresetChecksum(c.value)),
+        };
+        const PresetReadResult read = DecodePresetFile(PresetKind::HintEq, fileOf(plain));
+        EXPECT_EQ(read.status, c.status) << c.value;
+        EXPECT_EQ(read.values.empty(), c.status != PresetStatus::Ok || c.tag == makeTag(0, 1))
+            << c.value;
+    }
+}
+
+// Unscrambling reads whole pairs and ignores a character left over, on data
+// lines as on the others.
+TEST(PresetReader, ATrailingOddCharacterIsIgnored) {
+    for (const char* extra : {"A", "0", "G", " "}) {
+        std::string file;
+        for (const std::string& line : PresetPlainLines(PresetKind::HintEq, patternedStore()))
+            file += ScrambleLine(line) + extra + "\r\n";
+        const PresetReadResult read = DecodePresetFile(PresetKind::HintEq, file);
+        ASSERT_EQ(read.status, PresetStatus::Ok) << '"' << extra << '"';
+        EXPECT_EQ(read.values.size(), 78u);
     }
 }
 

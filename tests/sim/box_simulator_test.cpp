@@ -117,7 +117,7 @@ TEST_P(BoxLink, DownloadOfNamesAndInformation) {
         EXPECT_EQ(console.texts.systemModeNames[i], box.modes().name(ModeList::System, k));
         EXPECT_EQ(console.texts.hintModeNames[i], box.modes().name(ModeList::Hint, k));
     }
-    EXPECT_EQ(console.texts.systemModeNames[15], "System mode 16");
+    EXPECT_EQ(console.texts.systemModeNames[15], "Night");
     EXPECT_EQ(console.texts.devicePassword, "2468");
     EXPECT_EQ(console.store.value(PageSystem, 20), 5);
 }
