@@ -42,8 +42,10 @@ void Console::barChanged(TrackBar* bar) {
         return;
     if (auto* pane = dynamic_cast<StatusPane*>(bindings_.readout(bar->tag())))
         showValue(pane, ActionSet, false, bar->position());
-    // Arrow keys and the wheel stop acting on an edit chosen before.
-    activeEdit_ = placeholderEdit_;
+    // Arrow keys and the wheel stop acting on an edit chosen before, when
+    // the user moved the bar.
+    if (!flags_.loading)
+        activeEdit_ = placeholderEdit_;
 }
 
 void Console::gainBarChanged(TrackBar* bar) {
