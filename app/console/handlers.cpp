@@ -230,12 +230,22 @@ void Console::switchPairClicked(BitmapButton* button) {
             continue;
         const int value = widgetState(button, 18);
         // Without independent left and right, music, Main and Surround are
-        // linked from now on.
-        if (pair.slot == makeTag(PageSystem, 3) && second && !flags_.sendingSuppressed) {
+        // linked from now on, and their views edit the left channel.
+        const bool linking =
+            pair.slot == makeTag(PageSystem, 3) && second && !flags_.sendingSuppressed;
+        if (linking) {
             for (int slot : {8, 89, 90})
                 model_.commitValue(makeTag(PageMusic, slot), 1);
         }
         model_.commitValue(pair.slot, value);
+        if (linking) {
+            ViewSelection& selection = model_.selection();
+            selection.MusicLinkState = 1;
+            selection.MainLinkState = 1;
+            selection.SurroundLinkState = 1;
+            selection.CurrentView = selectView(currentViewType_);
+            refreshView(selection.CurrentView / 256);
+        }
         return;
     }
 }
