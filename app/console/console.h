@@ -180,6 +180,8 @@ private:
         return bindings_.find<T>(QString::fromLatin1(name));
     }
     void setBilingual(Control* control, std::string_view chinese, std::string_view english);
+    // The unlock panel shows: the console waits for the box's password.
+    bool locked() const;
     bool keyShortcut(int key);
     void stepVolume(const char* bar, int step);
 

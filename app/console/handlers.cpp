@@ -306,7 +306,9 @@ void Console::panBarMoved(const char* box, int position) {
 
 void Console::applyTypedText(int action) {
     Edit* edit = activeEdit_;
-    if (edit == nullptr || edit == placeholderEdit_)
+    // A greyed edit (automatic mode, a locked console) keeps its value
+    // whatever the wheel, the arrows or a spin button say.
+    if (edit == nullptr || edit == placeholderEdit_ || !edit->isEnabled())
         return;
     QString digits;
     for (QChar c : edit->text()) {

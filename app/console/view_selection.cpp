@@ -228,7 +228,7 @@ void Console::copyChannel() {
 
 void Console::selectTab(ToolButton* tab) {
     // While the console waits for its password only the music page shows.
-    if (!find<GroupBox>("FirstCheckGrop")->isHidden()) {
+    if (locked()) {
         if (tab != bindings_.viewSelectors[0])
             tab->setSelectedLook(false);
         return;
