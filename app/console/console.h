@@ -149,6 +149,10 @@ signals:
     // The last edit changed since the previous tick: repaint its band.
     void lastEditChanged(TagValue edit);
     void languageChanged(Language language);
+    // The shared panel is about to stand for another channel or page: text
+    // typed into an edit and not yet committed is committed now, to the
+    // channel it was typed for.
+    void viewChanging();
     // A download (or an upload that ends like one) has been shown in every
     // control; the lock check follows it.
     void downloadShown();

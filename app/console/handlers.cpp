@@ -251,6 +251,7 @@ void Console::switchPairClicked(BitmapButton* button) {
 }
 
 void Console::effectTabClicked(ToolButton* tab) {
+    emit viewChanging();
     widgetState(tab, 24);
     lastEffectTab_ = std::clamp(tab->tag(), 0, 2);
     const bool reverb = lastEffectTab_ == 2;
@@ -264,6 +265,7 @@ void Console::effectTabClicked(ToolButton* tab) {
 }
 
 void Console::hintTabClicked(ToolButton* tab) {
+    emit viewChanging();
     widgetState(tab, 25);
     ViewSelection& selection = model_.selection();
     selection.CurrentView = makeTag(PageHint, 4);

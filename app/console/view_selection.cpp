@@ -64,6 +64,7 @@ const PanelTexts* panelTexts(int viewType) {
 } // namespace
 
 int Console::selectView(int viewType) {
+    emit viewChanging();
     ViewSelection& selection = model_.selection();
     const int mode = selection.OutputModeOffset;
     int code = 0;
@@ -177,6 +178,7 @@ int Console::selectView(int viewType) {
 }
 
 void Console::linkButtonClick(BitmapButton* button) {
+    emit viewChanging();
     ViewSelection& selection = model_.selection();
     const int b = button->tag();
     Tag linkTag = 0;
