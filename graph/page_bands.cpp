@@ -26,6 +26,15 @@ constexpr int HighPassOffIndex = 0;
 constexpr int LowPassOffIndex = 360;
 constexpr float HighPassOffHz = 19.0f;
 
+// The crossover kind a type slot is drawn with. A value past the list (from
+// the box or a file) has no curve of its own: drawn as bypass, it cannot
+// leave another page's filter in the shared record.
+int DrawnCrossoverType(const ViewValues& view, int viewPage, int slot) {
+    const int type = view.value(viewPage, slot);
+    const int count = static_cast<int>(CrossoverTypeItems().size());
+    return type >= 0 && type < count ? type : 0;
+}
+
 template <class Texts> float NumberOf(const Texts& texts, int index) {
     const int last = static_cast<int>(texts.size()) - 1;
     const auto& text = texts[static_cast<std::size_t>(std::clamp(index, 0, last))];
@@ -87,14 +96,16 @@ LoadedBands LoadPageBands(dsp::GraphBands& bands, MarkerTags& tags, const ViewVa
         const Tag lpFrequency = makeTag(viewPage, crossover->lowPassType + 1);
 
         const int hpIndex = view.value(hpFrequency);
-        bands.type[hp] = dsp::HighPassBand + view.value(viewPage, crossover->highPassType);
+        bands.type[hp] =
+            dsp::HighPassBand + DrawnCrossoverType(view, viewPage, crossover->highPassType);
         bands.frequency[hp] = FrequencyOfIndex(hpIndex);
         if (hpIndex == HighPassOffIndex) {
             bands.type[hp] = dsp::HighPassBand;
             bands.frequency[hp] = HighPassOffHz;
         }
         const int lpIndex = view.value(lpFrequency);
-        bands.type[lp] = dsp::LowPassBand + view.value(viewPage, crossover->lowPassType);
+        bands.type[lp] =
+            dsp::LowPassBand + DrawnCrossoverType(view, viewPage, crossover->lowPassType);
         if (lpIndex >= LowPassOffIndex)
             bands.type[lp] = dsp::LowPassBand;
         bands.frequency[lp] = FrequencyOfIndex(lpIndex);

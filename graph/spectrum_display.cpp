@@ -12,6 +12,8 @@ namespace {
 
 using dsp::RoundToInt;
 
+constexpr double LowestGraphHz = 10.0;
+
 // Magnitude of the bin nearest the frequency under pixel column x; a bin
 // past the end (never reached at the sizes drawn) reads the last one.
 double LevelUnder(const GraphScale& scale, std::span<const dsp::Complex> bins, double x) {
@@ -20,8 +22,9 @@ double LevelUnder(const GraphScale& scale, std::span<const dsp::Complex> bins, d
     return dsp::Abs(bins[static_cast<std::size_t>(std::clamp(bin, 0, last))]);
 }
 
+// The graph starts at 10 Hz: the DC bin, below it, stands at its left edge.
 double BinX(const GraphScale& scale, int bin) {
-    return FreqToX(scale, static_cast<double>(BinHz) * (bin + 1));
+    return FreqToX(scale, std::max(BinHz * bin, LowestGraphHz));
 }
 
 Line Rising(int x, int height, double y) {
@@ -60,6 +63,8 @@ std::vector<Line> SpectrumBars(const GraphScale& scale, bool lowTrigger,
     const int pitch = scale.width / 120;
     if (pitch == 0 || bins.empty())
         return lines;
+    // A weight shortens a bar towards the floor, so silence stays flat.
+    const double floor = LevelToY(scale, lowTrigger, 0.0);
     double y = scale.height;
     for (int x = 0; x <= scale.width; ++x) {
         const int r = x % pitch;
@@ -67,7 +72,7 @@ std::vector<Line> SpectrumBars(const GraphScale& scale, bool lowTrigger,
             y = LevelToY(scale, lowTrigger, LevelUnder(scale, bins, pitch / 2 + x));
             const auto bar = static_cast<std::size_t>(x / pitch);
             if (bar < BarWeights.size())
-                y *= BarWeights[bar];
+                y = floor - (floor - y) * BarWeights[bar];
         } else if (r > pitch - 3) {
             y = scale.height;
         }

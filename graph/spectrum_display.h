@@ -12,7 +12,8 @@ namespace kdsp::graph {
 
 inline constexpr Pen SpectrumPen{Rgb{62, 62, 255}, 2};
 
-// Factors applied to the rows of the first 47 bars of the bar display.
+// Factors applied to the heights above the floor of the first 47 bars of
+// the bar display.
 inline constexpr std::array<double, 47> BarWeights{
     0.40, 0.42, 0.25, 0.47, 0.30, 0.53, 0.76, 0.69, 0.73, 0.57, 0.31, 0.45, 0.79, 0.84, 0.89, 0.94,
     0.90, 0.92, 0.95, 0.77, 0.86, 0.93, 0.86, 0.89, 0.93, 0.87, 0.91, 0.85, 0.99, 0.94, 0.99, 0.94,
@@ -29,17 +30,20 @@ struct SpectrumDrawing {
     std::vector<Line> lines;
 };
 
-// Kind 1: the magnitudes of bins 0..1022 joined at their frequencies.
+// Kind 1: the magnitudes of bins 0..1022 joined at their frequencies (bin
+// k at k x BinHz).
 std::vector<Point> SpectrumPolyline(const GraphScale& scale, bool lowTrigger,
                                     std::span<const dsp::Complex> bins);
 
-// Kind 2: one line per pixel column, at the level of the bin under it.
+// Kind 2: one line per pixel column, at the level of the bin nearest the
+// column's frequency.
 std::vector<Line> SpectrumColumns(const GraphScale& scale, bool lowTrigger,
                                   std::span<const dsp::Complex> bins);
 
 // Kind 3: bars of width / 120 pixels pitch (the last two columns dark),
-// each at the level of the bin under its middle; the first 47 rows are
-// scaled by BarWeights. A graph narrower than 120 pixels has no bars.
+// each at the level of the bin under its middle; the heights of the first
+// 47 above the floor are scaled by BarWeights. A graph narrower than 120
+// pixels has no bars.
 std::vector<Line> SpectrumBars(const GraphScale& scale, bool lowTrigger,
                                std::span<const dsp::Complex> bins);
 

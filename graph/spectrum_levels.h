@@ -12,7 +12,8 @@ namespace kdsp::graph {
 
 inline constexpr int SpectrumSize = 2048; // FFT length
 inline constexpr int SpectrumHigh = 1023; // last sample taken and last bin drawn
-inline constexpr int BinHz = 23;          // bin spacing in whole hertz (23.4375 at 48 kHz)
+inline constexpr int SampleRateHz = 48000;
+inline constexpr double BinHz = static_cast<double>(SampleRateHz) / SpectrumSize; // 23.4375
 
 // The row of a bin magnitude on the graph: 0 dB is 128 (a full-scale
 // 8-bit sine), levels above 120 count as 120, and everything below the

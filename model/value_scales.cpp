@@ -367,7 +367,8 @@ std::string FormatValue(int kind, int index) {
     case 21:
         return integerText(i - 7);
     case 22:
-        return integerText(roundedQuotient(i - 20, 2)) + "dB";
+        // Odd steps are the half decibels between the whole ones.
+        return (i % 2 == 0 ? integerText((i - 20) / 2) : tenthsText(5 * i - 100)) + "dB";
     case 23:
         return integerText(i);
     case 24:
@@ -391,7 +392,7 @@ ValueContext ValueContextFor(Tag viewTag, const ViewValues& view, int currentVie
     if (position == BandQPeaking || position == BandQShelf)
         context.bandType = view.value(viewTag - position);
 
-    if (currentViewPage == PageDeq)
+    if (currentViewPage == PageDeq && pageOf(viewTag) == PageDeq)
         context.gainLower = 60;
 
     if (currentViewPage == PageAux) {

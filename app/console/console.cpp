@@ -318,12 +318,18 @@ void Console::tick() {
 
 void Console::stepVolume(const char* bar, int step) {
     auto* volume = find<TrackBar>(bar);
-    volume->setPosition(volume->position() + step);
+    if (volume->isEnabled())
+        volume->setPosition(volume->position() + step);
+}
+
+bool Console::locked() const {
+    return !find<GroupBox>("FirstCheckGrop")->isHidden();
 }
 
 bool Console::keyShortcut(int key) {
-    // Only the main settings sheet, where the three volumes are, takes them.
-    if (find<PageControl>("AdvPageControl1")->currentIndex() != 0)
+    // Only the main settings sheet, where the three volumes are, takes them,
+    // and only once the console is unlocked.
+    if (locked() || find<PageControl>("AdvPageControl1")->currentIndex() != 0)
         return false;
     switch (key) {
     case Qt::Key_Q:

@@ -149,6 +149,10 @@ signals:
     // The last edit changed since the previous tick: repaint its band.
     void lastEditChanged(TagValue edit);
     void languageChanged(Language language);
+    // The shared panel is about to stand for another channel or page: text
+    // typed into an edit and not yet committed is committed now, to the
+    // channel it was typed for.
+    void viewChanging();
     // A download (or an upload that ends like one) has been shown in every
     // control; the lock check follows it.
     void downloadShown();
@@ -180,6 +184,8 @@ private:
         return bindings_.find<T>(QString::fromLatin1(name));
     }
     void setBilingual(Control* control, std::string_view chinese, std::string_view english);
+    // The unlock panel shows: the console waits for the box's password.
+    bool locked() const;
     bool keyShortcut(int key);
     void stepVolume(const char* bar, int step);
 

@@ -42,8 +42,10 @@ void Console::barChanged(TrackBar* bar) {
         return;
     if (auto* pane = dynamic_cast<StatusPane*>(bindings_.readout(bar->tag())))
         showValue(pane, ActionSet, false, bar->position());
-    // Arrow keys and the wheel stop acting on an edit chosen before.
-    activeEdit_ = placeholderEdit_;
+    // Arrow keys and the wheel stop acting on an edit chosen before, when
+    // the user moved the bar.
+    if (!flags_.loading)
+        activeEdit_ = placeholderEdit_;
 }
 
 void Console::gainBarChanged(TrackBar* bar) {
@@ -228,17 +230,28 @@ void Console::switchPairClicked(BitmapButton* button) {
             continue;
         const int value = widgetState(button, 18);
         // Without independent left and right, music, Main and Surround are
-        // linked from now on.
-        if (pair.slot == makeTag(PageSystem, 3) && second && !flags_.sendingSuppressed) {
+        // linked from now on, and their views edit the left channel.
+        const bool linking =
+            pair.slot == makeTag(PageSystem, 3) && second && !flags_.sendingSuppressed;
+        if (linking) {
             for (int slot : {8, 89, 90})
                 model_.commitValue(makeTag(PageMusic, slot), 1);
         }
         model_.commitValue(pair.slot, value);
+        if (linking) {
+            ViewSelection& selection = model_.selection();
+            selection.MusicLinkState = 1;
+            selection.MainLinkState = 1;
+            selection.SurroundLinkState = 1;
+            selection.CurrentView = selectView(currentViewType_);
+            refreshView(selection.CurrentView / 256);
+        }
         return;
     }
 }
 
 void Console::effectTabClicked(ToolButton* tab) {
+    emit viewChanging();
     widgetState(tab, 24);
     lastEffectTab_ = std::clamp(tab->tag(), 0, 2);
     const bool reverb = lastEffectTab_ == 2;
@@ -252,6 +265,7 @@ void Console::effectTabClicked(ToolButton* tab) {
 }
 
 void Console::hintTabClicked(ToolButton* tab) {
+    emit viewChanging();
     widgetState(tab, 25);
     ViewSelection& selection = model_.selection();
     selection.CurrentView = makeTag(PageHint, 4);
@@ -294,7 +308,9 @@ void Console::panBarMoved(const char* box, int position) {
 
 void Console::applyTypedText(int action) {
     Edit* edit = activeEdit_;
-    if (edit == nullptr || edit == placeholderEdit_)
+    // A greyed edit (automatic mode, a locked console) keeps its value
+    // whatever the wheel, the arrows or a spin button say.
+    if (edit == nullptr || edit == placeholderEdit_ || !edit->isEnabled())
         return;
     QString digits;
     for (QChar c : edit->text()) {

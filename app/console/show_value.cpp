@@ -64,10 +64,9 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
     case 3:
     case 5:
         if (fromStore) {
-            // What the box holds is shown as it is, short of the scale's end.
+            // What the box holds is shown as it is, short of the scale's end;
+            // the narrower ranges of a view are for editing only.
             i = std::min(i, LimitValue(kind, INT_MAX, {}));
-            if (kind == 3 && model_.selection().CurrentViewPage == PageDeq)
-                i = std::max(i, context.gainLower);
         } else {
             i = StepValue(kind, i, action, context);
         }
@@ -102,7 +101,8 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
         break;
     }
     if (kind >= 2 && kind <= 5) {
-        if (kind == 2) {
+        // Only the user chooses the edit the wheel and the arrows act on.
+        if (kind == 2 && !fromStore) {
             if (auto* edit = dynamic_cast<Edit*>(bindings_.control(tag)))
                 activeEdit_ = edit;
         }

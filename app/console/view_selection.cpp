@@ -64,6 +64,7 @@ const PanelTexts* panelTexts(int viewType) {
 } // namespace
 
 int Console::selectView(int viewType) {
+    emit viewChanging();
     ViewSelection& selection = model_.selection();
     const int mode = selection.OutputModeOffset;
     int code = 0;
@@ -177,6 +178,7 @@ int Console::selectView(int viewType) {
 }
 
 void Console::linkButtonClick(BitmapButton* button) {
+    emit viewChanging();
     ViewSelection& selection = model_.selection();
     const int b = button->tag();
     Tag linkTag = 0;
@@ -228,7 +230,7 @@ void Console::copyChannel() {
 
 void Console::selectTab(ToolButton* tab) {
     // While the console waits for its password only the music page shows.
-    if (!find<GroupBox>("FirstCheckGrop")->isHidden()) {
+    if (locked()) {
         if (tab != bindings_.viewSelectors[0])
             tab->setSelectedLook(false);
         return;

@@ -36,6 +36,8 @@ EditKeys::EditKeys(Console& console) : console_(console) {
             take(bindings.find<Edit>(QString::fromStdString(AuxGainEditName(band, secondTab))));
     }
 
+    connect(&console, &Console::viewChanging, this, &EditKeys::left);
+
     // The number above a band: its caption counts bands from the slot its
     // tag and hint give, and a click chooses the frequency edit there.
     std::vector<StyledLabel*> numbers = bindings.reverbNumberLabels;

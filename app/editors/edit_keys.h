@@ -12,8 +12,9 @@ class Edit;
 // input gain, the auxiliary limits): only digits, '-', '.', Backspace and
 // Enter are typed; Left/Right step a band's frequency and Up/Down its gain,
 // whichever of the two has the focus; leaving an edit commits what was
-// typed, or puts the last good text back when the edit was emptied. Also a
-// click on a band's number chooses the band's frequency edit.
+// typed, or puts the last good text back when the edit was emptied, and so
+// does a change of what the shared panel stands for. Also a click on a
+// band's number chooses the band's frequency edit.
 class EditKeys : public QObject {
     Q_OBJECT
 public:

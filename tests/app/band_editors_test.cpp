@@ -162,6 +162,49 @@ TEST_F(BandEditorTest, EveryWayOfEditingABandSendsOneWriteOfItsSlot) {
     EXPECT_EQ(boxStore().value(PageMusic, 12), 112);
 }
 
+// Text typed into a shared edit belongs to the channel shown while it was
+// typed: changing what the panel stands for commits it first, as leaving
+// the edit does.
+TEST_F(BandEditorTest, AViewChangeCommitsTypedTextFirst) {
+    const struct {
+        const char* what;
+        const char* view;
+        const char* edit;
+        std::function<void()> change;
+        Frames frames;
+    } cases[] = {
+        {"Main to Surround",
+         "FormMAINTabBtn",
+         "MainGainEdit1",
+         [&] { clickTab("FormSURTabBtn"); },
+         {"write 0817=135"}},
+        {"Main left to right",
+         "FormMAINTabBtn",
+         "MainGainEdit1",
+         [&] { clickButton("RightBtn"); },
+         {"write 0817=135", "write 0059=0"}},
+        {"microphone 1 to 2",
+         "FormMICATabBtn",
+         "MicGainEdit1",
+         [&] { clickTab("FormMICBTabBtn"); },
+         {"write 0311=135"}},
+        {"echo A to echo B",
+         "EchoAToolButton",
+         "EchoGainEdit1",
+         [&] { clickTab("EchoBToolButton"); },
+         {"write 0510=135"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clickTab(c.view == std::string("EchoAToolButton") ? "FormEFFTabBtn" : c.view);
+        clickTab(c.view);
+        click(c.edit);
+        replaceText(c.edit, "3");
+        c.change();
+        EXPECT_EQ(received(), c.frames);
+    }
+}
+
 TEST_F(BandEditorTest, TheArrowsKeepToTheirEditWhenABarWasMovedLast) {
     click("MusGainEdit1");
     get<TrackBar>("MainLdelayBar")->setValue(40);

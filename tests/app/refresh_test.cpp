@@ -1,6 +1,11 @@
 #include "console_fixture.h"
 #include "model/value_scales.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+#include <functional>
+
 namespace kdsp::test {
 namespace {
 
@@ -62,21 +67,90 @@ TEST_F(ConsoleTest, TwoStateButtonsEndInTheirStoredStateThroughTheirHandlers) {
 }
 
 TEST_F(ConsoleTest, RightDelayAndMuteShowTheRightPageOfTheOutput) {
-    store().setValue(PageMusic, 86, 0); // sing
-    store().setValue(10, 10, 123);
-    store().setValue(10, 11, 1);
-    store().setValue(14, 10, 45);
-    clickTab("FormMAINTabBtn");
-    EXPECT_EQ(get<StatusPane>("MainRdelayPane")->text(), "12.3ms");
-    EXPECT_EQ(get<BitmapButton>("MainRmuteBtn")->hint(), "1");
+    struct Case {
+        int mode; // 0 sing, 1 disco
+        const char* tab;
+        int rightPage;
+    } cases[] = {{0, "FormMAINTabBtn", 10},
+                 {0, "FormSURTabBtn", 14},
+                 {1, "FormMAINTabBtn", 11},
+                 {1, "FormSURTabBtn", 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tab) + (c.mode == 0 ? " sing" : " disco"));
+        for (int page : {10, 11, 14, 15}) {
+            store().setValue(page, 10, page == c.rightPage ? 123 : 45);
+            store().setValue(page, 11, page == c.rightPage ? 1 : 0);
+        }
+        store().setValue(PageMusic, 86, c.mode);
+        console.refreshAfterDownload();
+        clickTab(c.tab);
+        EXPECT_EQ(get<StatusPane>("MainRdelayPane")->text(), "12.3ms");
+        EXPECT_EQ(get<BitmapButton>("MainRmuteBtn")->hint(), "1");
+        EXPECT_TRUE(sink.sent.empty());
 
-    clickTab("FormSURTabBtn");
-    EXPECT_EQ(get<StatusPane>("MainRdelayPane")->text(), "4.5ms");
-    EXPECT_EQ(get<BitmapButton>("MainRmuteBtn")->hint(), "0");
+        get<TrackBar>("MainRdelayBar")->setValue(50);
+        get<BitmapButton>("MainRmuteBtn")->click();
+        EXPECT_EQ(sink.sent, (std::vector<std::pair<Tag, std::int32_t>>{
+                                 {makeTag(c.rightPage, 10), 50}, {makeTag(c.rightPage, 11), 0}}));
+        sink.sent.clear();
+    }
+}
+
+// The dynamic equaliser's gain floor is for editing its own bands: a
+// refresh while it shows keeps every stored gain, on every page, and shows
+// it as it is.
+TEST_F(ConsoleTest, ARefreshOnTheDynamicEqualiserKeepsEveryStoredGain) {
+    struct Case {
+        int page, slot, gain;
+        const char* edit;
+        const char* text;
+    } cases[] = {
+        {PageMusic, 12, 20, "MusGainEdit1", "-20.0dB"},
+        {PageMic1, 17, 0, "MicGainEdit1", "-24.0dB"},
+        {PageMain, 23, 59, "MainGainEdit1", "-12.2dB"},
+        {PageDeq, 4, 30, "DEQGainEdit1", "-18.0dB"},
+    };
+    clickTab("FormDYNBtn");
+    for (const Case& c : cases)
+        store().setValue(c.page, c.slot, c.gain);
+    console.refreshAfterDownload();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        EXPECT_EQ(store().value(c.page, c.slot), c.gain);
+        EXPECT_EQ(get<Edit>(c.edit)->text(), c.text);
+    }
     EXPECT_TRUE(sink.sent.empty());
 
-    get<TrackBar>("MainRdelayBar")->setValue(50);
-    EXPECT_TRUE(sink.contains(makeTag(14, 10), 50));
+    // Editing a dynamic band (here an arrow key) still keeps to its floor.
+    console.setActiveEdit(get<Edit>("DEQGainEdit1"));
+    console.applyTypedText(ActionStepUp);
+    EXPECT_EQ(sink.sent, (std::vector<std::pair<Tag, std::int32_t>>{{makeTag(PageDeq, 4), 60}}));
+}
+
+// A refresh, whatever brought it, leaves the wheel on the edit the user
+// chose.
+TEST_F(ConsoleTest, ARefreshLeavesTheActiveEditAsTheUserLeftIt) {
+    const struct {
+        const char* what;
+        std::function<void()> refresh;
+    } refreshes[] = {
+        {"a download", [&] { console.refreshAfterDownload(); }},
+        {"a refresh of every page", [&] { console.refreshView(ResetAllPages); }},
+        {"a value from the box", [&] { console.showStoredValue(makeTag(PageMic2, 106), 300); }},
+    };
+    auto* frequency = get<Edit>("MusFreEdit2");
+    for (const auto& refresh : refreshes) {
+        SCOPED_TRACE(refresh.what);
+        QTest::mouseClick(frequency, Qt::LeftButton);
+        refresh.refresh();
+        EXPECT_EQ(console.activeEdit(), frequency);
+        sink.sent.clear();
+        QWheelEvent up(QPointF(5, 5), frequency->mapToGlobal(QPointF(5, 5)), QPoint(),
+                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(frequency, &up);
+        EXPECT_EQ(sink.sent, (std::vector<std::pair<Tag, std::int32_t>>{
+                                 {makeTag(PageMusic, 16), store().value(PageMusic, 16)}}));
+    }
 }
 
 TEST_F(ConsoleTest, ValuesFromTheBoxAreBroughtIntoRange) {

@@ -156,6 +156,27 @@ TEST_F(SystemPageTest, ALockedBoxAsksForItsPasswordOncePerLink) {
     EXPECT_EQ(received(), Frames{});
 }
 
+// While the unlock panel shows, no key reaches the volumes, wherever the
+// focus went.
+TEST_F(SystemPageTest, ALockedConsoleTakesNoVolumeKeys) {
+    box.store().setValue(PageSystem, 4, 1);
+    box.store().setValue(PageVolume, 4, 80); // maxima well above the volumes
+    box.store().setValue(PageVolume, 3, 80);
+    box.store().setValue(PageVolume, 5, 80);
+    linkUp();
+    ASSERT_TRUE(shown("FirstCheckGrop"));
+    const std::array bars{get<TrackBar>("SysMusNormalVolBar"), get<TrackBar>("SysMicNormalVolBar"),
+                          get<TrackBar>("SysEffNormalVolBar")};
+    const std::array before{bars[0]->position(), bars[1]->position(), bars[2]->position()};
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    ASSERT_NE(window.focusWidget(), get("PanelPassWordEdit"));
+    for (const Qt::Key key : {Qt::Key_Q, Qt::Key_A, Qt::Key_W, Qt::Key_S, Qt::Key_E, Qt::Key_D})
+        QTest::keyClick(window.windowHandle(), key);
+    EXPECT_EQ(received(), Frames{});
+    EXPECT_EQ((std::array{bars[0]->position(), bars[1]->position(), bars[2]->position()}), before);
+}
+
 TEST_F(SystemPageTest, SwitchingTheLockOnWhileLinkedLocksNothingBeforeTheNextLink) {
     linkUp();
     clickButton("SysPanelBtn2");

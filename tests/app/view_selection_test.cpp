@@ -1,5 +1,9 @@
 #include "console_fixture.h"
 
+#include <QAbstractButton>
+#include <string>
+#include <vector>
+
 namespace kdsp::test {
 namespace {
 
@@ -99,6 +103,67 @@ TEST_F(ConsoleTest, WithoutIndependentChannelsOnlyTheMicrophonesSplit) {
     }
     clickTab("FormMICATabBtn");
     EXPECT_TRUE(get("CopyGrop")->isVisibleTo(&window));
+}
+
+// Without independent channels music, Main and Surround are linked: a
+// view left on a right channel comes back to the left one, whether it is
+// still shown or visited again.
+TEST_F(ConsoleTest, TurningIndependentChannelsOffBringsTheViewsBackToTheLeft) {
+    struct Case {
+        const char* tab;
+        int ViewSelection::*page;
+        int left;
+    } cases[] = {
+        {"FormMusTabBtn", &ViewSelection::CurrentMusicPage, PageMusic},
+        {"FormMAINTabBtn", &ViewSelection::CurrentOutputPage, PageMain},
+        {"FormSURTabBtn", &ViewSelection::CurrentOutputPage, PageSurround},
+    };
+    for (const bool visitedAgain : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.tab) + (visitedAgain ? " visited again" : " still shown"));
+            get<BitmapButton>("SysLRBtn1")->click();
+            clickTab(c.tab);
+            get<BitmapButton>("RightBtn")->click();
+            ASSERT_NE(selection().*c.page, c.left);
+            if (visitedAgain)
+                clickTab("FormRECTabBtn");
+            get<BitmapButton>("SysLRBtn2")->click();
+            if (visitedAgain)
+                clickTab(c.tab);
+            EXPECT_EQ(selection().*c.page, c.left);
+            EXPECT_FALSE(get("CopyGrop")->isVisibleTo(&window));
+        }
+    }
+}
+
+// EQ Reset resets the store page the view stands for and tells the box
+// that page's reset number.
+TEST_F(ConsoleTest, EqResetResetsThePageTheViewStandsFor) {
+    struct Case {
+        const char* view;
+        std::vector<const char*> clicks;
+        int page, gainSlot;       // reset
+        int otherPage, otherSlot; // left alone
+        int resetNumber;
+    } cases[] = {
+        {"music right", {"FormMusTabBtn", "RightBtn"}, PageMusicRight, 2, PageMusic, 12, 1},
+        {"microphone 2", {"FormMICBTabBtn"}, PageMic2, 17, PageMic1, 17, 4},
+        {"echo B", {"FormEFFTabBtn", "EchoBToolButton"}, PageEcho2, 16, PageEcho, 16, 6},
+        {"reverb", {"FormEFFTabBtn", "RvbToolButton"}, PageReverb, 13, PageEcho2, 16, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        for (const char* name : c.clicks)
+            get<QAbstractButton>(name)->click();
+        store().setValue(c.page, c.gainSlot, 150);
+        store().setValue(c.otherPage, c.otherSlot, 150);
+        sink.sent.clear();
+        get<QAbstractButton>("EQResetBtn")->click();
+        EXPECT_EQ(sink.sent, (std::vector<std::pair<Tag, std::int32_t>>{
+                                 {makeTag(PageEqReset, c.resetNumber), 1}}));
+        EXPECT_EQ(store().value(c.page, c.gainSlot), 120);
+        EXPECT_EQ(store().value(c.otherPage, c.otherSlot), 150);
+    }
 }
 
 TEST_F(ConsoleTest, TabsAreRefusedWhileTheUnlockPanelShows) {

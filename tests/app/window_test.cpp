@@ -46,6 +46,27 @@ TEST_F(ConsoleTest, TheWheelStepsTheEditChosenByClicking) {
     EXPECT_FALSE(console.wheelTarget());
 }
 
+// In automatic mode the output bands are the box's: an output edit chosen
+// before takes no step from the wheel or the keys.
+TEST_F(ConsoleTest, AGreyedEditTakesNoInput) {
+    clickTab("FormMAINTabBtn");
+    auto* frequency = get<Edit>("MainFreEdit1");
+    QTest::mouseClick(frequency, Qt::LeftButton);
+    get<BitmapButton>("AutoModeBtn")->click();
+    ASSERT_FALSE(frequency->isEnabled());
+    const QString text = frequency->text();
+    sink.sent.clear();
+
+    QWheelEvent up(QPointF(5, 5), frequency->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.pageArea(), &up);
+    window.activateWindow();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Up);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Right);
+    EXPECT_TRUE(sink.sent.empty());
+    EXPECT_EQ(frequency->text(), text);
+}
+
 TEST(MainWindowTest, MaximiseLeavesTheWorkAreaAndRestoreGivesTheWindowBack) {
     MainWindow window;
     window.show();

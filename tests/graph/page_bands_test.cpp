@@ -60,6 +60,28 @@ TEST(LoadPageBands, CrossoverEndsOfTheScaleBypass) {
     }
 }
 
+// A type value past the crossover list (from the box or a file) draws as
+// bypass, whatever the record held for the page drawn before.
+TEST(LoadPageBands, CrossoverTypesOutsideTheListDrawAsBypass) {
+    struct Case {
+        int type;
+        dsp::BandTypeCode hpCode;
+        dsp::BandTypeCode lpCode;
+    };
+    const Case cases[] = {{12, 112, 212}, {13, 100, 200}, {40, 100, 200}, {-1, 100, 200}};
+    for (const Case& c : cases) {
+        ViewValues view;
+        view.setValue(PageMain, 16, c.type);
+        view.setValue(PageMain, 17, 100);
+        view.setValue(PageMain, 18, c.type);
+        view.setValue(PageMain, 19, 200);
+        const Loaded loaded = Load(view, PageMain);
+        EXPECT_EQ(loaded.bands.type[10], c.hpCode) << c.type;
+        EXPECT_EQ(loaded.bands.type[11], c.lpCode) << c.type;
+        EXPECT_EQ(view.value(PageMain, 16), c.type) << "the stored value stays";
+    }
+}
+
 TEST(LoadPageBands, ReadsTheBandsFields) {
     ViewValues view;
     const int first = 10 + 5 * 2; // music band 3

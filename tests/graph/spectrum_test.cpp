@@ -89,68 +89,77 @@ TEST(SpectrumCadence, ComputesOnTheFifthTickAndPaintsOnTheEleventh) {
     }
 }
 
-// Bins of silence but for bin 43 at level 64 (-6 dB, row 29.9).
-std::vector<dsp::Complex> OneBin() {
+// Bins of silence but for bin `bin` at level 64 (-6 dB, row 29.9).
+std::vector<dsp::Complex> OneBin(std::size_t bin = 43) {
     std::vector<dsp::Complex> bins(2048);
-    bins[43] = {64.0f, 0.0f};
+    bins[bin] = {64.0f, 0.0f};
     return bins;
 }
 
 TEST(SpectrumDisplay, LinesAndPolylineSitOverTheirFrequencies) {
-    const std::vector<dsp::Complex> bins = OneBin();
+    // Bin e is drawn at its true frequency, e x 48000 / 2048 Hz.
+    struct Case {
+        std::size_t bin;
+        int x;
+    };
+    const Case cases[] = {{43, 523},   // 1007.8 Hz, x = 523.3
+                          {427, 784}}; // 10007.8 Hz, x = 783.8
+    for (const Case& c : cases) {
+        const std::vector<dsp::Complex> bins = OneBin(c.bin);
+        const std::vector<Line> binLines = SpectrumBinLines(Design, false, bins);
+        ASSERT_EQ(binLines.size(), 1024u);
+        EXPECT_EQ(binLines[c.bin], (Line{{c.x, 268}, {c.x, 30}})) << c.bin;
+        EXPECT_EQ(binLines[c.bin - 1].to.y, 266) << c.bin;
 
-    // Bin e is drawn at 23 (e + 1) Hz: bin 43 at 1012 Hz, x = 523.8.
-    const std::vector<Line> binLines = SpectrumBinLines(Design, false, bins);
-    ASSERT_EQ(binLines.size(), 1024u);
-    EXPECT_EQ(binLines[43], (Line{{524, 268}, {524, 30}}));
-    EXPECT_EQ(binLines[42].to.y, 266);
+        const std::vector<Point> polyline = SpectrumPolyline(Design, false, bins);
+        ASSERT_EQ(polyline.size(), 1023u);
+        EXPECT_EQ(polyline[c.bin], (Point{c.x, 30})) << c.bin;
+        EXPECT_EQ(polyline[c.bin + 1].y, 266) << c.bin;
+    }
+    // The DC bin, below the graph's 10 Hz, stands at its left edge.
+    EXPECT_EQ(SpectrumBinLines(Design, false, OneBin()).front().from.x, 0);
 
-    const std::vector<Point> polyline = SpectrumPolyline(Design, false, bins);
-    ASSERT_EQ(polyline.size(), 1023u);
-    EXPECT_EQ(polyline[43], (Point{524, 30}));
-    EXPECT_EQ(polyline[44].y, 266);
-
-    // Column x shows the bin nearest its own frequency: 978 to 996 Hz for
-    // columns 520 to 522.
-    const std::vector<Line> columns = SpectrumColumns(Design, false, bins);
+    // Column x shows the bin nearest its own frequency: 1004.8 and 1013.7 Hz
+    // for columns 523 and 524, nearest bin 43 (1007.8 Hz).
+    const std::vector<Line> columns = SpectrumColumns(Design, false, OneBin());
     ASSERT_EQ(columns.size(), 884u);
     struct Column {
         int x;
         int y;
     };
-    for (const Column c : {Column{519, 266}, Column{520, 30}, Column{522, 30}, Column{523, 266}}) {
+    for (const Column c : {Column{522, 266}, Column{523, 30}, Column{524, 30}, Column{525, 266}}) {
         EXPECT_EQ(columns[static_cast<std::size_t>(c.x)], (Line{{c.x, 268}, {c.x, c.y}})) << c.x;
     }
 }
 
 TEST(SpectrumDisplay, BarsOfSevenColumnsTakeTheBinUnderTheirMiddle) {
-    const std::vector<Line> bars = SpectrumBars(Design, false, OneBin());
+    // Bar 74 (columns 518..522) reads column 521, 987.3 Hz: bin 42.
+    const std::vector<Line> bars = SpectrumBars(Design, false, OneBin(42));
     ASSERT_EQ(bars.size(), 884u);
     struct Column {
         int x;
         int y;
     };
-    // Bar 74 (columns 518..522) reads column 521, bin 43; its gap is dark.
     const Column columns[] = {{511, 266}, {517, 268}, {518, 30}, {522, 30}, {523, 268}, {525, 266}};
     for (const Column& c : columns)
         EXPECT_EQ(bars[static_cast<std::size_t>(c.x)], (Line{{c.x, 268}, {c.x, c.y}})) << c.x;
 }
 
-TEST(SpectrumDisplay, SilentBarsStandAtTheirWeightedRows) {
-    const std::vector<Line> bars = SpectrumBars(Design, false, std::vector<dsp::Complex>(2048));
+TEST(SpectrumDisplay, WeightsShortenTheFirstBarsAndSilenceShowsNone) {
     struct Column {
         int x;
         int y;
     };
-    const Column columns[] = {
-        {0, 106},   {4, 106},   // 266 x 0.40 = 106.4
-        {5, 268},   {6, 268},   // gap
-        {7, 112},               // 266 x 0.42 = 111.7
-        {322, 263},             // bar 46: 266 x 0.99 = 263.3
-        {329, 266}, {883, 266}, // from bar 47 on, unweighted
-    };
-    for (const Column& c : columns)
-        EXPECT_EQ(bars[static_cast<std::size_t>(c.x)].to.y, c.y) << c.x;
+    const std::vector<Line> silent = SpectrumBars(Design, false, std::vector<dsp::Complex>(2048));
+    for (const Column& c : {Column{0, 266}, Column{4, 266}, Column{5, 268}, Column{322, 266},
+                            Column{329, 266}, Column{883, 266}})
+        EXPECT_EQ(silent[static_cast<std::size_t>(c.x)].to.y, c.y) << c.x;
+
+    // The first two bars read the DC bin, at row 29.9: 236.1 pixels above
+    // the floor, of which weights 0.40 and 0.42 leave 94.4 and 99.2.
+    const std::vector<Line> bars = SpectrumBars(Design, false, OneBin(0));
+    EXPECT_EQ(bars[0].to.y, 172);
+    EXPECT_EQ(bars[7].to.y, 167);
 }
 
 TEST(SpectrumDisplay, GraphNarrowerThan120PixelsHasNoBars) {

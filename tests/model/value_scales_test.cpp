@@ -57,18 +57,20 @@ TEST(FormatValue, TextsByKind) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 17, ""},         {1, 2, "LSEQ"},      {2, 204, "1000Hz"}, {2, 0, "19.7Hz"},
-        {2, 360, "20200Hz"}, {3, 120, "0.0dB"},   {3, 0, "-24.0dB"},  {3, 119, "-0.2dB"},
-        {3, 2, "-23.6dB"},   {4, 16, "1.00"},     {4, 100, "128.00"}, {5, 0, "-10.0dB"},
-        {5, 21, "0.5dB"},    {8, 100, "100%"},    {9, 200, "200%"},   {10, 0, "-50%"},
-        {11, 250, "500ms"},  {12, 1, "63ms"}, // 62.5 rounds away from zero
-        {12, 80, "5000ms"},  {14, 0, "-34dBu"},   {15, 40, "100"},    {16, 7, "Atk x 32"},
-        {17, 0, "0.5ms"},    {18, 500, "50.0ms"}, {20, 0, "-60dBu"},  {21, 7, "0"},
-        {21, 0, "-7"},       {22, 1, "-10dB"}, // -9.5 rounds away from zero
-        {22, 39, "10dB"},                      // 9.5 likewise
-        {23, 4, "4"},        {24, 60, "-30dB"},   {25, 34, "0dB"},    {26, 0, "-100ms"},
-        {27, 180, "12.0dB"}, {28, 60, "-12.0dB"}, {7, 5, ""},         {29, 5, ""},
-        {4, 101, ""}, // past the table: limit first
+        {0, 17, ""},         {1, 2, "LSEQ"},      {2, 204, "1000Hz"},
+        {2, 0, "19.7Hz"},    {2, 360, "20200Hz"}, {3, 120, "0.0dB"},
+        {3, 0, "-24.0dB"},   {3, 119, "-0.2dB"},  {3, 2, "-23.6dB"},
+        {4, 16, "1.00"},     {4, 100, "128.00"},  {5, 0, "-10.0dB"},
+        {5, 21, "0.5dB"},    {8, 100, "100%"},    {9, 200, "200%"},
+        {10, 0, "-50%"},     {11, 250, "500ms"},  {12, 1, "63ms"}, // 62.5 rounds away from zero
+        {12, 80, "5000ms"},  {14, 0, "-34dBu"},   {15, 40, "100"},
+        {16, 7, "Atk x 32"}, {17, 0, "0.5ms"},    {18, 500, "50.0ms"},
+        {20, 0, "-60dBu"},   {21, 7, "0"},        {21, 0, "-7"},
+        {22, 0, "-10dB"},    {22, 1, "-9.5dB"}, // every step shows
+        {22, 20, "0dB"},     {22, 39, "9.5dB"},   {22, 40, "10dB"},
+        {23, 4, "4"},        {24, 60, "-30dB"},   {25, 34, "0dB"},
+        {26, 0, "-100ms"},   {27, 180, "12.0dB"}, {28, 60, "-12.0dB"},
+        {7, 5, ""},          {29, 5, ""},         {4, 101, ""}, // past the table: limit first
         {17, -1, ""},
     };
     for (const Case& c : cases)
@@ -215,6 +217,8 @@ TEST(ValueContextFor, RangesOfGainAndQ) {
         {"dynamic-equaliser gain at floor", makeTag(PageDeq, 14), 2, 3, 60, ActionStepDown, 60},
         {"dynamic-equaliser gain below floor", makeTag(PageDeq, 14), 2, 3, 0, ActionSet, 60},
         {"music gain elsewhere", makeTag(PageMusic, 12), 0, 3, 0, ActionSet, 0},
+        {"music gain while the dynamic equaliser shows", makeTag(PageMusic, 12), 2, 3, 0, ActionSet,
+         0},
         {"aux music bass up by three", makeTag(PageAux, 3), 21, 3, 120, ActionStepUp, 123},
         {"aux music bass at upper", makeTag(PageAux, 3), 21, 3, 149, ActionStepUp, 150},
         {"aux music bass at lower", makeTag(PageAux, 3), 21, 3, 92, ActionStepDown, 90},
