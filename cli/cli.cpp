@@ -25,6 +25,10 @@ Commands:
   preset check FILE             "ok", or why the file cannot be loaded (exit 1)
   preset write FILE             write PAGE:SLOT=VALUE lines from stdin, over the
                                 start-up values, as a .Nddt or .EQdt file
+  params [GLOB] [--json | --markdown]
+                                the box's parameters whose names match GLOB
+                                ('*' any text, '?' one character): name,
+                                address, kind, range, unit and caption
   box CONNECTION ACTION         talk to a box: CONNECTION is --tcp HOST:PORT,
                                 --serial DEVICE or --usb; ACTION is info,
                                 modes, dump, get PAGE:SLOT, set PAGE:SLOT
@@ -77,6 +81,8 @@ int Run(Args args, Streams io, Command box) {
         return RunFftCommand(rest, io);
     if (command == "preset")
         return RunPresetCommand(rest, io);
+    if (command == "params")
+        return RunParamsCommand(rest, io);
     if (command == "box")
         return box ? box(rest, io) : BadUsage(io, "box: this build has no link to a box");
     return BadUsage(io, "unknown command '" + command + "'; see kdsp --help");

@@ -308,7 +308,8 @@ private:
         }
         if (page == PageAux) {
             const std::string band = p.name.substr(0, p.name.rfind('.'));
-            p.rangeNote = "within " + band + ".gain_min .. " + band + ".gain_max";
+            p.rangeNote =
+                "within " + band + ".gain_min .. " + band + ".gain_max; steps by aux.gain_step";
         }
     }
 

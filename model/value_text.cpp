@@ -137,6 +137,23 @@ std::string_view UnitOf(ValueKind kind) {
     }
 }
 
+std::string_view StepOf(ValueKind kind) {
+    switch (kind) {
+    case ValueKind::Frequency:
+        return "1/36 octave";
+    case ValueKind::Gain:
+    case ValueKind::AuxUpperLimit:
+    case ValueKind::AuxLowerLimit:
+        return "0.2dB";
+    case ValueKind::Q:
+        return "one Q entry";
+    case ValueKind::InputGain:
+        return "0.5dB";
+    default:
+        return "";
+    }
+}
+
 std::optional<int> ParseValueText(ValueKind kind, std::string_view text) {
     if (!ItemsOf(kind).empty())
         return parseItem(kind, text);

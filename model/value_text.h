@@ -11,6 +11,10 @@ namespace kdsp {
 // unitless kinds and lists.
 std::string_view UnitOf(ValueKind kind);
 
+// What one step up or down moves for the kinds that step ("0.2dB",
+// "1/36 octave"); "" for the others.
+std::string_view StepOf(ValueKind kind);
+
 // The index a text names: an item of a list kind ("12dB Butterworth", "on",
 // "Atk x 4"; case and blanks do not matter), or a number with or without the
 // kind's unit and a "k" for thousands ("3.4dB", "-3.4", "1k", "1.2kHz",
