@@ -64,7 +64,8 @@ std::string ValuesJson(std::span<const StoredValue> values) {
         toml::table row{{"page", pageOf(v.tag)}, {"slot", slotOf(v.tag)}, {"value", v.value}};
         if (const Parameter* p = Parameters().find(v.tag)) {
             row.insert("name", p->name);
-            row.insert("text", FormatParameter(*p, v.value));
+            if (v.value >= p->lower && v.value <= p->upper)
+                row.insert("text", FormatParameter(*p, v.value));
         }
         array.push_back(std::move(row));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/named_values.h"
 #include "model/parameter_catalogue.h"
 
 #include <cstdint>
@@ -15,14 +16,10 @@ namespace kdsp::cli {
 // An array of parameter descriptions.
 std::string ParametersJson(std::span<const Parameter* const> parameters);
 
-// One stored value; its name and text come from the catalogue, where it
-// has an entry.
-struct StoredValue {
-    Tag tag = 0;
-    std::int32_t value = 0;
-};
-// An array of {name, page, slot, value, text}; name and text are left out
-// for a slot the catalogue does not know.
+// An array of {name, page, slot, value, text}, the name and text from the
+// catalogue; name and text are left out
+// for a slot the catalogue does not know, text for a value outside the
+// parameter's range.
 std::string ValuesJson(std::span<const StoredValue> values);
 
 // The box's two mode lists, the current mode of each (from 1) and, for

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli/json_output.h"
+#include "cli/named_values.h"
 #include "model/parameter_catalogue.h"
 
 #include <algorithm>
@@ -14,10 +15,6 @@ std::string address(const Parameter& p) {
     return std::to_string(pageOf(p.tag)) + ':' + std::to_string(slotOf(p.tag));
 }
 
-std::string rangeText(const Parameter& p) {
-    return FormatParameter(p, p.lower) + ".." + FormatParameter(p, p.upper);
-}
-
 std::string orDash(std::string_view text) {
     return text.empty() ? "-" : std::string(text);
 }
@@ -28,7 +25,7 @@ void printTable(std::span<const Parameter* const> parameters, std::ostream& out)
     std::vector<std::array<std::string, Columns>> rows;
     std::array<std::size_t, Columns> widths{};
     for (const Parameter* p : parameters) {
-        rows.push_back({p->name, address(*p), std::string(KindName(p->kind)), rangeText(*p),
+        rows.push_back({p->name, address(*p), std::string(KindName(p->kind)), RangeText(*p),
                         orDash(UnitOf(p->kind)), p->caption.english});
         for (std::size_t c = 0; c < Columns; ++c)
             widths[c] = std::max(widths[c], rows.back()[c].size());
@@ -59,7 +56,7 @@ void printMarkdown(std::span<const Parameter* const> parameters, std::ostream& o
         << "|---|---|---|---|---|---|---|---|---|\n";
     for (const Parameter* p : parameters) {
         out << "| `" << p->name << "` | " << address(*p) << " | " << KindName(p->kind) << " | "
-            << cell(rangeText(*p)) << " | " << cell(std::string(StepOf(p->kind))) << " | "
+            << cell(RangeText(*p)) << " | " << cell(std::string(StepOf(p->kind))) << " | "
             << cell(std::string(UnitOf(p->kind))) << " | " << cell(p->caption.english) << " | "
             << cell(p->caption.chinese) << " | " << cell(p->rangeNote) << " |\n";
     }
