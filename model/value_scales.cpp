@@ -593,13 +593,9 @@ int LimitValue(ValueKind kind, int index, const ValueContext& context) {
     return limited;
 }
 
-bool KindSteps(ValueKind kind) {
-    return rangeOf(kind).steps;
-}
-
 int StepValue(ValueKind kind, int index, int action, const ValueContext& context) {
     long long stepped = index;
-    if (KindSteps(kind)) {
+    if (rangeOf(kind).steps) {
         const int step = kind == ValueKind::Gain ? context.gainStep : 1;
         if (action == ActionStepUp)
             stepped += step;

@@ -79,12 +79,9 @@ ValueContext ValueContextFor(Tag viewTag, const ViewValues& view, int currentVie
 
 // `index` brought into the range of `kind`; kinds without a range pass it
 // through. Shelving bands (type 2 or above) take Q indices up to 24 only.
-// For kind 3 the context's limits apply after 0..180; when they cross, the
+// For gains the context's limits apply after 0..180; when they cross, the
 // lower one wins.
 int LimitValue(ValueKind kind, int index, const ValueContext& context);
-
-// Whether a kind accepts one-step edits.
-bool KindSteps(ValueKind kind);
 
 // One step up (ActionStepUp) or down (ActionStepDown) for the kinds that
 // step (frequency, gains, Q, input gain); then, for every kind, LimitValue.
