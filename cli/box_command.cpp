@@ -1,6 +1,8 @@
 #include "cli/box_command.h"
 
 #include "cli/box_session.h"
+#include "cli/json_output.h"
+#include "cli/named_values.h"
 #include "cli/preset_file_kind.h"
 #include "link/host_port.h"
 #include "model/page_catalogue.h"
@@ -16,17 +18,6 @@ namespace {
 
 constexpr int SystemModeSlot = 2;
 constexpr int HintModeSlot = 34;
-
-bool parseAddress(const std::string& text, Tag& tag) {
-    const auto colon = text.find(':');
-    long long page = 0, slot = 0;
-    if (colon == std::string::npos || !ParseInt(text.substr(0, colon), page) ||
-        !ParseInt(text.substr(colon + 1), slot) ||
-        !PageTable::contains(static_cast<int>(page), static_cast<int>(slot)))
-        return false;
-    tag = makeTag(static_cast<int>(page), static_cast<int>(slot));
-    return true;
-}
 
 bool parseConnection(Args& args, BoxConnection& connection, Streams io, int& status) {
     if (args.empty()) {
@@ -60,6 +51,13 @@ bool parseConnection(Args& args, BoxConnection& connection, Streams io, int& sta
     return false;
 }
 
+ModeLists modeLists(const BoxSession& session) {
+    const auto& texts = session.texts();
+    return {std::nullopt, session.store().value(PageSystem, SystemModeSlot) + 1,
+            session.store().value(PageSystem, HintModeSlot) + 1, texts.systemModeNames,
+            texts.hintModeNames};
+}
+
 void printModes(const BoxSession& session, std::ostream& out) {
     const auto& texts = session.texts();
     const int system = session.store().value(PageSystem, SystemModeSlot);
@@ -79,10 +77,39 @@ void printInfo(const BoxSession& session, std::ostream& out) {
     out << "current hint mode " << session.store().value(PageSystem, HintModeSlot) + 1 << '\n';
 }
 
-void printDump(const ParameterStore& store, std::ostream& out) {
+std::vector<StoredValue> storedSlots(const ParameterStore& store) {
+    std::vector<StoredValue> values;
     for (int page = 0; page < PageCount; ++page)
         for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)]; ++slot)
-            out << page << ':' << slot << '=' << store.value(page, slot) << '\n';
+            values.push_back({makeTag(page, slot), store.value(page, slot)});
+    return values;
+}
+
+void printDump(const ParameterStore& store, bool names, std::ostream& out) {
+    for (const StoredValue& v : storedSlots(store)) {
+        if (names)
+            out << NamedValueLine(v.tag, v.value) << '\n';
+        else
+            out << pageOf(v.tag) << ':' << slotOf(v.tag) << '=' << v.value << '\n';
+    }
+}
+
+void printGet(const ParameterStore& store, const std::vector<Target>& targets, bool raw, bool json,
+              std::ostream& out) {
+    std::vector<StoredValue> values;
+    for (const Target& target : targets)
+        values.push_back({target.tag, store.value(target.tag)});
+    if (json) {
+        out << ValuesJson(values);
+        return;
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        // An address asks for the stored number itself.
+        if (targets[i].byAddress)
+            out << values[i].value << '\n';
+        else
+            out << NamedValueLine(values[i].tag, values[i].value, raw) << '\n';
+    }
 }
 
 // What to do once online, checked before anything is connected.
@@ -98,8 +125,11 @@ struct Action {
         Backup,
         Restore
     } kind = Kind::Info;
-    Tag tag = 0;
-    std::int32_t value = 0;
+    std::vector<Target> targets;     // Get
+    std::vector<StoredValue> writes; // Set, in the order given
+    bool raw = false;
+    bool json = false;
+    bool names = false;
     ModeList list = ModeList::System;
     int index = 0;
     std::string name;
@@ -118,58 +148,121 @@ bool parseModeNumber(const std::string& listWord, const std::string& number, Act
     return true;
 }
 
-bool parseAction(Args args, Action& action, Streams io, int& status) {
+// Whether `word` is one of the blank-separated words of `list`.
+bool isOneOf(std::string_view word, std::string_view list) {
+    while (!list.empty()) {
+        const auto blank = list.find(' ');
+        if (list.substr(0, blank) == word)
+            return true;
+        list = blank == std::string_view::npos ? std::string_view() : list.substr(blank + 1);
+    }
+    return false;
+}
+
+// Takes the options of an action out of `args`; false on one the verb
+// does not know.
+bool takeOptions(std::vector<std::string>& args, Action& action, std::string_view allowed) {
+    std::vector<std::string> rest;
+    for (const std::string& arg : args) {
+        if (!arg.starts_with("--")) {
+            rest.push_back(arg);
+            continue;
+        }
+        if (!isOneOf(arg, allowed))
+            return false;
+        action.raw = action.raw || arg == "--raw";
+        action.json = action.json || arg == "--json";
+        action.names = action.names || arg == "--names";
+    }
+    args = std::move(rest);
+    return true;
+}
+
+bool parseGet(const std::vector<std::string>& words, Action& action, std::string& error) {
+    for (const std::string& word : words) {
+        const auto targets = ResolveTargets(word, error);
+        if (targets.empty())
+            return false;
+        action.targets.insert(action.targets.end(), targets.begin(), targets.end());
+    }
+    return true;
+}
+
+bool parseSet(const std::vector<std::string>& words, Action& action, std::string& error) {
+    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
+        for (const Target& target : ResolveTargets(words[i], error)) {
+            const auto value = ParseTargetValue(target, words[i + 1], action.raw, error);
+            if (!value)
+                return false;
+            action.writes.push_back({target.tag, *value});
+        }
+        if (!error.empty())
+            return false;
+    }
+    return true;
+}
+
+bool parseAction(Args all, Action& action, Streams io, int& status) {
     const auto bad = [&](const std::string& message) {
         status = BadUsage(io, message);
         return false;
     };
-    if (args.empty())
-        return bad("box needs an action: info, dump, get, set or recall");
-    const std::string& verb = args[0];
-    if ((verb == "info" || verb == "dump") && args.size() == 1) {
-        action.kind = verb == "info" ? Action::Kind::Info : Action::Kind::Dump;
+    if (all.empty())
+        return bad("box needs an action: info, modes, dump, get, set, recall, store, backup or "
+                   "restore");
+    const std::string& verb = all[0];
+    std::vector<std::string> args(all.begin() + 1, all.end());
+    const auto options = [&](std::string_view allowed) {
+        return takeOptions(args, action, allowed) ||
+               bad(verb + " takes only the options " + std::string(allowed));
+    };
+    if ((verb == "info" || verb == "modes") && options("--json") && args.empty()) {
+        action.kind = verb == "info" ? Action::Kind::Info : Action::Kind::Modes;
         return true;
     }
-    if (verb == "get" && args.size() == 2) {
+    if (verb == "dump" && options("--names --json") && args.empty()) {
+        action.kind = Action::Kind::Dump;
+        return true;
+    }
+    if (verb == "get" && options("--raw --json")) {
         action.kind = Action::Kind::Get;
-        return parseAddress(args[1], action.tag) || bad("get needs PAGE:SLOT inside the store");
+        std::string error;
+        if (args.empty())
+            return bad("get needs NAME, GLOB or PAGE:SLOT");
+        return parseGet(args, action, error) || bad(error);
     }
-    if (verb == "set" && args.size() == 3) {
+    if (verb == "set" && options("--raw")) {
         action.kind = Action::Kind::Set;
-        long long value = 0;
-        if (!parseAddress(args[1], action.tag))
-            return bad("set needs PAGE:SLOT inside the store");
-        if (!ParseInt(args[2], value) || value < 0 || value > 65535)
-            return bad("set needs a VALUE 0..65535");
-        action.value = static_cast<std::int32_t>(value);
-        return true;
+        std::string error;
+        if (args.empty() || args.size() % 2 != 0)
+            return bad("set needs NAME VALUE pairs (or PAGE:SLOT VALUE)");
+        return parseSet(args, action, error) || bad(error);
     }
-    if (verb == "modes" && args.size() == 1) {
-        action.kind = Action::Kind::Modes;
-        return true;
-    }
-    if (verb == "recall" && args.size() == 3) {
+    if (verb == "recall" && args.size() == 2) {
         action.kind = Action::Kind::Recall;
-        return parseModeNumber(args[1], args[2], action) ||
+        return parseModeNumber(args[0], args[1], action) ||
                bad("recall needs system|hint and a mode number 1..16");
     }
-    if (verb == "store" && args.size() == 4) {
+    if (verb == "store" && args.size() == 3) {
         action.kind = Action::Kind::Store;
-        action.name = args[3];
-        return parseModeNumber(args[1], args[2], action) ||
+        action.name = args[2];
+        return parseModeNumber(args[0], args[1], action) ||
                bad("store needs system|hint, a mode number 1..16 and a name");
     }
-    if ((verb == "backup" || verb == "restore") && args.size() == 2) {
+    if ((verb == "backup" || verb == "restore") && args.size() == 1) {
         action.kind = verb == "backup" ? Action::Kind::Backup : Action::Kind::Restore;
-        action.file = args[1];
+        action.file = args[0];
         const auto kind = PresetKindOfFile(action.file);
         if (!kind)
             return bad(verb + " needs a file ending in .Nddt or .EQdt");
         action.fileKind = *kind;
         return true;
     }
-    return bad("unknown box action; use info, modes, dump, get PAGE:SLOT, set PAGE:SLOT VALUE, "
-               "recall system|hint N, store system|hint N NAME, backup FILE or restore FILE");
+    if (status == ExitBadUsage)
+        return false;
+    return bad("unknown box action; use info, modes, dump, get NAME|PAGE:SLOT..., set NAME "
+               "VALUE..., recall system|hint N, store system|hint N NAME, backup FILE or "
+               "restore FILE");
 }
 
 } // namespace
@@ -201,19 +294,29 @@ int RunBoxCommand(Args args, Streams io) {
     bool ok = true;
     switch (action.kind) {
     case Action::Kind::Info:
-        printInfo(session, io.out);
-        break;
     case Action::Kind::Modes:
-        printModes(session, io.out);
+        if (action.json) {
+            ModeLists lists = modeLists(session);
+            if (action.kind == Action::Kind::Info)
+                lists.deviceId = session.texts().deviceId;
+            io.out << ModesJson(lists);
+        } else if (action.kind == Action::Kind::Info) {
+            printInfo(session, io.out);
+        } else {
+            printModes(session, io.out);
+        }
         break;
     case Action::Kind::Dump:
-        printDump(session.store(), io.out);
+        if (action.json)
+            io.out << ValuesJson(storedSlots(session.store()));
+        else
+            printDump(session.store(), action.names, io.out);
         break;
     case Action::Kind::Get:
-        io.out << session.store().value(action.tag) << '\n';
+        printGet(session.store(), action.targets, action.raw, action.json, io.out);
         break;
     case Action::Kind::Set:
-        ok = session.write(action.tag, action.value);
+        ok = session.write(action.writes);
         break;
     case Action::Kind::Recall:
         ok = session.recall(action.list, action.index);

@@ -61,8 +61,13 @@ bool BoxSession::waitForQuietLink() {
     return waitFor([this] { return engine_->acknowledged() && engine_->queuedWrites() == 0; });
 }
 
-bool BoxSession::write(Tag tag, std::int32_t value) {
-    model_.commitValue(tag, value);
+bool BoxSession::write(std::span<const StoredValue> values) {
+    // Store addresses go straight to the link: committing them would resolve
+    // them as view addresses through the panel's current pages.
+    for (const StoredValue& v : values) {
+        model_.store().setValue(v.tag, v.value);
+        engine_->sendParameter(v.tag, v.value);
+    }
     return waitForQuietLink();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/named_values.h"
 #include "link/link_engine.h"
 #include "link/qt/link_timers.h"
 #include "link/qt/qt_client_socket.h"
@@ -34,8 +35,9 @@ public:
     // Searches, links and downloads. True once online; false when the link
     // failed (the box's English message is then on the progress stream).
     bool connect();
-    // Sends one write and waits until the box has acknowledged it.
-    bool write(Tag tag, std::int32_t value);
+    // Puts the values into the store at their store addresses, sends them
+    // and waits until the box has acknowledged every write.
+    bool write(std::span<const StoredValue> values);
     // Recalls a mode and waits for the reload to finish.
     bool recall(ModeList list, int index);
     // Names the box's current setup as a mode and waits for the box.

@@ -21,17 +21,28 @@ Commands:
                                 "frame lost" (exit 1)
   response TYPE FREQ Q GAIN     the 463 grid values of one band's response, dB
   fft N                         forward FFT of N lines "re im" read from stdin
-  preset dump FILE              PAGE:SLOT=VALUE of every value a preset file loads
+  preset dump [--names] FILE    PAGE:SLOT=VALUE of every value a preset file
+                                loads; NAME = TEXT with --names
   preset check FILE             "ok", or why the file cannot be loaded (exit 1)
   preset write FILE             write PAGE:SLOT=VALUE lines from stdin, over the
                                 start-up values, as a .Nddt or .EQdt file
+  params [GLOB] [--json | --markdown]
+                                the box's parameters whose names match GLOB
+                                ('*' any text, '?' one character): name,
+                                address, kind, range, unit and caption
   box CONNECTION ACTION         talk to a box: CONNECTION is --tcp HOST:PORT,
-                                --serial DEVICE or --usb; ACTION is info,
-                                modes, dump, get PAGE:SLOT, set PAGE:SLOT
-                                VALUE, recall system|hint N, store system|hint
-                                N NAME (N from 1), backup FILE or restore FILE
-                                (.Nddt or .EQdt). Progress on stderr; exit 1
-                                when the box is not reached
+                                --serial DEVICE or --usb; ACTION is
+                                info [--json], modes [--json],
+                                dump [--names] [--json],
+                                get [--raw] [--json] NAME|GLOB|PAGE:SLOT...,
+                                set [--raw] NAME|GLOB|PAGE:SLOT VALUE...,
+                                recall system|hint N, store system|hint N NAME
+                                (N from 1), backup FILE or restore FILE
+                                (.Nddt or .EQdt). Names are those of kdsp
+                                params; VALUE is a text such as 3.4dB, 1.2kHz
+                                or "12dB Butterworth", and a raw number for
+                                PAGE:SLOT. Progress on stderr; exit 1 when the
+                                box is not reached
   --help                        this text
 
 Bad arguments print one line on stderr and exit with status 2.
@@ -77,6 +88,8 @@ int Run(Args args, Streams io, Command box) {
         return RunFftCommand(rest, io);
     if (command == "preset")
         return RunPresetCommand(rest, io);
+    if (command == "params")
+        return RunParamsCommand(rest, io);
     if (command == "box")
         return box ? box(rest, io) : BadUsage(io, "box: this build has no link to a box");
     return BadUsage(io, "unknown command '" + command + "'; see kdsp --help");

@@ -30,6 +30,7 @@ int RunFrameCommand(Args args, Streams io);
 int RunResponseCommand(Args args, Streams io);
 int RunFftCommand(Args args, Streams io);
 int RunPresetCommand(Args args, Streams io);
+int RunParamsCommand(Args args, Streams io);
 
 // Reports a usage error on stderr and returns ExitBadUsage.
 int BadUsage(Streams io, const std::string& message);

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/named_values.h"
 #include "cli/preset_file_kind.h"
 #include "presets/preset_file_io.h"
 #include "presets/preset_messages.h"
@@ -50,8 +51,13 @@ int runWrite(const std::filesystem::path& file, PresetKind kind, Streams io) {
 } // namespace
 
 int RunPresetCommand(Args args, Streams io) {
+    // Names and texts instead of addresses and numbers, for dump.
+    const bool names = args.size() == 3 && args[0] == "dump" && args[1] == "--names";
+    const std::vector<std::string> dumpArgs = {"dump", names ? args[2] : ""};
+    if (names)
+        args = dumpArgs;
     if (args.size() != 2)
-        return BadUsage(io, "preset takes dump FILE, check FILE or write FILE");
+        return BadUsage(io, "preset takes dump [--names] FILE, check FILE or write FILE");
     const std::string& verb = args[0];
     const std::filesystem::path file = args[1];
     const auto kind = PresetKindOfFile(file);
@@ -72,8 +78,12 @@ int RunPresetCommand(Args args, Streams io) {
         io.out << "ok\n";
         return ExitOk;
     }
-    for (const PresetValue& v : result.values)
-        io.out << pageOf(v.tag) << ':' << slotOf(v.tag) << '=' << v.value << '\n';
+    for (const PresetValue& v : result.values) {
+        if (names)
+            io.out << NamedValueLine(v.tag, v.value) << '\n';
+        else
+            io.out << pageOf(v.tag) << ':' << slotOf(v.tag) << '=' << v.value << '\n';
+    }
     return ExitOk;
 }
 

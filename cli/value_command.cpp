@@ -11,7 +11,7 @@ namespace {
 
 bool ParseKind(const std::string& text, int& kind) {
     long long value = 0;
-    if (!ParseInt(text, value) || value < 0 || value >= ValueKindCount)
+    if (!ParseInt(text, value) || value < 0 || value >= HintKindCount)
         return false;
     kind = static_cast<int>(value);
     return true;

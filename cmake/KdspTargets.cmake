@@ -19,6 +19,12 @@ if(KDSP_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# toml++, header-only: JSON output of the command line (and TOML files).
+find_path(KDSP_TOMLPLUSPLUS_INCLUDE_DIR toml++/toml.h REQUIRED)
+add_library(kdsp_toml INTERFACE)
+target_include_directories(kdsp_toml SYSTEM INTERFACE ${KDSP_TOMLPLUSPLUS_INCLUDE_DIR})
+target_compile_definitions(kdsp_toml INTERFACE TOML_HEADER_ONLY=1)
+
 set_property(GLOBAL PROPERTY KDSP_CORE_TARGETS "")
 
 # kdsp_core_library(NAME SOURCES...) declares a library of a core layer.

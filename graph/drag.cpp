@@ -25,8 +25,6 @@ constexpr std::array<SheetDragRule, 9> Rules{{
     {2, Above::Fixed},     // dynamic equaliser
 }};
 
-constexpr int ValueKindFrequency = 2;
-constexpr int ValueKindGain = 3;
 constexpr double DynamicEqLowestDb = -12.0;
 
 } // namespace
@@ -78,8 +76,8 @@ std::optional<DragOutcome> DragMarker(const GraphScale& scale, const DragRequest
         db = DynamicEqLowestDb;
         at.y = dsp::RoundToInt(DbToY(scale, DynamicEqLowestDb) - h / 2);
     }
-    return DragOutcome{at, hz, db, ParseValue(ValueKindFrequency, hz),
-                       ParseValue(ValueKindGain, db)};
+    return DragOutcome{at, hz, db, ParseValue(ValueKind::Frequency, hz),
+                       ParseValue(ValueKind::Gain, db)};
 }
 
 } // namespace kdsp::graph

@@ -68,6 +68,11 @@ static_assert(CrossoverTable.size() == 13);
 
 constexpr std::array AuxGainStepTable = {"0.2"sv, "0.4"sv, "0.6"sv, "0.8"sv, "1.0"sv};
 
+constexpr std::array SwitchTable = {"off"sv, "on"sv};
+constexpr std::array PhaseTable = {"normal"sv, "inverted"sv};
+constexpr std::array OutputModeTable = {"sing"sv, "disco"sv};
+constexpr std::array EqResetTable = {"-"sv, "reset"sv};
+
 constexpr std::array<InputSourceText, 6> InputSourceTable = {{
     {"自动", "AUTO", "模拟1音量", "RCA1 Vol"},
     {"模拟1", "RCA1", "模拟1音量", "RCA1 Vol"},
@@ -158,44 +163,82 @@ struct KindRange {
     bool steps;
 };
 
-constexpr std::array<KindRange, ValueKindCount> KindRanges = {{
-    {false, 0, 0, false},   // 0 placeholders, volume read-outs
-    {true, 0, 3, false},    // 1 band type, trigger
-    {true, 0, 360, true},   // 2 band frequency
-    {true, 0, 180, true},   // 3 band gain
-    {true, 0, 100, true},   // 4 band Q (shelves narrower)
-    {true, 0, 40, true},    // 5 music input gain
-    {true, 0, 360, false},  // 6 crossover frequency
-    {false, 0, 0, false},   // 7
-    {true, 0, 100, false},  // 8 effect level
-    {true, 0, 200, false},  // 9 mix level
-    {true, 0, 100, false},  // 10 echo right time
-    {true, 0, 250, false},  // 11 echo time, reverb pre-delay
-    {true, 0, 80, false},   // 12 reverb time
-    {false, 0, 0, false},   // 13
-    {true, 0, 34, false},   // 14 output limiter threshold
-    {true, 0, 40, false},   // 15 ratio
-    {true, 0, 7, false},    // 16 release
-    {true, 0, 19, false},   // 17 attack
-    {true, 0, 500, false},  // 18 output delay
-    {false, 0, 0, false},   // 19
-    {true, 0, 60, false},   // 20 dynamic-equaliser threshold
-    {true, 0, 14, false},   // 21 pitch
-    {true, 0, 40, false},   // 22 microphone input gain
-    {true, 0, 4, false},    // 23 feedback suppression
-    {true, 0, 60, false},   // 24 noise-gate threshold
-    {true, 0, 34, false},   // 25 microphone limiter threshold
-    {true, 0, 250, false},  // 26 echo pre-delay
-    {true, 120, 180, true}, // 27 auxiliary upper gain limit
-    {true, 60, 120, true},  // 28 auxiliary lower gain limit
-}};
-
 constexpr KindRange NoRange = {false, 0, 0, false};
 
-const KindRange& rangeOf(int kind) {
-    if (kind < 0 || kind >= ValueKindCount)
-        return NoRange;
-    return KindRanges[static_cast<std::size_t>(kind)];
+constexpr KindRange rangeOf(ValueKind kind) {
+    using enum ValueKind;
+    switch (kind) {
+    case BandType:
+        return {true, 0, 3, false};
+    case Frequency:
+        return {true, 0, 360, true};
+    case Gain:
+        return {true, 0, 180, true};
+    case Q: // shelves narrower, by context
+        return {true, 0, 100, true};
+    case InputGain:
+        return {true, 0, 40, true};
+    case CrossoverFrequency:
+        return {true, 0, 360, false};
+    case EffectLevel:
+        return {true, 0, 100, false};
+    case MixLevel:
+        return {true, 0, 200, false};
+    case EchoRightTime:
+        return {true, 0, 100, false};
+    case EchoTime:
+        return {true, 0, 250, false};
+    case ReverbTime:
+        return {true, 0, 80, false};
+    case OutputThreshold:
+        return {true, 0, 34, false};
+    case Ratio:
+        return {true, 0, 40, false};
+    case Release:
+        return {true, 0, 7, false};
+    case Attack:
+        return {true, 0, 19, false};
+    case OutputDelay:
+        return {true, 0, 500, false};
+    case DeqThreshold:
+        return {true, 0, 60, false};
+    case Pitch:
+        return {true, 0, 14, false};
+    case MicGain:
+        return {true, 0, 40, false};
+    case Feedback:
+        return {true, 0, 4, false};
+    case GateThreshold:
+        return {true, 0, 60, false};
+    case MicThreshold:
+        return {true, 0, 34, false};
+    case EchoPreDelay:
+        return {true, 0, 250, false};
+    case AuxUpperLimit:
+        return {true, 120, 180, true};
+    case AuxLowerLimit:
+        return {true, 60, 120, true};
+    case DeqTrigger:
+        return {true, 0, 2, false};
+    case CrossoverType:
+        return {true, 0, 12, false};
+    case Switch:
+    case Phase:
+    case OutputMode:
+    case EqReset:
+        return {true, 0, 1, false};
+    case InputSource:
+        return {true, 0, 5, false};
+    case AuxGainStep:
+        return {true, 0, 4, false};
+    case Volume:
+        return {true, 0, 84, false};
+    case ModeIndex:
+        return {true, 0, 15, false};
+    case None:
+        break;
+    }
+    return NoRange;
 }
 
 int saturate(long long value) {
@@ -327,58 +370,183 @@ std::span<const InputSourceText> InputSources() {
     return InputSourceTable;
 }
 
-std::string FormatValue(int kind, int index) {
-    const long long i = index;
+ValueKind KindOfHint(int hint) {
+    if (hint < 0 || hint >= HintKindCount)
+        return ValueKind::None;
+    const auto kind = static_cast<ValueKind>(hint);
+    return rangeOf(kind).ranged ? kind : ValueKind::None;
+}
+
+std::string_view KindName(ValueKind kind) {
+    using enum ValueKind;
     switch (kind) {
-    case 1:
-        return tableText(BandTypeItems(), index);
-    case 2:
-    case 6:
-        return withUnit(frequencyText(index), "Hz");
-    case 3:
-    case 27:
-    case 28:
-        return tenthsText(2 * i - 240) + "dB";
-    case 4:
-        return tableText(QText(), index);
-    case 5:
-        return tenthsText(5 * i - 100) + "dB";
-    case 8:
-    case 9:
-        return integerText(i) + "%";
-    case 10:
-        return integerText(i - 50) + "%";
-    case 11:
-        return integerText(2 * i) + "ms";
-    case 12:
-        return integerText(roundedQuotient(125 * i, 2)) + "ms";
-    case 14:
-        return integerText(i - 34) + "dBu";
-    case 15:
-        return tableText(RatioText(), index);
-    case 16:
-        return tableText(ReleaseText(), index);
-    case 17:
-        return withUnit(tableText(AttackText(), index), "ms");
-    case 18:
-        return tenthsText(i) + "ms";
-    case 20:
-        return integerText(i - 60) + "dBu";
-    case 21:
-        return integerText(i - 7);
-    case 22:
-        // Odd steps are the half decibels between the whole ones.
-        return (i % 2 == 0 ? integerText((i - 20) / 2) : tenthsText(5 * i - 100)) + "dB";
-    case 23:
-        return integerText(i);
-    case 24:
-        return integerText(i - 90) + "dB";
-    case 25:
-        return integerText(i - 34) + "dB";
-    case 26:
-        return integerText(i - 100) + "ms";
+    case None:
+        return "none";
+    case BandType:
+        return "band-type";
+    case Frequency:
+        return "frequency";
+    case Gain:
+        return "gain";
+    case Q:
+        return "q";
+    case InputGain:
+        return "input-gain";
+    case CrossoverFrequency:
+        return "crossover-frequency";
+    case EffectLevel:
+        return "effect-level";
+    case MixLevel:
+        return "mix-level";
+    case EchoRightTime:
+        return "echo-right-time";
+    case EchoTime:
+        return "echo-time";
+    case ReverbTime:
+        return "reverb-time";
+    case OutputThreshold:
+        return "output-threshold";
+    case Ratio:
+        return "ratio";
+    case Release:
+        return "release";
+    case Attack:
+        return "attack";
+    case OutputDelay:
+        return "output-delay";
+    case DeqThreshold:
+        return "deq-threshold";
+    case Pitch:
+        return "pitch";
+    case MicGain:
+        return "mic-gain";
+    case Feedback:
+        return "feedback";
+    case GateThreshold:
+        return "gate-threshold";
+    case MicThreshold:
+        return "mic-threshold";
+    case EchoPreDelay:
+        return "echo-pre-delay";
+    case AuxUpperLimit:
+        return "aux-upper-limit";
+    case AuxLowerLimit:
+        return "aux-lower-limit";
+    case DeqTrigger:
+        return "deq-trigger";
+    case CrossoverType:
+        return "crossover-type";
+    case Switch:
+        return "switch";
+    case Phase:
+        return "phase";
+    case InputSource:
+        return "input-source";
+    case AuxGainStep:
+        return "aux-gain-step";
+    case OutputMode:
+        return "output-mode";
+    case Volume:
+        return "volume";
+    case ModeIndex:
+        return "mode";
+    case EqReset:
+        return "eq-reset";
+    }
+    return "none";
+}
+
+std::span<const std::string_view> ItemsOf(ValueKind kind) {
+    static const auto sourceNames = [] {
+        std::array<std::string_view, InputSourceTable.size()> names{};
+        for (std::size_t i = 0; i < names.size(); ++i)
+            names[i] = InputSourceTable[i].englishName;
+        return names;
+    }();
+    using enum ValueKind;
+    switch (kind) {
+    case BandType:
+        return BandTypeStandard;
+    case Ratio:
+        return RatioTable;
+    case Release:
+        return ReleaseTable;
+    case Attack:
+        return AttackTable;
+    case DeqTrigger:
+        return TriggerTable;
+    case CrossoverType:
+        return CrossoverTable;
+    case Switch:
+        return SwitchTable;
+    case Phase:
+        return PhaseTable;
+    case InputSource:
+        return sourceNames;
+    case AuxGainStep:
+        return AuxGainStepTable;
+    case OutputMode:
+        return OutputModeTable;
+    case EqReset:
+        return EqResetTable;
     default:
         return {};
+    }
+}
+
+std::string FormatValue(ValueKind kind, int index) {
+    const long long i = index;
+    using enum ValueKind;
+    switch (kind) {
+    case Frequency:
+    case CrossoverFrequency:
+        return withUnit(frequencyText(index), "Hz");
+    case Gain:
+    case AuxUpperLimit:
+    case AuxLowerLimit:
+        return tenthsText(2 * i - 240) + "dB";
+    case Q:
+        return tableText(QText(), index);
+    case InputGain:
+        return tenthsText(5 * i - 100) + "dB";
+    case EffectLevel:
+    case MixLevel:
+        return integerText(i) + "%";
+    case EchoRightTime:
+        return integerText(i - 50) + "%";
+    case EchoTime:
+        return integerText(2 * i) + "ms";
+    case ReverbTime:
+        return integerText(roundedQuotient(125 * i, 2)) + "ms";
+    case OutputThreshold:
+        return integerText(i - 34) + "dBu";
+    case Attack:
+    case AuxGainStep:
+        return withUnit(tableText(ItemsOf(kind), index), kind == Attack ? "ms" : "dB");
+    case OutputDelay:
+        return tenthsText(i) + "ms";
+    case DeqThreshold:
+        return integerText(i - 60) + "dBu";
+    case Pitch:
+        return integerText(i - 7);
+    case MicGain:
+        // Odd steps are the half decibels between the whole ones.
+        return (i % 2 == 0 ? integerText((i - 20) / 2) : tenthsText(5 * i - 100)) + "dB";
+    case Feedback:
+    case Volume:
+        return integerText(i);
+    case GateThreshold:
+        return integerText(i - 90) + "dB";
+    case MicThreshold:
+        return integerText(i - 34) + "dB";
+    case EchoPreDelay:
+        return integerText(i - 100) + "ms";
+    case ModeIndex:
+        return index >= 0 && index <= rangeOf(kind).upper ? integerText(i + 1) : std::string();
+    case None:
+        return {};
+    default:
+        return tableText(ItemsOf(kind), index);
     }
 }
 
@@ -404,30 +572,32 @@ ValueContext ValueContextFor(Tag viewTag, const ViewValues& view, int currentVie
             // A limit pair is itself kept within its own scale, so a pair not
             // yet received from the box cannot pin the gain outside 60..180.
             const int upperSlot = AuxFirstLimitSlot + 2 * (band / 256);
-            context.gainUpper = LimitValue(27, view.value(PageAux, upperSlot), {});
-            context.gainLower = LimitValue(28, view.value(PageAux, upperSlot + 1), {});
+            context.gainUpper =
+                LimitValue(ValueKind::AuxUpperLimit, view.value(PageAux, upperSlot), {});
+            context.gainLower =
+                LimitValue(ValueKind::AuxLowerLimit, view.value(PageAux, upperSlot + 1), {});
         }
     }
     return context;
 }
 
-int LimitValue(int kind, int index, const ValueContext& context) {
-    const KindRange& range = rangeOf(kind);
+int LimitValue(ValueKind kind, int index, const ValueContext& context) {
+    const KindRange range = rangeOf(kind);
     if (!range.ranged)
         return index;
     int upper = range.upper;
-    if (kind == 4 && context.bandType >= 2)
+    if (kind == ValueKind::Q && context.bandType >= 2)
         upper = ShelvingQLimit;
     int limited = std::clamp(index, range.lower, upper);
-    if (kind == 3)
+    if (kind == ValueKind::Gain)
         limited = std::max(std::min(limited, context.gainUpper), context.gainLower);
     return limited;
 }
 
-int StepValue(int kind, int index, int action, const ValueContext& context) {
+int StepValue(ValueKind kind, int index, int action, const ValueContext& context) {
     long long stepped = index;
     if (rangeOf(kind).steps) {
-        const int step = kind == 3 ? context.gainStep : 1;
+        const int step = kind == ValueKind::Gain ? context.gainStep : 1;
         if (action == ActionStepUp)
             stepped += step;
         else if (action == ActionStepDown)
@@ -436,17 +606,17 @@ int StepValue(int kind, int index, int action, const ValueContext& context) {
     return LimitValue(kind, saturate(stepped), context);
 }
 
-int ParseValue(int kind, double number) {
+int ParseValue(ValueKind kind, double number) {
     switch (kind) {
-    case 2:
+    case ValueKind::Frequency:
         return parseFrequency(number);
-    case 3:
-    case 27:
-    case 28:
+    case ValueKind::Gain:
+    case ValueKind::AuxUpperLimit:
+    case ValueKind::AuxLowerLimit:
         return saturate(roundHalfEven((number + 24.0) * 5.0));
-    case 4:
+    case ValueKind::Q:
         return parseQ(number);
-    case 5:
+    case ValueKind::InputGain:
         return saturate(roundHalfEven((number + 10.0) * 2.0));
     default:
         return saturate(number);

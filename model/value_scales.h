@@ -2,6 +2,7 @@
 
 #include "model/page_catalogue.h"
 #include "model/parameter_store.h"
+#include "model/value_kind.h"
 
 #include <span>
 #include <string>
@@ -9,10 +10,8 @@
 
 namespace kdsp {
 
-// A value kind (0..28) chooses how a slot index is ranged, stepped, written
-// and parsed. Kinds without a rule (0, 7, 13, 19 and anything outside 0..28)
-// have no range, no step and no text.
-inline constexpr int ValueKindCount = 29;
+// Controls carry their value kind as a number 0..28 in their hint.
+inline constexpr int HintKindCount = 29;
 
 inline constexpr int FrequencyCount = 362;
 inline constexpr int QCount = 101;
@@ -46,6 +45,10 @@ std::span<const std::string_view> CrossoverTypeItems();
 // Auxiliary gain step in dB; item index + 1 is the step in gain steps.
 std::span<const std::string_view> AuxGainStepItems();
 
+// The items of a kind whose texts are a list (selectors, the ratio,
+// release and attack tables, switches); empty for the other kinds.
+std::span<const std::string_view> ItemsOf(ValueKind kind);
+
 // Names of the music input sources (index = source 0..5) and the caption of
 // the matching volume control, in both console languages (UTF-8).
 struct InputSourceText {
@@ -59,7 +62,7 @@ std::span<const InputSourceText> InputSources();
 // The text a control of `kind` shows for `index`. Kinds without text give
 // "". No range is applied: limit first. An index outside a text table gives "".
 // Decimal texts use "." and round halves away from zero.
-std::string FormatValue(int kind, int index);
+std::string FormatValue(ValueKind kind, int index);
 
 // What the range of a value depends on besides its kind.
 struct ValueContext {
@@ -76,18 +79,32 @@ ValueContext ValueContextFor(Tag viewTag, const ViewValues& view, int currentVie
 
 // `index` brought into the range of `kind`; kinds without a range pass it
 // through. Shelving bands (type 2 or above) take Q indices up to 24 only.
-// For kind 3 the context's limits apply after 0..180; when they cross, the
+// For gains the context's limits apply after 0..180; when they cross, the
 // lower one wins.
-int LimitValue(int kind, int index, const ValueContext& context);
+int LimitValue(ValueKind kind, int index, const ValueContext& context);
 
 // One step up (ActionStepUp) or down (ActionStepDown) for the kinds that
-// step (2, 3, 4, 5, 27, 28); then, for every kind, LimitValue.
-int StepValue(int kind, int index, int action, const ValueContext& context);
+// step (frequency, gains, Q, input gain); then, for every kind, LimitValue.
+int StepValue(ValueKind kind, int index, int action, const ValueContext& context);
 
 // The index of a typed number; not limited. Frequencies go to the nearest
 // entry (ties to the lower) and never past index 360; gains round halves to
 // even; a Q above the table gives 101. Other kinds truncate the number.
 // Results saturate at the int range; NaN gives 0 where no rule applies.
-int ParseValue(int kind, double number);
+int ParseValue(ValueKind kind, double number);
+
+// The same operations for a kind given by a control's hint number.
+inline std::string FormatValue(int hint, int index) {
+    return FormatValue(KindOfHint(hint), index);
+}
+inline int LimitValue(int hint, int index, const ValueContext& context) {
+    return LimitValue(KindOfHint(hint), index, context);
+}
+inline int StepValue(int hint, int index, int action, const ValueContext& context) {
+    return StepValue(KindOfHint(hint), index, action, context);
+}
+inline int ParseValue(int hint, double number) {
+    return ParseValue(KindOfHint(hint), number);
+}
 
 } // namespace kdsp

@@ -46,6 +46,17 @@ TEST_F(PresetCommand, WrittenFilesCheckAndDumpTheirValues) {
     EXPECT_EQ(hint.find("0:3="), std::string::npos) << "a hint file holds the hint pages only";
 }
 
+TEST_F(PresetCommand, DumpWithNamesShowsNamesAndTexts) {
+    ASSERT_EQ(runCli({"preset", "write", path("a.Nddt")}, "0:22=137\n0:87=5\n8:28=999\n").status,
+              0);
+    const std::string dump = runCli({"preset", "dump", "--names", path("a.Nddt")}).out;
+    EXPECT_NE(dump.find("\nmusic.left.eq.3.gain = 3.4dB\n"), std::string::npos);
+    EXPECT_NE(dump.find("\n0:87 = 5\n"), std::string::npos) << "a slot without a name";
+    EXPECT_NE(dump.find("\nmain.sing.left.eq.2.gain = 999 (outside -24.0dB..12.0dB)\n"),
+              std::string::npos);
+    EXPECT_EQ(runCli({"preset", "check", "--names", path("a.Nddt")}).status, 2);
+}
+
 TEST_F(PresetCommand, CheckNamesWhyAFileCannotBeLoaded) {
     ASSERT_EQ(runCli({"preset", "write", path("good.Nddt")}, "").status, 0);
     const std::string good = read("good.Nddt");

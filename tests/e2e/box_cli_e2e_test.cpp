@@ -2,6 +2,7 @@
 // pseudo-terminal: what the box received, and what the console downloaded.
 #include "box_processes.h"
 #include "link/frame_codec.h"
+#include "model/parameter_catalogue.h"
 #include "sim/box_defaults.h"
 
 #include <QCoreApplication>
@@ -118,6 +119,116 @@ TEST(BoxCli, SetThenGetOverThePseudoTerminal) {
     const auto get = runKdsp({"box", "--serial", box.ptyPath(), "get", "0:3"});
     EXPECT_EQ(get.out, "9\n");
     EXPECT_TRUE(box.loggedFrames().contains(hex(BuildValueFrame(CommandWrite, makeTag(0, 3), 9))));
+}
+
+// Names and texts in, names and texts out; every pair of one `set` goes
+// over one link.
+TEST(BoxCli, SetAndGetByNameAndUnit) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    const QStringList link{"box", "--tcp", box.tcpEndpoint()};
+    const auto set = runKdsp(QStringList(link) << "set"
+                                               << "music.left.eq.3.gain"
+                                               << "3.4dB"
+                                               << "music.hpf.type"
+                                               << "12dB Butterworth"
+                                               << "main.sing.left.delay"
+                                               << "10ms");
+    ASSERT_EQ(set.status, 0) << set.err.toStdString();
+    const auto get = runKdsp(QStringList(link) << "get"
+                                               << "music.left.eq.3.gain"
+                                               << "music.hpf.t*"
+                                               << "main.sing.left.delay");
+    EXPECT_EQ(get.out, "music.left.eq.3.gain = 3.4dB\n"
+                       "music.hpf.type = 12dB Butterworth\n"
+                       "main.sing.left.delay = 10.0ms\n");
+    const auto raw = runKdsp(QStringList(link) << "get"
+                                               << "--raw"
+                                               << "music.left.eq.3.gain");
+    EXPECT_EQ(raw.out, "music.left.eq.3.gain = 137\n");
+    const QStringList frames = box.loggedFrames();
+    for (const auto& [page, slot, value] : {std::tuple{0, 22, 137}, {0, 4, 3}, {8, 10, 100}})
+        EXPECT_TRUE(frames.contains(hex(BuildValueFrame(CommandWrite, makeTag(page, slot), value))))
+            << page << ':' << slot;
+}
+
+// A store address is written where it points, whatever page the console's
+// panel would stand for.
+TEST(BoxCli, SetAndGetAddressTheStore) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    const QStringList link{"box", "--serial", box.ptyPath()};
+    ASSERT_EQ(runKdsp(QStringList(link) << "set"
+                                        << "8:12"
+                                        << "20")
+                  .status,
+              0);
+    EXPECT_EQ(runKdsp(QStringList(link) << "get"
+                                        << "8:12")
+                  .out,
+              "20\n");
+    EXPECT_TRUE(
+        box.loggedFrames().contains(hex(BuildValueFrame(CommandWrite, makeTag(8, 12), 20))));
+    EXPECT_FALSE(
+        box.loggedFrames().contains(hex(BuildValueFrame(CommandWrite, makeTag(9, 12), 20))));
+}
+
+// A name the box does not have or a value outside the range is refused
+// before anything is sent.
+TEST(BoxCli, RefusedNamesAndValuesSendNothing) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    const struct {
+        QStringList action;
+        const char* reason;
+    } cases[] = {
+        {{"set", "music.left.eq.3.gain", "20dB"}, "-24.0dB..12.0dB"},
+        {{"set", "music.left.eq.3.gain", "3dB", "music.left.eq.4.gain", "loud"}, "-24.0dB..12.0dB"},
+        {{"set", "--raw", "music.left.eq.3.gain", "181"}, "0..180 with --raw"},
+        {{"set", "music.hpf.type", "13dB Butterworth"}, "one of Bypass, 6dB 1st, 12dB Besse"},
+        {{"set", "no.such.name", "1"}, "no parameter named 'no.such.name'"},
+        {{"get", "music.nothing.*"}, "no parameter matches 'music.nothing.*'"},
+        {{"set", "8:12"}, "NAME VALUE pairs"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runKdsp(QStringList{"box", "--tcp", box.tcpEndpoint()} << c.action);
+        EXPECT_EQ(run.status, 2) << c.reason;
+        EXPECT_TRUE(run.out.isEmpty()) << c.reason;
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.reason)) << run.err.toStdString();
+    }
+    EXPECT_TRUE(box.loggedFrames().isEmpty());
+}
+
+TEST(BoxCli, JsonAndNamedDumps) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    const QStringList link{"box", "--tcp", box.tcpEndpoint()};
+    const ParameterStore store = BoxStartStore();
+    const Parameter& pitch = *Parameters().find("music.pitch");
+    const QString pitchText =
+        QString::fromStdString(FormatParameter(pitch, store.value(pitch.tag)));
+
+    const auto get = runKdsp(QStringList(link) << "get"
+                                               << "--json"
+                                               << "music.pitch"
+                                               << "0:87");
+    ASSERT_EQ(get.status, 0) << get.err.toStdString();
+    EXPECT_TRUE(get.out.contains(R"("name" : "music.pitch")")) << get.out.toStdString();
+    EXPECT_TRUE(get.out.contains(QString(R"("text" : "%1")").arg(pitchText)));
+    EXPECT_TRUE(get.out.contains(R"("slot" : 87)"));
+
+    const auto dump = runKdsp(QStringList(link) << "dump"
+                                                << "--names");
+    ASSERT_EQ(dump.status, 0);
+    EXPECT_TRUE(dump.out.contains("\nmusic.pitch = " + pitchText + "\n"));
+    EXPECT_TRUE(dump.out.contains(QString("\n0:87 = %1\n").arg(store.value(0, 87))));
+
+    const auto info = runKdsp(QStringList(link) << "info"
+                                                << "--json");
+    ASSERT_EQ(info.status, 0);
+    EXPECT_TRUE(info.out.contains(R"("device_id" : ")")) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(R"("system_modes" : [)"));
 }
 
 TEST(BoxCli, RecallFollowsTheBoxsReload) {

@@ -1,0 +1,87 @@
+#include "cli/json_output.h"
+
+#include "model/value_text.h"
+
+#include <sstream>
+#include <toml++/toml.h>
+
+namespace kdsp::cli {
+
+namespace {
+
+std::string json(const toml::node& node) {
+    std::ostringstream out;
+    out << toml::json_formatter(node) << '\n';
+    return out.str();
+}
+
+toml::array strings(std::span<const std::string> texts) {
+    toml::array array;
+    for (const std::string& text : texts)
+        array.push_back(text);
+    return array;
+}
+
+toml::table describe(const Parameter& p) {
+    toml::array items;
+    for (std::string_view item : ItemsOf(p.kind))
+        items.push_back(std::string(item));
+    return toml::table{
+        {"name", p.name},
+        {"page", pageOf(p.tag)},
+        {"slot", slotOf(p.tag)},
+        {"kind", std::string(KindName(p.kind))},
+        {"lower", p.lower},
+        {"upper", p.upper},
+        {"lower_text", FormatParameter(p, p.lower)},
+        {"upper_text", FormatParameter(p, p.upper)},
+        {"unit", std::string(UnitOf(p.kind))},
+        {"step", std::string(StepOf(p.kind))},
+        {"items", std::move(items)},
+        {"range_note", p.rangeNote},
+        {"caption_en", p.caption.english},
+        {"caption_zh", p.caption.chinese},
+        {"control", p.control},
+        {"block", p.block},
+        {"channel", p.channel},
+        {"mode", p.mode},
+        {"band", p.band},
+    };
+}
+
+} // namespace
+
+std::string ParametersJson(std::span<const Parameter* const> parameters) {
+    toml::array array;
+    for (const Parameter* p : parameters)
+        array.push_back(describe(*p));
+    return json(array);
+}
+
+std::string ValuesJson(std::span<const StoredValue> values) {
+    toml::array array;
+    for (const StoredValue& v : values) {
+        toml::table row{{"page", pageOf(v.tag)}, {"slot", slotOf(v.tag)}, {"value", v.value}};
+        if (const Parameter* p = Parameters().find(v.tag)) {
+            row.insert("name", p->name);
+            if (v.value >= p->lower && v.value <= p->upper)
+                row.insert("text", FormatParameter(*p, v.value));
+        }
+        array.push_back(std::move(row));
+    }
+    return json(array);
+}
+
+std::string ModesJson(const ModeLists& modes) {
+    toml::table table{
+        {"system_mode", modes.systemMode},
+        {"hint_mode", modes.hintMode},
+        {"system_modes", strings(modes.systemNames)},
+        {"hint_modes", strings(modes.hintNames)},
+    };
+    if (modes.deviceId)
+        table.insert("device_id", *modes.deviceId);
+    return json(table);
+}
+
+} // namespace kdsp::cli

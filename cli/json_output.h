@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cli/named_values.h"
+#include "model/parameter_catalogue.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace kdsp::cli {
+
+// JSON documents of the command's results. One library writes and escapes
+// them all.
+
+// An array of parameter descriptions.
+std::string ParametersJson(std::span<const Parameter* const> parameters);
+
+// An array of {name, page, slot, value, text}, the name and text from the
+// catalogue; name and text are left out
+// for a slot the catalogue does not know, text for a value outside the
+// parameter's range.
+std::string ValuesJson(std::span<const StoredValue> values);
+
+// The box's two mode lists, the current mode of each (from 1) and, for
+// `info`, the device id.
+struct ModeLists {
+    std::optional<std::string> deviceId;
+    int systemMode = 1;
+    int hintMode = 1;
+    std::span<const std::string> systemNames;
+    std::span<const std::string> hintNames;
+};
+std::string ModesJson(const ModeLists& modes);
+
+} // namespace kdsp::cli
