@@ -3,16 +3,26 @@
 #include "link/host_port.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace kdsp {
 
 std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, QString& error) {
     QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Control console of a karaoke digital signal processor. Without options it searches "
+        "for the box over USB, each serial port, then TCP.");
+    parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {"demo", "Run against a simulated box on a free loopback port."},
         {"tcp", "Preset the box's TCP endpoint.", "host:port"},
         {"lang", "Start language: zh (default) or en.", "zh|en"},
         {"audio-file", "Loop a WAV file as the sound input of the spectrum.", "FILE.wav"},
+        {"screenshot",
+         "Show the window once (with --demo: once the box is downloaded), save it as PNG "
+         "and exit.",
+         "FILE.png"},
     });
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -23,7 +33,14 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, QString&
         return std::nullopt;
     }
     AppOptions options;
+    if (parser.isSet("help") || parser.isSet("version")) {
+        options.infoText = parser.isSet("help")
+                               ? parser.helpText()
+                               : "kdsp-console " + QCoreApplication::applicationVersion() + '\n';
+        return options;
+    }
     options.demo = parser.isSet("demo");
+    options.screenshotFile = parser.value("screenshot");
     options.audioFile = parser.value("audio-file");
     if (parser.isSet("tcp")) {
         const auto endpoint = ParseHostPort(parser.value("tcp").toStdString());

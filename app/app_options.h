@@ -10,12 +10,15 @@ struct AppOptions {
     bool demo = false; // a simulated box on a free loopback port
     QString tcpHost;   // --tcp: preset endpoint (empty: the window's default)
     QString tcpPort;
-    int language = 1;  // 1 Chinese, 0 English
-    QString audioFile; // --audio-file: a WAV file looped as the sound input
+    int language = 1;       // 1 Chinese, 0 English
+    QString audioFile;      // --audio-file: a WAV file looped as the sound input
+    QString screenshotFile; // --screenshot: save the window once as PNG and exit
+    QString infoText;       // --help or --version: print this instead of starting
 };
 
 // Parses kdsp-console's arguments (program name first); on a mistake returns
-// nothing with `error` saying what is wrong in one line.
+// nothing with `error` saying what is wrong in one line. The version printed
+// is QCoreApplication::applicationVersion().
 std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, QString& error);
 
 } // namespace kdsp

@@ -1,5 +1,8 @@
 #include "cli/cli.h"
 
+#include "kdsp/version.h"
+
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -44,9 +47,17 @@ Commands:
                                 PAGE:SLOT. Progress on stderr; exit 1 when the
                                 box is not reached
   --help                        this text
+  --version                     the version of kdsp
+
+COMMAND --help (or kdsp help COMMAND) shows the help of one command.
 
 Bad arguments print one line on stderr and exit with status 2.
 )";
+
+bool asksForHelp(Args args) {
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+}
 
 } // namespace
 
@@ -74,8 +85,23 @@ int Run(Args args, Streams io, Command box) {
         return BadUsage(io, "missing command; see kdsp --help");
     const std::string& command = args[0];
     const Args rest = args.subspan(1);
+    if (command == "--version") {
+        io.out << "kdsp " << VersionText << '\n';
+        return ExitOk;
+    }
     if (command == "--help" || command == "-h" || command == "help") {
-        io.out << HelpText;
+        if (rest.empty()) {
+            io.out << HelpText;
+            return ExitOk;
+        }
+        const char* help = CommandHelp(rest[0]);
+        if (!help)
+            return BadUsage(io, "no help on '" + rest[0] + "'; see kdsp --help");
+        io.out << help;
+        return ExitOk;
+    }
+    if (const char* help = CommandHelp(command); help && asksForHelp(rest)) {
+        io.out << help;
         return ExitOk;
     }
     if (command == "value")

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kdsp::cli {
@@ -31,6 +32,9 @@ int RunResponseCommand(Args args, Streams io);
 int RunFftCommand(Args args, Streams io);
 int RunPresetCommand(Args args, Streams io);
 int RunParamsCommand(Args args, Streams io);
+
+// The help of one command (`kdsp box --help`), or nullptr when it has none.
+const char* CommandHelp(std::string_view command);
 
 // Reports a usage error on stderr and returns ExitBadUsage.
 int BadUsage(Streams io, const std::string& message);

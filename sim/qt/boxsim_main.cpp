@@ -1,5 +1,6 @@
 // kdsp-boxsim: a simulated box on loopback TCP and optionally a
 // pseudo-terminal, for running the console and tests without hardware.
+#include "kdsp/version.h"
 #include "link/frame_codec.h"
 #include "sim/box_state_file.h"
 #include "sim/qt/boxsim_options.h"
@@ -60,6 +61,7 @@ bool loadState(kdsp::BoxSimulator& box, const QString& path, QTextStream& err) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("kdsp-boxsim");
+    QCoreApplication::setApplicationVersion(kdsp::VersionText);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -68,6 +70,10 @@ int main(int argc, char** argv) {
     if (!options) {
         err << "kdsp-boxsim: " << error << '\n';
         return 2;
+    }
+    if (!options->infoText.isEmpty()) {
+        out << options->infoText;
+        return 0;
     }
 
     kdsp::SimServer server;

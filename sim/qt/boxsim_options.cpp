@@ -3,6 +3,7 @@
 #include "link/host_port.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace kdsp {
 
@@ -33,6 +34,10 @@ bool isLoopback(const QString& host) {
 
 std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QString& error) {
     QCommandLineParser parser;
+    parser.setApplicationDescription("A simulated karaoke processor on loopback TCP and, with "
+                                     "--pty, a pseudo-terminal. Runs until SIGINT or SIGTERM.");
+    parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {"tcp", "Serve TCP on HOST:PORT (default 127.0.0.1:8899; port 0 picks a free one).",
          "host:port"},
@@ -57,6 +62,12 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
     }
 
     BoxSimOptions options;
+    if (parser.isSet("help") || parser.isSet("version")) {
+        options.infoText = parser.isSet("help")
+                               ? parser.helpText()
+                               : "kdsp-boxsim " + QCoreApplication::applicationVersion() + '\n';
+        return options;
+    }
     if (parser.isSet("tcp")) {
         const auto endpoint = ParseHostPort(parser.value("tcp").toStdString());
         if (!endpoint) {

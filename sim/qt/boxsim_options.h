@@ -21,10 +21,12 @@ struct BoxSimOptions {
     bool split = false;
     bool coalesce = false;
     std::size_t silentAfter = 0; // frames received; 0 never
+    QString infoText;            // --help or --version: print this instead of serving
 };
 
 // Parses kdsp-boxsim's arguments (program name first). On a mistake returns
-// nothing and sets `error` to one line saying what is wrong.
+// nothing and sets `error` to one line saying what is wrong. The version
+// printed is QCoreApplication::applicationVersion().
 std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QString& error);
 
 } // namespace kdsp

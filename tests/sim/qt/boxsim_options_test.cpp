@@ -1,5 +1,6 @@
 #include "sim/qt/boxsim_options.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace kdsp {
@@ -34,6 +35,18 @@ TEST(BoxSimOptions, AcceptsEndpointsAndFaults) {
     auto remote = ParseBoxSimOptions(args({"--tcp", "192.168.1.20:8899", "--allow-remote"}), error);
     ASSERT_TRUE(remote);
     EXPECT_EQ(remote->host, "192.168.1.20");
+}
+
+TEST(BoxSimOptions, HelpAndVersionAreAnsweredInsteadOfServing) {
+    QCoreApplication::setApplicationVersion("9.8.7");
+    QString error;
+    const auto help = ParseBoxSimOptions(args({"--pty", "--help"}), error);
+    ASSERT_TRUE(help) << error.toStdString();
+    EXPECT_TRUE(help->infoText.contains("--silent-after")) << help->infoText.toStdString();
+    const auto version = ParseBoxSimOptions(args({"--version"}), error);
+    ASSERT_TRUE(version) << error.toStdString();
+    EXPECT_EQ(version->infoText, "kdsp-boxsim 9.8.7\n");
+    EXPECT_TRUE(ParseBoxSimOptions(args({}), error)->infoText.isEmpty());
 }
 
 TEST(BoxSimOptions, RefusesMistakes) {

@@ -1,0 +1,112 @@
+#include "cli/cli.h"
+
+#include <string_view>
+
+namespace kdsp::cli {
+
+namespace {
+
+struct CommandHelpText {
+    std::string_view command;
+    const char* text;
+};
+
+constexpr CommandHelpText Texts[] = {
+    {"value", R"(usage: kdsp value format KIND INDEX
+       kdsp value parse KIND NUMBER
+
+format  prints the text the console shows for parameter index INDEX of value
+        kind KIND (0..28), after limiting INDEX to the kind's range
+parse   prints the parameter index of a typed NUMBER, not limited
+
+  kdsp value format 2 204   ->  1000Hz
+  kdsp value parse 4 500    ->  101
+)"},
+    {"frame", R"(usage: kdsp frame write PAGE SLOT VALUE
+       kdsp frame read PAGE SLOT VALUE
+       kdsp frame decode [--transport serial|tcp|usb] HEX...
+
+write, read  print the 9-byte frame the console sends, as hex
+decode       decodes one received block (default transport serial): one line
+             PAGE:SLOT=VALUE per stored value, "ack", "status BYTE",
+             "device id ID", "password ...", "system code ..."; prints
+             "frame lost" and exits 1 when a frame is damaged or cut
+
+  kdsp frame write 30 48 17  ->  F5 C0 06 B7 1E 30 11 00 0B
+)"},
+    {"response", R"(usage: kdsp response TYPE FREQ Q GAIN
+
+Prints the 463 values of one equaliser band's response on the graph's
+frequency grid, in dB with four decimals, one per line. TYPE is the band
+type code (1, 2, 3, 100+k, 200+k), FREQ whole hertz, GAIN decibels.
+Exits 1 for a crossover of an unknown kind.
+)"},
+    {"fft", R"(usage: kdsp fft N < pairs
+
+Reads N lines "re im" from standard input and prints their forward FFT, one
+line "re im" per bin. Exits 1 when N has a prime factor the transform does
+not support.
+)"},
+    {"preset", R"(usage: kdsp preset dump [--names] FILE
+       kdsp preset check FILE
+       kdsp preset write FILE < lines
+
+FILE is a whole set-up (.Nddt) or an equaliser file (.EQdt).
+dump   prints PAGE:SLOT=VALUE for every value the file loads, or
+       NAME = TEXT with --names
+check  prints "ok", or why the file cannot be loaded (exit 1)
+write  reads PAGE:SLOT=VALUE lines from standard input, applies them over the
+       start-up values and writes the file
+)"},
+    {"params", R"(usage: kdsp params [GLOB] [--json | --markdown]
+
+Lists every parameter of the box (those whose name matches GLOB): name,
+store address, kind, range, unit and caption. --markdown writes the table of
+docs/parameters.md.
+
+  kdsp params 'music.left.eq.3.*'
+)"},
+    {"box", R"(usage: kdsp box CONNECTION ACTION
+
+Links to a box as the console does (search, handshake, full download),
+prints progress on standard error, runs ACTION and exits 1 with "Off Line!"
+when the box cannot be reached.
+
+CONNECTION:
+  --tcp HOST:PORT        the box's network address
+  --serial DEVICE        a serial port such as /dev/ttyUSB0
+  --usb                  the box's USB HID device
+
+ACTION:
+  info                   device id, the mode lists and the current modes
+  modes                  the system and hint mode lists, * at the current one
+  dump [--names]         PAGE:SLOT=VALUE of every downloaded value, or
+                         NAME = TEXT
+  get NAME|GLOB|PAGE:SLOT... [--raw]
+                         NAME = TEXT (the index with --raw); a store
+                         address prints its number alone
+  set NAME VALUE [NAME VALUE...]
+                         write values typed as shown ("3.4dB", "1.2kHz",
+                         "12dB Butterworth"); PAGE:SLOT takes 0..65535
+  recall system|hint N   make mode N (1..16) current
+  store system|hint N NAME
+                         store the current settings as mode N named NAME;
+                         exits 1 with "Save failed!" when the box never
+                         confirms it
+  backup FILE            save the downloaded values as .Nddt or .EQdt
+  restore FILE           send a .Nddt or .EQdt file to the box
+
+info, modes, dump and get take --json.
+)"},
+};
+
+} // namespace
+
+const char* CommandHelp(std::string_view command) {
+    for (const auto& entry : Texts)
+        if (entry.command == command)
+            return entry.text;
+    return nullptr;
+}
+
+} // namespace kdsp::cli

@@ -1,0 +1,48 @@
+#include "kdsp/version.h"
+#include "run_cli.h"
+
+#include <gtest/gtest.h>
+
+namespace kdsp::test {
+namespace {
+
+TEST(KdspHelp, EachCommandHasItsOwnHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* opening;
+    };
+    const Case cases[] = {
+        {{"--help"}, "usage: kdsp COMMAND"},
+        {{"help"}, "usage: kdsp COMMAND"},
+        {{"box", "--help"}, "usage: kdsp box CONNECTION ACTION"},
+        {{"box", "--tcp", "127.0.0.1:1", "-h"}, "usage: kdsp box CONNECTION ACTION"},
+        {{"help", "box"}, "usage: kdsp box CONNECTION ACTION"},
+        {{"value", "--help"}, "usage: kdsp value format"},
+        {{"frame", "decode", "--help"}, "usage: kdsp frame write"},
+        {{"response", "--help"}, "usage: kdsp response TYPE"},
+        {{"fft", "-h"}, "usage: kdsp fft N"},
+        {{"preset", "--help"}, "usage: kdsp preset dump"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runCli(c.args);
+        EXPECT_EQ(result.status, cli::ExitOk) << c.opening;
+        EXPECT_EQ(result.out.rfind(c.opening, 0), 0u) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(KdspHelp, VersionNamesTheProgramAndTheBuild) {
+    const auto result = runCli({"--version"});
+    EXPECT_EQ(result.status, cli::ExitOk);
+    EXPECT_EQ(result.out, std::string("kdsp ") + VersionText + "\n");
+}
+
+TEST(KdspHelp, HelpOnAnUnknownCommandIsAUsageError) {
+    const auto result = runCli({"help", "bogus"});
+    EXPECT_EQ(result.status, cli::ExitBadUsage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "kdsp: no help on 'bogus'; see kdsp --help\n");
+}
+
+} // namespace
+} // namespace kdsp::test
