@@ -193,6 +193,12 @@ void GraphController::markerMoved(MarkerImage* marker, QMouseEvent* event) {
 }
 
 void GraphController::markerReleased(MarkerImage* marker, QMouseEvent* event) {
+    // Qt hands the release to the marker that took the press, wherever the
+    // mouse is by then.
+    if (event->button() == Qt::RightButton) {
+        endStepping();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     drag_.stepMode = false;
@@ -219,11 +225,16 @@ void GraphController::graphMoved(QMouseEvent* event) {
 }
 
 void GraphController::graphReleased(QMouseEvent* event) {
-    if (event->button() != Qt::RightButton || !drag_.stepMode || automaticLock())
+    if (event->button() == Qt::RightButton)
+        endStepping();
+}
+
+void GraphController::endStepping() {
+    if (!drag_.stepMode)
         return;
-    setDragging(false);
     drag_.stepMode = false;
-    if (drag_.markerIndex >= 0 && drag_.markerIndex < StepFocusLimit)
+    setDragging(false);
+    if (drag_.markerIndex >= 0 && drag_.markerIndex < StepFocusLimit && !automaticLock())
         Activate(console_, frequencyEdit(drag_.markerIndex));
 }
 

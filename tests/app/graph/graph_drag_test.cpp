@@ -124,9 +124,10 @@ TEST_F(GraphDragTest, RightButtonStepsTheQ) {
     EXPECT_TRUE(stepsTo(q));
     release(band, {8, 7}, Qt::RightButton);
 
-    // Over the graph, measured from the last step's point.
+    // Over the graph, measured from the press point.
     GraphImage* graphImage = image();
     const QPoint at = band->pos() + QPoint(8, 7);
+    press(band, {8, 7}, Qt::RightButton);
     sink.sent.clear();
     moveTo(graphImage, at + QPoint(2, 0), Qt::RightButton);
     EXPECT_TRUE(sink.sent.empty()) << "2 pixels do nothing";
@@ -138,6 +139,26 @@ TEST_F(GraphDragTest, RightButtonStepsTheQ) {
     sink.sent.clear();
     moveTo(graphImage, at + QPoint(30, 0), Qt::RightButton);
     EXPECT_TRUE(sink.sent.empty()) << "the release ended stepping";
+}
+
+// Qt hands a release to the widget that took the press: a right release
+// on the marker ends stepping too, so a later right-drag over the empty
+// graph touches no band.
+TEST_F(GraphDragTest, ARightReleaseOnTheMarkerEndsStepping) {
+    MarkerImage* band = marker("EP4");
+    press(band, {7, 7}, Qt::RightButton);
+    moveTo(band, {9, 7}, Qt::RightButton);
+    release(band, {9, 7}, Qt::RightButton);
+    EXPECT_EQ(console.activeEdit(), get<Edit>("MusFreEdit4"));
+    sink.sent.clear();
+
+    GraphImage* graphImage = image();
+    const QPoint empty(100, 200);
+    press(graphImage, empty, Qt::RightButton);
+    moveTo(graphImage, empty + QPoint(30, 0), Qt::RightButton);
+    moveTo(graphImage, empty - QPoint(30, 0), Qt::RightButton);
+    release(graphImage, empty, Qt::RightButton);
+    EXPECT_TRUE(sink.sent.empty());
 }
 
 TEST_F(GraphDragTest, VolumeMarkerStopsAt211) {
