@@ -3,7 +3,9 @@
 #include "dsp/response_grid.h"
 #include "model/value_scales.h"
 #include "tests/app/graph/graph_fixture.h"
+#include "tests/app/slider_handle.h"
 
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace kdsp::test {
@@ -161,17 +163,25 @@ TEST_F(GraphDragTest, ARightReleaseOnTheMarkerEndsStepping) {
     EXPECT_TRUE(sink.sent.empty());
 }
 
-TEST_F(GraphDragTest, VolumeMarkerStopsAt211) {
+// A volume marker is dragged along its channel's current-volume bar and
+// stops over the bar's last position.
+TEST_F(GraphDragTest, VolumeMarkerStopsAtTheBarsEnd) {
     auto* maximum = marker("MusMaxImage");
     auto* bar = dynamic_cast<TrackBar*>(console.bindings().control(maximum->tag()));
+    auto* track = get<TrackBar>("SysMusNormalVolBar");
     ASSERT_NE(bar, nullptr);
-    maximum->move(200, maximum->y());
+    {
+        const QSignalBlocker quiet(track);
+        track->setValue(track->maximum());
+    }
+    const int end = DrawnHandleCentre(*track, window);
+    maximum->move(maximum->parentWidget()->mapFrom(&window, QPoint(end - 20, 0)).x(), maximum->y());
     maximum->show();
     const QPoint grip(4, 4);
     press(maximum, grip);
     moveTo(maximum, grip + QPoint(30, 0));
     EXPECT_TRUE(get("musLabel")->isVisible());
-    EXPECT_EQ(maximum->x(), 211);
+    EXPECT_EQ(CentreX(*maximum, window), end);
     EXPECT_EQ(bar->position(), 84);
     release(maximum, grip);
     EXPECT_FALSE(get("musLabel")->isVisible());
