@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 
+class QWidget;
+
 namespace kdsp {
 
 class ControlBindings;
