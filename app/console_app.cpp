@@ -2,6 +2,7 @@
 
 #include "app/console/console.h"
 #include "app/controls/inputs.h"
+#include "app/controls/labels.h"
 #include "app/dialogs/comms_window.h"
 #include "app/dialogs/message_prompter.h"
 #include "app/dialogs/status_dialog.h"
@@ -114,6 +115,8 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     QObject::connect(console_.get(), &Console::languageChanged, [this](Language language) {
         const int code = language == Language::Chinese ? 1 : 0;
         status_->setLanguage(code);
+        // The dialog's copy of the link text follows its label.
+        status_->setStatus(window_->control<PlainLabel>("LinkLabel")->text(), status_->percent());
         messageBoxes_->setCaption(code == 1 ? "提示" : "Confirm");
     });
     console_->start();

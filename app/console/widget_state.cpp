@@ -1,4 +1,5 @@
 #include "app/console/console.h"
+#include "app/window/band_strip.h"
 #include "app/window/main_window.h"
 #include "model/address_resolution.h"
 
@@ -172,19 +173,25 @@ void Console::highlightBand(Control* c, int sheet) {
             previousEdit_->setShade(Edit::Shade::Previous);
         previousEdit_ = activeEdit_;
     }
-    // Keep the chosen band inside the strip's window.
+    // Keep the chosen band inside the strip's window: the bands it shows
+    // whole at its present size.
     const struct {
         const char* bar;
-        int window;
-    } strips[] = {{"MusPanScrollBar", 9}, {"MicPanScrollBar", 8}, {}, {"MainPanScrollBar", 5}};
+        const char* box;
+    } strips[] = {{"MusPanScrollBar", "MusScrollBox"},
+                  {"MicPanScrollBar", "MicScrollBox"},
+                  {},
+                  {"MainPanScrollBar", "MainScrollBox"}};
     const int shown = window_.pageArea()->currentIndex();
     if (shown != 0 && shown != 1 && shown != 3)
         return;
     const auto& strip = strips[shown];
     auto* pan = find<ScrollBar>(strip.bar);
+    const int window =
+        std::max(1, find<ScrollBox>(strip.box)->viewport()->width() / build::BandColumnWidth);
     int position = pan->value();
-    if (band >= position + strip.window)
-        position = band - strip.window + 1;
+    if (band >= position + window)
+        position = band - window + 1;
     else if (band < position)
         position = band;
     pan->setValue(position);

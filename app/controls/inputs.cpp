@@ -1,6 +1,10 @@
 #include "app/controls/inputs.h"
 
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <algorithm>
+#include <cstdlib>
 
 namespace kdsp {
 
@@ -14,6 +18,26 @@ void TrackBar::setPosition(int position) {
         emit positionChanged(clamped);
     else
         setValue(clamped);
+}
+
+int TrackBar::handleCentre(int position) const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.sliderPosition = std::clamp(position, minimum(), maximum());
+    option.sliderValue = option.sliderPosition;
+    return style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this)
+        .center()
+        .x();
+}
+
+int TrackBar::positionNearest(int x) const {
+    int nearest = minimum();
+    for (int position = minimum(); position <= maximum(); ++position) {
+        if (std::abs(handleCentre(position) - x) < std::abs(handleCentre(nearest) - x))
+            nearest = position;
+    }
+    return nearest;
 }
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {

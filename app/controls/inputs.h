@@ -23,6 +23,12 @@ public:
     // Clamped to the range.
     void setPosition(int position);
 
+    // Along a horizontal bar, in its own pixels: the centre of the handle
+    // as drawn at `position`, and the position whose handle centre lies
+    // nearest `x`.
+    int handleCentre(int position) const;
+    int positionNearest(int x) const;
+
 signals:
     void positionChanged(int position);
 };

@@ -9,26 +9,31 @@ namespace kdsp {
 
 namespace {
 
-// round(position * 1.89 + 53) in hundredths, halves to even, so that no
-// binary fraction of 1.89 moves a marker by a pixel.
-constexpr int FirstLeftHundredths = 5300;
-constexpr int HundredthsPerStep = 189;
-
 void put(MarkerImage* marker, int left, int top) {
     marker->move(left, top);
     marker->show();
     marker->raise();
 }
 
+// The x of the marker's centre in the bar's own pixels, for its left edge.
+int centreInTrack(const TrackBar& track, const QWidget& marker, int left) {
+    const QPoint inParent(left + marker.width() / 2, 0);
+    return track.mapFrom(marker.parentWidget(), inParent).x();
+}
+
 } // namespace
 
-int VolumeMarkerLeft(int position) {
-    const int hundredths = position * HundredthsPerStep + FirstLeftHundredths;
-    int left = hundredths / 100;
-    const int rest = hundredths % 100;
-    if (rest > 50 || (rest == 50 && left % 2 != 0))
-        ++left;
-    return left;
+int VolumeMarkerLeft(const TrackBar& track, const QWidget& marker, int position) {
+    const QPoint handle(track.handleCentre(position), 0);
+    return track.mapTo(marker.parentWidget(), handle).x() - marker.width() / 2;
+}
+
+int VolumeMarkerPosition(const TrackBar& track, const QWidget& marker, int left) {
+    return track.positionNearest(centreInTrack(track, marker, left));
+}
+
+QString VolumeMarkerTrackName(const QWidget& marker) {
+    return QStringLiteral("Sys") + marker.objectName().left(3) + QStringLiteral("NormalVolBar");
 }
 
 VolumeMarkers::VolumeMarkers(const ControlBindings& bindings) {
@@ -56,9 +61,11 @@ void VolumeMarkers::place(int index) {
     channel.placed = true;
     QWidget* parent = channel.startMarker->parentWidget();
     const int top = channel.current->mapTo(parent, QPoint(0, 0)).y();
-    put(channel.startMarker, VolumeMarkerLeft(channel.start->position()),
+    put(channel.startMarker,
+        VolumeMarkerLeft(*channel.current, *channel.startMarker, channel.start->position()),
         top - channel.startMarker->height() / 2);
-    put(channel.maximumMarker, VolumeMarkerLeft(channel.maximum->position()),
+    put(channel.maximumMarker,
+        VolumeMarkerLeft(*channel.current, *channel.maximumMarker, channel.maximum->position()),
         top + channel.current->height() - channel.maximumMarker->height() / 2);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <array>
+
+class QWidget;
 
 namespace kdsp {
 
@@ -9,10 +12,16 @@ class ControlBindings;
 class MarkerImage;
 class TrackBar;
 
-// Left edge, in the marker's parent, of a volume marker standing for bar
-// position 0..84: round(position * 1.89 + 53), so 53 to 212 pixels.
-// Dragging a marker reads the position back through the same rule.
-int VolumeMarkerLeft(int position);
+// The left edge, in `marker`'s parent, at which a volume marker stands for
+// `position`: centred over the handle its channel's current-volume bar
+// `track` shows at that position, wherever the layout put the bar.
+// Dragging reads the position back through VolumeMarkerPosition.
+int VolumeMarkerLeft(const TrackBar& track, const QWidget& marker, int position);
+int VolumeMarkerPosition(const TrackBar& track, const QWidget& marker, int left);
+
+// The name of the current-volume bar a marker runs along: "MusMaxImage"
+// runs along "SysMusNormalVolBar".
+QString VolumeMarkerTrackName(const QWidget& marker);
 
 // The start and maximum markers of the three volume channels (music,
 // microphone, effect), drawn along each channel's current-volume bar: the

@@ -94,6 +94,9 @@ private:
     void markerReleased(MarkerImage* marker, QMouseEvent* event);
     void graphMoved(QMouseEvent* event);
     void graphReleased(QMouseEvent* event);
+    // Any right release ends Q stepping; bands below 15 get their
+    // frequency edit back.
+    void endStepping();
     void volumeMarkerPressed(MarkerImage* marker, QMouseEvent* event);
     void volumeMarkerMoved(MarkerImage* marker, QMouseEvent* event);
     void volumeMarkerReleased();

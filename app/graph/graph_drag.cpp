@@ -1,3 +1,4 @@
+#include "app/editors/volume_markers.h"
 #include "app/graph/graph_controller.h"
 #include "app/window/main_window.h"
 #include "graph/drag.h"
@@ -18,12 +19,6 @@ constexpr int AuxSheet = 6;
 constexpr int StepPixels = 3;
 // Markers below this index keep their frequency edit after stepping.
 constexpr int StepFocusLimit = 15;
-
-// Volume markers run along their bar between these left edges, at this
-// many pixels per bar step.
-constexpr int VolumeMarkerLeft = 53;
-constexpr int VolumeMarkerRight = 211;
-constexpr double VolumePixelsPerStep = 1.89;
 
 void Activate(Console& console, Edit* edit) {
     if (edit == nullptr || !edit->isEnabled() || edit->focusPolicy() == Qt::NoFocus)
@@ -193,6 +188,12 @@ void GraphController::markerMoved(MarkerImage* marker, QMouseEvent* event) {
 }
 
 void GraphController::markerReleased(MarkerImage* marker, QMouseEvent* event) {
+    // Qt hands the release to the marker that took the press, wherever the
+    // mouse is by then.
+    if (event->button() == Qt::RightButton) {
+        endStepping();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     drag_.stepMode = false;
@@ -219,11 +220,16 @@ void GraphController::graphMoved(QMouseEvent* event) {
 }
 
 void GraphController::graphReleased(QMouseEvent* event) {
-    if (event->button() != Qt::RightButton || !drag_.stepMode || automaticLock())
+    if (event->button() == Qt::RightButton)
+        endStepping();
+}
+
+void GraphController::endStepping() {
+    if (!drag_.stepMode)
         return;
-    setDragging(false);
     drag_.stepMode = false;
-    if (drag_.markerIndex >= 0 && drag_.markerIndex < StepFocusLimit)
+    setDragging(false);
+    if (drag_.markerIndex >= 0 && drag_.markerIndex < StepFocusLimit && !automaticLock())
         Activate(console_, frequencyEdit(drag_.markerIndex));
 }
 
@@ -238,11 +244,16 @@ void GraphController::volumeMarkerPressed(MarkerImage* marker, QMouseEvent* even
 void GraphController::volumeMarkerMoved(MarkerImage* marker, QMouseEvent* event) {
     if (!drag_.dragging)
         return;
+    // The marker runs along its channel's current-volume bar, from the
+    // handle's first place to its last.
+    auto* bar = dynamic_cast<TrackBar*>(console_.bindings().control(marker->tag()));
+    const auto* track = window_.control<TrackBar>(VolumeMarkerTrackName(*marker));
+    if (bar == nullptr || track == nullptr)
+        return;
     const int left = std::clamp(marker->x() + event->position().toPoint().x() - drag_.start.x(),
-                                VolumeMarkerLeft, VolumeMarkerRight);
-    if (auto* bar = dynamic_cast<TrackBar*>(console_.bindings().control(marker->tag())))
-        bar->setPosition(
-            static_cast<int>(std::nearbyint((left - VolumeMarkerLeft) / VolumePixelsPerStep)));
+                                VolumeMarkerLeft(*track, *marker, track->minimum()),
+                                VolumeMarkerLeft(*track, *marker, track->maximum()));
+    bar->setPosition(VolumeMarkerPosition(*track, *marker, left));
     // After the bar, which places its markers by its own rounding: while
     // dragged, the marker stays under the mouse.
     marker->move(left, marker->y());

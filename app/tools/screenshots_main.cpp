@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cmath>
@@ -117,7 +118,8 @@ bool GraphAtWork(kdsp::MainWindow& window, const QDir& dir) {
                .save(dir.filePath("graph-at-work-detail.png"));
 }
 
-// The editors in use: a band chosen on the music page, the Main output
+// The editors in use: a band chosen on the music page, the end of the
+// microphone strip, the volume markers, the Main output
 // greyed in automatic mode, and the unlock panel of a box that locks the
 // console on the next link.
 bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
@@ -131,6 +133,30 @@ bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     mouse(gain, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton);
     settle(300);
     if (!window.grab().save(dir.filePath("band-highlighted.png")))
+        return false;
+
+    // The microphone strip at its far end: band 20 whole, "20200Hz" too.
+    if (!click(window, "FormMICATabBtn"))
+        return false;
+    auto* pan = window.control<QScrollBar>("MicPanScrollBar");
+    if (pan == nullptr)
+        return false;
+    pan->setValue(pan->maximum());
+    settle(300);
+    if (!window.grab().save(dir.filePath("mic-strip-end.png")))
+        return false;
+
+    // The music volume's markers over the positions they mark: start 30,
+    // maximum 84, the current volume's bar between them.
+    auto* start = window.control<kdsp::TrackBar>("SysMusStartVolBar");
+    auto* maximum = window.control<kdsp::TrackBar>("SysMusMaxVolBar");
+    auto* settings = window.control<QWidget>("AdvTabSheet1");
+    if (start == nullptr || maximum == nullptr || settings == nullptr)
+        return false;
+    maximum->setPosition(84);
+    start->setPosition(30);
+    settle(300);
+    if (!settings->grab().save(dir.filePath("volume-markers.png")))
         return false;
 
     if (!click(window, "FormMAINTabBtn") || !click(window, "AutoModeBtn"))
@@ -217,7 +243,7 @@ int main(int argc, char** argv) {
         err << "kdsp-screenshots: cannot show the editors at work\n";
         return 1;
     }
-    saved += 3;
+    saved += 5;
     QTextStream(stdout) << saved << " screenshots in " << dir.path() << '\n';
     return 0;
 }

@@ -7,8 +7,9 @@
 
 namespace kdsp::build {
 
-// Width of one band's column; the strips scroll by whole bands.
-inline constexpr int BandColumnWidth = 65;
+// Width of one band's column, room for "20200Hz" beside its spin buttons;
+// the strips scroll by whole bands.
+inline constexpr int BandColumnWidth = 74;
 
 // The editors of band `band` (from 1) of view page `page`, named as the
 // binding tables name them, with `numberLabel` above them.

@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QScrollBar>
 
 namespace kdsp::build {
 
@@ -15,11 +16,18 @@ GroupBox* PannedStrip(QWidget* parent, const QString& groupName, const QString& 
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(2, 0, 2, 2);
     layout->setSpacing(1);
-    layout->addWidget(BandScrollBox(group, boxName, page, bands, BandNumberLabelNames(sheet)), 1);
+    ScrollBox* box = BandScrollBox(group, boxName, page, bands, BandNumberLabelNames(sheet));
+    layout->addWidget(box, 1);
     auto* pan = Make<ScrollBar>(group, barName);
     pan->setRange(0, bands - windowBands);
     pan->setPageStep(1);
     layout->addWidget(pan);
+    // However many bands the strip shows, its last position brings the
+    // last band wholly into view.
+    QObject::connect(box->horizontalScrollBar(), &QScrollBar::rangeChanged, pan,
+                     [pan](int, int maximum) {
+                         pan->setRange(0, (maximum + BandColumnWidth - 1) / BandColumnWidth);
+                     });
     group->setMinimumWidth(windowBands * BandColumnWidth / 2);
     return group;
 }

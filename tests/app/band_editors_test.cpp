@@ -220,11 +220,20 @@ TEST_F(BandEditorTest, ChoosingABandHighlightsItAndScrollsItsStripIntoView) {
     EXPECT_TRUE(get<StyledLabel>("MusEQPointLabel12")->opaque());
     EXPECT_FALSE(get<StyledLabel>("MusEQPointLabel1")->opaque());
     EXPECT_EQ(get<Edit>("MusFreEdit12")->shade(), Edit::Shade::Active);
-    // Nine bands show at a time: band 12 needs the strip moved by three.
-    EXPECT_EQ(get<ScrollBar>("MusPanScrollBar")->value(), 3);
+    // The strip moves until the chosen band shows whole, and no further.
+    QWidget* viewport = get<ScrollBox>("MusScrollBox")->viewport();
+    const auto wholly = [viewport](QWidget* edit) {
+        return viewport->rect().contains(QRect(edit->mapTo(viewport, QPoint(0, 0)), edit->size()));
+    };
+    auto* pan = get<ScrollBar>("MusPanScrollBar");
+    const int moved = pan->value();
+    EXPECT_TRUE(wholly(get("MusFreEdit12")));
+    pan->setValue(moved - 1);
+    EXPECT_FALSE(wholly(get("MusFreEdit12")));
+    pan->setValue(moved);
 
     click("MusGainEdit2");
-    EXPECT_EQ(get<ScrollBar>("MusPanScrollBar")->value(), 1);
+    EXPECT_EQ(pan->value(), 1);
     EXPECT_EQ(get<Edit>("MusFreEdit12")->shade(), Edit::Shade::Previous);
     EXPECT_EQ(received(), Frames{});
 }

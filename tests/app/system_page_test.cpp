@@ -1,8 +1,10 @@
 // The input, volume and system page against the box: the input selector,
 // the gain step, the volume bars with their rules and markers, the switch
 // pairs, the device lock and its password change, and the access codes.
-#include "app/editors/volume_markers.h"
 #include "editor_rig.h"
+#include "slider_handle.h"
+
+#include <QSignalBlocker>
 
 namespace kdsp::test {
 namespace {
@@ -40,11 +42,31 @@ TEST_F(SystemPageTest, EachInputSourceShowsItsOwnGain) {
     EXPECT_EQ(received(), Frames{"write 1500=2"});
 }
 
-TEST(VolumeMarkerTest, MarkersSitAtRoundedPixelsAlongTheBar) {
-    // round(position * 1.89 + 53), halves to even: 50 gives 147.5, so 148.
-    const std::pair<int, int> cases[] = {{0, 53}, {1, 55}, {30, 110}, {50, 148}, {84, 212}};
-    for (const auto& [position, left] : cases)
-        EXPECT_EQ(VolumeMarkerLeft(position), left) << position;
+// A marker stands over the handle its channel's current-volume bar shows
+// at the marker's position, wherever the layout put the bar.
+TEST_F(SystemPageTest, VolumeMarkersStandOverTheBarPositionsTheyMark) {
+    linkUp();
+    for (const char* channel : {"Mus", "Mic", "Eff"}) {
+        const QString stem = QStringLiteral("Sys") + channel;
+        auto* current = window.control<TrackBar>(stem + "NormalVolBar");
+        auto* start = window.control<TrackBar>(stem + "StartVolBar");
+        auto* maximum = window.control<TrackBar>(stem + "MaxVolBar");
+        auto* startMarker = window.control<QWidget>(QString(channel) + "StartImage");
+        auto* maximumMarker = window.control<QWidget>(QString(channel) + "MaxImage");
+        for (const int position : {84, 30, 0}) {
+            SCOPED_TRACE(std::string(channel) + " at " + std::to_string(position));
+            maximum->setValue(position);
+            start->setValue(position);
+            {
+                // Only to see where its handle stands at that position.
+                const QSignalBlocker quiet(current);
+                current->setValue(position);
+            }
+            const int handle = DrawnHandleCentre(*current, window);
+            EXPECT_EQ(CentreX(*startMarker, window), handle);
+            EXPECT_EQ(CentreX(*maximumMarker, window), handle);
+        }
+    }
 }
 
 TEST_F(SystemPageTest, VolumeBarsRiseOneStepAndKeepBelowTheirMaximum) {
@@ -88,8 +110,7 @@ TEST_F(SystemPageTest, VolumeBarsRiseOneStepAndKeepBelowTheirMaximum) {
     }
     EXPECT_EQ(get<StatusPane>("SysMusStartVolPane")->text(), "80");
     EXPECT_EQ(get<StyledLabel>("musLabel")->text(), "80");
-    EXPECT_EQ(get("MusStartImage")->x(), VolumeMarkerLeft(80));
-    EXPECT_EQ(get("MusMaxImage")->x(), VolumeMarkerLeft(80));
+    EXPECT_EQ(get("MusStartImage")->x(), get("MusMaxImage")->x());
     EXPECT_TRUE(get("MusStartImage")->isVisibleTo(&window));
 }
 

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
+#include <map>
 
 namespace kdsp::test {
 namespace {
@@ -65,6 +68,68 @@ TEST_F(ConsoleTest, AGreyedEditTakesNoInput) {
     QTest::keyClick(window.windowHandle(), Qt::Key_Right);
     EXPECT_TRUE(sink.sent.empty());
     EXPECT_EQ(frequency->text(), text);
+}
+
+// Pixels a line edit has for its text: the style's contents rectangle,
+// less the two-pixel margin the edit keeps on either side.
+int TextRoom(const Edit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    const QRect contents =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    return contents.width() - margins.left() - margins.right() - 4;
+}
+
+// At the design size every band edit has room for the widest text of its
+// kind, on every sheet.
+TEST_F(ConsoleTest, EveryBandTextFitsItsEdit) {
+    ASSERT_EQ(window.size(), QSize(MainWindow::DesignWidth, MainWindow::DesignHeight));
+    const std::map<QString, QString> widest = {{"2", "20200Hz"}, {"3", "-24.0dB"}, {"4", "128.00"}};
+    for (const char* tab : {"FormMusTabBtn", "FormDYNBtn", "FormMICATabBtn", "FormEFFTabBtn",
+                            "FormMAINTabBtn", "FormHintTabBtn", "FormRECTabBtn", "FormAUXTabBtn"}) {
+        clickTab(tab);
+        QApplication::processEvents();
+        for (const Edit* edit : window.pageArea()->currentWidget()->findChildren<Edit*>()) {
+            const auto text = widest.find(edit->hint());
+            if (text == widest.end() || !edit->isVisibleTo(&window))
+                continue;
+            EXPECT_GE(TextRoom(*edit), edit->fontMetrics().horizontalAdvance(text->second))
+                << qPrintable(edit->objectName());
+        }
+    }
+}
+
+// Each strip's pan bar brings its first and its last band wholly into view.
+TEST_F(ConsoleTest, ThePanBarsReachEveryBand) {
+    struct Case {
+        const char* tab;
+        const char* pan;
+        const char* box;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {"FormMusTabBtn", "MusPanScrollBar", "MusScrollBox", "MusFreEdit1", "MusFreEdit15"},
+        {"FormMICATabBtn", "MicPanScrollBar", "MicScrollBox", "MicFreEdit1", "MicFreEdit20"},
+        {"FormMAINTabBtn", "MainPanScrollBar", "MainScrollBox", "MainFreEdit1", "MainFreEdit10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        clickTab(c.tab);
+        QApplication::processEvents();
+        auto* pan = get<ScrollBar>(c.pan);
+        QWidget* viewport = get<ScrollBox>(c.box)->viewport();
+        const auto wholly = [viewport](QWidget* edit) {
+            const QRect place(edit->mapTo(viewport, QPoint(0, 0)), edit->size());
+            return viewport->rect().contains(place);
+        };
+        pan->setValue(pan->minimum());
+        EXPECT_TRUE(wholly(get(c.first)));
+        pan->setValue(pan->maximum());
+        EXPECT_TRUE(wholly(get(c.last)));
+    }
 }
 
 TEST(MainWindowTest, MaximiseLeavesTheWorkAreaAndRestoreGivesTheWindowBack) {

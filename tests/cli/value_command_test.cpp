@@ -31,7 +31,7 @@ TEST(ValueCommand, PrintsOneLine) {
         {{"value", "format", "2", "204"}, "1000Hz\n"},
         {{"value", "format", "6", "361"}, "20200Hz\n"}, // limited first
         {{"value", "format", "4", "100"}, "128.00\n"},  // band type 0 takes the full Q range
-        {{"value", "format", "22", "1"}, "-9.5dB\n"},
+        {{"value", "format", "22", "1"}, "-9.5dB\n"},   // the half decibel shows
         {{"value", "format", "3", "-5"}, "-24.0dB\n"},
         {{"value", "format", "0", "7"}, "\n"},
         {{"value", "parse", "4", "500"}, "101\n"}, // not limited

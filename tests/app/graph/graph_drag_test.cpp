@@ -3,7 +3,9 @@
 #include "dsp/response_grid.h"
 #include "model/value_scales.h"
 #include "tests/app/graph/graph_fixture.h"
+#include "tests/app/slider_handle.h"
 
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace kdsp::test {
@@ -124,9 +126,10 @@ TEST_F(GraphDragTest, RightButtonStepsTheQ) {
     EXPECT_TRUE(stepsTo(q));
     release(band, {8, 7}, Qt::RightButton);
 
-    // Over the graph, measured from the last step's point.
+    // Over the graph, measured from the press point.
     GraphImage* graphImage = image();
     const QPoint at = band->pos() + QPoint(8, 7);
+    press(band, {8, 7}, Qt::RightButton);
     sink.sent.clear();
     moveTo(graphImage, at + QPoint(2, 0), Qt::RightButton);
     EXPECT_TRUE(sink.sent.empty()) << "2 pixels do nothing";
@@ -140,17 +143,45 @@ TEST_F(GraphDragTest, RightButtonStepsTheQ) {
     EXPECT_TRUE(sink.sent.empty()) << "the release ended stepping";
 }
 
-TEST_F(GraphDragTest, VolumeMarkerStopsAt211) {
+// Qt hands a release to the widget that took the press: a right release
+// on the marker ends stepping too, so a later right-drag over the empty
+// graph touches no band.
+TEST_F(GraphDragTest, ARightReleaseOnTheMarkerEndsStepping) {
+    MarkerImage* band = marker("EP4");
+    press(band, {7, 7}, Qt::RightButton);
+    moveTo(band, {9, 7}, Qt::RightButton);
+    release(band, {9, 7}, Qt::RightButton);
+    EXPECT_EQ(console.activeEdit(), get<Edit>("MusFreEdit4"));
+    sink.sent.clear();
+
+    GraphImage* graphImage = image();
+    const QPoint empty(100, 200);
+    press(graphImage, empty, Qt::RightButton);
+    moveTo(graphImage, empty + QPoint(30, 0), Qt::RightButton);
+    moveTo(graphImage, empty - QPoint(30, 0), Qt::RightButton);
+    release(graphImage, empty, Qt::RightButton);
+    EXPECT_TRUE(sink.sent.empty());
+}
+
+// A volume marker is dragged along its channel's current-volume bar and
+// stops over the bar's last position.
+TEST_F(GraphDragTest, VolumeMarkerStopsAtTheBarsEnd) {
     auto* maximum = marker("MusMaxImage");
     auto* bar = dynamic_cast<TrackBar*>(console.bindings().control(maximum->tag()));
+    auto* track = get<TrackBar>("SysMusNormalVolBar");
     ASSERT_NE(bar, nullptr);
-    maximum->move(200, maximum->y());
+    {
+        const QSignalBlocker quiet(track);
+        track->setValue(track->maximum());
+    }
+    const int end = DrawnHandleCentre(*track, window);
+    maximum->move(maximum->parentWidget()->mapFrom(&window, QPoint(end - 20, 0)).x(), maximum->y());
     maximum->show();
     const QPoint grip(4, 4);
     press(maximum, grip);
     moveTo(maximum, grip + QPoint(30, 0));
     EXPECT_TRUE(get("musLabel")->isVisible());
-    EXPECT_EQ(maximum->x(), 211);
+    EXPECT_EQ(CentreX(*maximum, window), end);
     EXPECT_EQ(bar->position(), 84);
     release(maximum, grip);
     EXPECT_FALSE(get("musLabel")->isVisible());

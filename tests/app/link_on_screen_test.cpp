@@ -1,0 +1,111 @@
+// The link as the user works it: a change made while disconnected, the
+// status dialog and the communications window across a language switch,
+// and the close button signing the box off.
+#include "app/console_app.h"
+#include "app/dialogs/comms_window.h"
+#include "app/dialogs/status_dialog.h"
+#include "app/window/main_window.h"
+#include "editor_rig.h"
+#include "presets/preset_folders.h"
+#include "sim/qt/sim_server.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace kdsp::test {
+namespace {
+
+using Frames = std::vector<std::string>;
+
+TEST_F(EditorRig, AChangeMadeAfterADisconnectNeverLeaves) {
+    linkUp();
+    const int pitch = boxStore().value(PageMusic, 3);
+    engine.pressUnlinkButton();
+    EXPECT_EQ(received(), Frames{"disconnect"});
+
+    get<TrackBar>("MusPitchBar")->setValue(pitch == 9 ? 10 : 9);
+    EXPECT_EQ(received(), Frames{});
+
+    // Nor when the link is made again: the download shows the box's value.
+    engine.pressLinkButton();
+    linkUp();
+    settle();
+    EXPECT_EQ(boxStore().value(PageMusic, 3), pitch);
+    EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), pitch);
+}
+
+// The whole console with its demo box on loopback.
+class DemoConsoleTest : public ::testing::Test {
+protected:
+    static AppOptions demoOptions() {
+        AppOptions options;
+        options.demo = true;
+        return options;
+    }
+    ConsoleSeams seams() {
+        ConsoleSeams seams;
+        seams.prompter = &prompter;
+        seams.presetBase = PathFromUtf8(presets.path().toStdString());
+        return seams;
+    }
+    template <class T = QWidget> T* get(const char* name) {
+        T* control = app.window().control<T>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+
+    ScriptedPrompter prompter;
+    QTemporaryDir presets;
+    ConsoleApp app{demoOptions(), seams()};
+};
+
+TEST_F(DemoConsoleTest, TheStatusDialogFollowsTheLanguageSwitch) {
+    StatusDialog& status = app.statusDialog();
+    CommsWindow& comms = app.commsWindow();
+    const auto commsTexts = [&comms] {
+        QStringList texts{comms.windowTitle()};
+        for (const QPushButton* button : comms.findChildren<QPushButton*>())
+            texts << button->text();
+        return texts;
+    };
+    const QStringList chineseComms = commsTexts();
+    const struct {
+        const char* title;
+        const char* link;
+        const char* warning;
+    } languages[] = {
+        {"Device Staus", "Off Line", "Please Wait for a moment!"},
+        {"设备状态", "设备未连接", "请稍等,可能需要几秒钟才能完成操作！"},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.title);
+        get<QAbstractButton>("RzToolButton11")->click();
+        EXPECT_EQ(status.windowTitle(), QString::fromUtf8(language.title));
+        EXPECT_EQ(status.statusText(), QString::fromUtf8(language.link));
+        EXPECT_EQ(status.findChild<QLabel*>("WarnLabel")->text(),
+                  QString::fromUtf8(language.warning));
+        // The communications window has one language only.
+        EXPECT_EQ(commsTexts(), chineseComms);
+    }
+}
+
+TEST_F(DemoConsoleTest, TheCloseButtonSignsTheBoxOff) {
+    BoxSimulator& box = app.demoBox()->box();
+    app.show();
+    ASSERT_TRUE(pumpUntil([&] { return app.engine().online(); }, 60000)) << "no link";
+    box.clearReceivedFrames();
+
+    get<QAbstractButton>("RzBmpButton3")->click();
+    EXPECT_FALSE(app.window().isVisible());
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            const std::vector<std::string> frames = Describe(box.receivedFrames());
+            return std::find(frames.begin(), frames.end(), "disconnect") != frames.end();
+        },
+        5000))
+        << "the box was not told";
+}
+
+} // namespace
+} // namespace kdsp::test
