@@ -20,9 +20,17 @@ if(KDSP_FUZZ)
 endif()
 
 # toml++, header-only: JSON output of the command line (and TOML files).
-find_path(KDSP_TOMLPLUSPLUS_INCLUDE_DIR toml++/toml.h REQUIRED)
+find_path(KDSP_TOMLPLUSPLUS_INCLUDE_DIR toml++/toml.h REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(kdsp_toml_include ${KDSP_TOMLPLUSPLUS_INCLUDE_DIR})
+if(CMAKE_CROSSCOMPILING)
+  # The headers live among the host's own; a cross build must see them
+  # alone, not the host's C library beside them.
+  set(kdsp_toml_include ${CMAKE_BINARY_DIR}/toml-include)
+  file(MAKE_DIRECTORY ${kdsp_toml_include})
+  file(CREATE_LINK ${KDSP_TOMLPLUSPLUS_INCLUDE_DIR}/toml++ ${kdsp_toml_include}/toml++ SYMBOLIC)
+endif()
 add_library(kdsp_toml INTERFACE)
-target_include_directories(kdsp_toml SYSTEM INTERFACE ${KDSP_TOMLPLUSPLUS_INCLUDE_DIR})
+target_include_directories(kdsp_toml SYSTEM INTERFACE ${kdsp_toml_include})
 target_compile_definitions(kdsp_toml INTERFACE TOML_HEADER_ONLY=1)
 
 set_property(GLOBAL PROPERTY KDSP_CORE_TARGETS "")

@@ -8,6 +8,12 @@
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
+
 namespace kdsp {
 
 namespace fs = std::filesystem;
@@ -50,7 +56,16 @@ UniqueFile CreateNewFile(const fs::path& path) {
     // "x" creates exclusively: any entry under the name, a link included,
     // makes the open fail, so nothing is followed.
 #ifdef _WIN32
-    return UniqueFile(_wfopen(path.c_str(), L"wbx"));
+    // The Windows C library takes "x" but truncates an existing file all
+    // the same; its own exclusive open does not.
+    const int fd =
+        _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (!file)
+        _close(fd);
+    return UniqueFile(file);
 #else
     return UniqueFile(std::fopen(path.c_str(), "wbx"));
 #endif

@@ -276,12 +276,21 @@ TEST_F(PresetFilesTest, DeleteShowsThePathDeletesAndRefreshes) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// False where the file system makes no symbolic links (Windows without the
+// right to), so there is nothing to plant.
+bool plantLink(const fs::path& target, const fs::path& link) {
+    std::error_code error;
+    fs::create_symlink(target, link, error);
+    return !error;
+}
+
 // A link planted where the old writer put its temporary file, pointing out
 // of the preset folder, is neither followed nor replaced by the preset.
 TEST_F(PresetFilesTest, SaveNeverWritesThroughAPlantedLink) {
     const fs::path outside = temp.path() / "outside";
     const fs::path folder = files.folders().hintEq;
-    fs::create_symlink(outside, folder / ".kdsp-save-0.tmp");
+    if (!plantLink(outside, folder / ".kdsp-save-0.tmp"))
+        GTEST_SKIP() << "no symbolic links on this file system";
 
     ASSERT_EQ(files.save(PresetKind::HintEq, "p", Language::English), SaveOutcome::Saved);
     EXPECT_FALSE(fs::exists(outside));
@@ -297,16 +306,17 @@ TEST_F(PresetFilesTest, NewFilesAreCreatedOnlyWhereNothingIs) {
     const struct Case {
         const char* name;
         fs::path path;
-        std::function<void(const fs::path&)> plant;
+        std::function<bool(const fs::path&)> plant;
     } cases[] = {
-        {"a file", existing, [](const fs::path&) {}},
+        {"a file", existing, [](const fs::path&) { return true; }},
         {"a link to a file", temp.path() / "link",
-         [&](const fs::path& p) { fs::create_symlink(existing, p); }},
+         [&](const fs::path& p) { return plantLink(existing, p); }},
         {"a link to nowhere", temp.path() / "dangling",
-         [&](const fs::path& p) { fs::create_symlink(temp.path() / "nowhere", p); }},
+         [&](const fs::path& p) { return plantLink(temp.path() / "nowhere", p); }},
     };
     for (const Case& c : cases) {
-        c.plant(c.path);
+        if (!c.plant(c.path))
+            continue; // no symbolic links on this file system
         EXPECT_EQ(CreateNewFile(c.path), nullptr) << c.name;
     }
     EXPECT_EQ(contentOf(existing), "kept");
