@@ -26,6 +26,14 @@ Commands:
   preset check FILE             "ok", or why the file cannot be loaded (exit 1)
   preset write FILE             write PAGE:SLOT=VALUE lines from stdin, over the
                                 start-up values, as a .Nddt or .EQdt file
+  preset export FILE [-o OUT.toml]
+                                a .Nddt or .EQdt file in readable form: TOML,
+                                one table per block, each parameter by name
+                                with its text and range (stdout without -o)
+  preset import IN.toml -o OUT  write a readable preset as OUT.Nddt or
+                                OUT.EQdt; parameters the file leaves out keep
+                                their start-up values. A faulty line refuses
+                                the whole file and nothing is written (exit 1)
   params [GLOB] [--json | --markdown]
                                 the box's parameters whose names match GLOB
                                 ('*' any text, '?' one character): name,
@@ -37,8 +45,9 @@ Commands:
                                 get [--raw] [--json] NAME|GLOB|PAGE:SLOT...,
                                 set [--raw] NAME|GLOB|PAGE:SLOT VALUE...,
                                 recall system|hint N, store system|hint N NAME
-                                (N from 1), backup FILE or restore FILE
-                                (.Nddt or .EQdt). Names are those of kdsp
+                                (N from 1), backup FILE (.Nddt or .EQdt) or
+                                restore FILE (.Nddt, .EQdt or .toml; a readable
+                                file may name only some parameters). Names are those of kdsp
                                 params; VALUE is a text such as 3.4dB, 1.2kHz
                                 or "12dB Butterworth", and a raw number for
                                 PAGE:SLOT. Progress on stderr; exit 1 when the
