@@ -271,6 +271,21 @@ bool parseAction(Args all, Action& action, Streams io, int& status) {
 
 } // namespace
 
+std::optional<ParameterStore> FetchBoxStore(const BoxConnection& box, std::ostream& progress) {
+    int argc = 1;
+    char name[] = "kdsp";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;
+    if (QCoreApplication::instance() == nullptr)
+        app.emplace(argc, argv);
+    BoxSession session(box, progress);
+    if (!session.connect())
+        return std::nullopt;
+    ParameterStore store = session.store();
+    session.close();
+    return store;
+}
+
 int RunBoxCommand(Args args, Streams io) {
     BoxConnection connection;
     Action action;

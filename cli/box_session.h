@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/box_connection.h"
 #include "cli/named_values.h"
 #include "link/link_engine.h"
 #include "link/qt/link_timers.h"
@@ -15,14 +16,6 @@
 #include <string>
 
 namespace kdsp::cli {
-
-// How `kdsp box` reaches the box.
-struct BoxConnection {
-    enum class Kind { Tcp, Serial, Usb } kind = Kind::Tcp;
-    std::string host;   // Tcp
-    std::string port;   // Tcp, as typed
-    std::string device; // Serial
-};
 
 // The link engine under a Qt event loop with the console's surroundings
 // replaced by progress lines on stderr: one session connects, downloads and

@@ -34,6 +34,12 @@ Commands:
                                 OUT.EQdt; parameters the file leaves out keep
                                 their start-up values. A faulty line refuses
                                 the whole file and nothing is written (exit 1)
+  diff A B [--json]             the parameters A and B hold with different
+                                values, by name with both texts, grouped by
+                                block; A and B are each a .Nddt, .EQdt or .toml
+                                file or a box (tcp:HOST:PORT, serial:DEVICE or
+                                usb). Exit 0 when equal, 1 when different, 2 on
+                                an error
   params [GLOB] [--json | --markdown]
                                 the box's parameters whose names match GLOB
                                 ('*' any text, '?' one character): name,
@@ -78,7 +84,7 @@ bool ParseNumber(const std::string& text, double& value) {
     return ec == std::errc() && end == last && !text.empty();
 }
 
-int Run(Args args, Streams io, Command box) {
+int Run(Args args, Streams io, const BoxCommands& boxes) {
     if (args.empty())
         return BadUsage(io, "missing command; see kdsp --help");
     const std::string& command = args[0];
@@ -99,8 +105,14 @@ int Run(Args args, Streams io, Command box) {
         return RunPresetCommand(rest, io);
     if (command == "params")
         return RunParamsCommand(rest, io);
+    if (command == "diff")
+        return RunDiffCommand(rest, io, boxes.fetch);
     if (command == "box")
-        return box ? box(rest, io) : BadUsage(io, "box: this build has no link to a box");
+        return boxes.box ? boxes.box(rest, io)
+                         : BadUsage(io, "box: this build has no link to a box");
+    if (command == "fleet")
+        return boxes.fleet ? boxes.fleet(rest, io)
+                           : BadUsage(io, "fleet: this build has no link to a box");
     return BadUsage(io, "unknown command '" + command + "'; see kdsp --help");
 }
 

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "cli/named_values.h"
 #include "cli/preset_file_kind.h"
+#include "cli/preset_sources.h"
 #include "cli/readable_files.h"
 #include "presets/preset_file_io.h"
 #include "presets/preset_messages.h"
@@ -57,23 +58,13 @@ int runExport(Args args, Streams io) {
     const auto kind = PresetKindOfFile(file);
     if (!kind)
         return BadUsage(io, "a preset file ends in .Nddt or .EQdt, not '" + args[0] + "'");
-    const PresetReadResult result = ReadPresetFile(file, *kind);
-    if (result.status != PresetStatus::Ok) {
-        io.err << args[0] << ": " << EnglishMessageOf(result.status) << '\n';
+    std::string error;
+    const auto values = LoadPresetValues(file, error);
+    if (!values) {
+        io.err << error << '\n';
         return ExitFailed;
     }
-    // A line repeated in the file counts with its last value, as on a load.
-    PageTable store = StartupStore();
-    std::vector<bool> seen(static_cast<std::size_t>(makeTag(PageCount, 0)));
-    for (const PresetValue& v : result.written) {
-        store.setValue(v.tag, v.value);
-        seen[static_cast<std::size_t>(v.tag)] = true;
-    }
-    std::vector<PresetValue> values;
-    for (const PresetValue& v : PresetFileValues(*kind, store))
-        if (seen[static_cast<std::size_t>(v.tag)])
-            values.push_back(v);
-    const std::string text = FormatReadablePreset(*kind, values, ReadableHeaderNow());
+    const std::string text = FormatReadablePreset(*kind, *values, ReadableHeaderNow());
     if (args.size() == 1) {
         io.out << text;
         return ExitOk;

@@ -145,5 +145,38 @@ TEST_F(PresetCommand, ARefusedImportWritesNothing) {
     EXPECT_EQ(runCli({"preset", "export", path("none.Nddt")}).status, 1);
 }
 
+TEST_F(PresetCommand, DiffShowsDifferingParametersByBlock) {
+    ASSERT_EQ(runCli({"preset", "write", path("a.Nddt")}, "0:22=137\n").status, 0);
+    ASSERT_EQ(runCli({"preset", "write", path("b.Nddt")}, "0:22=130\n3:2=5\n").status, 0);
+    write("p.toml", "[music]\n\"music.left.eq.3.gain\" = \"3.4dB\"\n");
+
+    const auto same = runCli({"diff", path("a.Nddt"), path("p.toml")});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+
+    const auto different = runCli({"diff", path("a.Nddt"), path("b.Nddt")});
+    EXPECT_EQ(different.status, 1);
+    EXPECT_EQ(different.out, "[music]\n  music.left.eq.3.gain: 3.4dB -> 2.0dB\n"
+                             "[mic1]\n  mic1.gate.threshold: -90dB -> -85dB\n");
+
+    const auto json = runCli({"diff", "--json", path("p.toml"), path("b.Nddt")});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("\"equal\" : false"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"b_text\" : \"2.0dB\""), std::string::npos) << json.out;
+}
+
+TEST_F(PresetCommand, DiffErrorsExitWithTwo) {
+    ASSERT_EQ(runCli({"preset", "write", path("a.Nddt")}, "").status, 0);
+    write("bad.toml", "[music]\n\"music.pitch\" = \"99\"\n");
+    const std::vector<std::vector<std::string>> bad = {
+        {"diff", path("a.Nddt")},
+        {"diff", path("a.Nddt"), path("none.Nddt")},
+        {"diff", path("a.Nddt"), path("bad.toml")},
+        {"diff", path("a.Nddt"), "tcp:127.0.0.1:9"}, // no link in this build
+    };
+    for (const auto& args : bad)
+        EXPECT_EQ(runCli(args).status, 2) << args.back();
+}
+
 } // namespace
 } // namespace kdsp
