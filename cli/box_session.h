@@ -41,6 +41,22 @@ public:
     // Sends the sign-off.
     void close();
 
+    // The same steps without waiting, for callers that run the event loop
+    // themselves (many boxes at once): start the search, send values, start
+    // an upload; then watch online(), quiet(), onlineCount() and failed().
+    void start();
+    void sendValues(std::span<const StoredValue> values);
+    void startUpload(PresetKind kind, std::span<const PresetValue> values);
+    bool online() const { return engine_->online(); }
+    // Online with every write acknowledged.
+    bool quiet() const;
+    // How often the link went online; an upload or recall ends with one more.
+    int onlineCount() const { return onlineCount_; }
+    // The link was lost or the box not found.
+    bool failed() const { return failed_; }
+    // The last transfer percentage shown, -1 before any.
+    int percent() const { return lastPercent_; }
+
     const ParameterStore& store() const { return model_.store(); }
     const LinkTexts& texts() const { return engine_->texts(); }
 

@@ -58,6 +58,15 @@ Commands:
                                 or "12dB Butterworth", and a raw number for
                                 PAGE:SLOT. Progress on stderr; exit 1 when the
                                 box is not reached
+  fleet HOSTS ACTION            one action on every box of a venue at once:
+                                HOSTS holds one "NAME HOST:PORT" line per box
+                                ('#' starts a comment); ACTION is status,
+                                backup DIR (writes DIR/NAME.Nddt), restore FILE
+                                (.Nddt, .EQdt or .toml), set NAME VALUE... or
+                                diff FILE. A progress line on stderr, then a
+                                table of box, result and time; a failing box
+                                never stops the others. Exit 1 when any box
+                                failed (or, for diff, differs)
   --help                        this text
 
 Bad arguments print one line on stderr and exit with status 2.

@@ -6,5 +6,6 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     using namespace kdsp::cli;
-    return Run(args, {std::cin, std::cout, std::cerr}, {RunBoxCommand, nullptr, FetchBoxStore});
+    return Run(args, {std::cin, std::cout, std::cerr},
+               {RunBoxCommand, RunFleetCommand, FetchBoxStore});
 }
