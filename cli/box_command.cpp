@@ -4,6 +4,7 @@
 #include "cli/json_output.h"
 #include "cli/named_values.h"
 #include "cli/preset_file_kind.h"
+#include "cli/readable_files.h"
 #include "link/host_port.h"
 #include "model/page_catalogue.h"
 #include "presets/preset_file_io.h"
@@ -252,9 +253,12 @@ bool parseAction(Args all, Action& action, Streams io, int& status) {
     if ((verb == "backup" || verb == "restore") && args.size() == 1) {
         action.kind = verb == "backup" ? Action::Kind::Backup : Action::Kind::Restore;
         action.file = args[0];
+        if (verb == "restore" && IsReadableFile(action.file))
+            return true;
         const auto kind = PresetKindOfFile(action.file);
         if (!kind)
-            return bad(verb + " needs a file ending in .Nddt or .EQdt");
+            return bad(verb == "backup" ? "backup needs a file ending in .Nddt or .EQdt"
+                                        : "restore needs a file ending in .Nddt, .EQdt or .toml");
         action.fileKind = *kind;
         return true;
     }
@@ -267,6 +271,21 @@ bool parseAction(Args all, Action& action, Streams io, int& status) {
 
 } // namespace
 
+std::optional<ParameterStore> FetchBoxStore(const BoxConnection& box, std::ostream& progress) {
+    int argc = 1;
+    char name[] = "kdsp";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;
+    if (QCoreApplication::instance() == nullptr)
+        app.emplace(argc, argv);
+    BoxSession session(box, progress);
+    if (!session.connect())
+        return std::nullopt;
+    ParameterStore store = session.store();
+    session.close();
+    return store;
+}
+
 int RunBoxCommand(Args args, Streams io) {
     BoxConnection connection;
     Action action;
@@ -275,7 +294,16 @@ int RunBoxCommand(Args args, Streams io) {
         return status;
 
     // A file that cannot be loaded is refused before the box is touched.
-    if (action.kind == Action::Kind::Restore) {
+    if (action.kind == Action::Kind::Restore && IsReadableFile(action.file)) {
+        std::string error;
+        const auto preset = LoadReadableFile(action.file, error);
+        if (!preset) {
+            io.err << error << '\n';
+            return ExitFailed;
+        }
+        action.fileKind = KindOfReadablePreset(*preset);
+        action.loaded = {PresetStatus::Ok, AcceptedValues(action.fileKind, preset->values), {}};
+    } else if (action.kind == Action::Kind::Restore) {
         action.loaded = ReadPresetFile(action.file, action.fileKind);
         if (action.loaded.status != PresetStatus::Ok) {
             io.err << EnglishMessageOf(action.loaded.status) << '\n';

@@ -50,24 +50,36 @@ template <typename Done> bool BoxSession::waitFor(Done done) {
     return !failed_;
 }
 
-bool BoxSession::connect() {
+void BoxSession::start() {
     // Over USB the first device scan starts the search by itself.
     if (connection_.kind != BoxConnection::Kind::Usb)
         engine_->pressLinkButton();
+}
+
+bool BoxSession::connect() {
+    start();
     return waitFor([this] { return engine_->online(); });
 }
 
-bool BoxSession::waitForQuietLink() {
-    return waitFor([this] { return engine_->acknowledged() && engine_->queuedWrites() == 0; });
+bool BoxSession::quiet() const {
+    return engine_->acknowledged() && engine_->queuedWrites() == 0;
 }
 
-bool BoxSession::write(std::span<const StoredValue> values) {
+bool BoxSession::waitForQuietLink() {
+    return waitFor([this] { return quiet(); });
+}
+
+void BoxSession::sendValues(std::span<const StoredValue> values) {
     // Store addresses go straight to the link: committing them would resolve
     // them as view addresses through the panel's current pages.
     for (const StoredValue& v : values) {
         model_.store().setValue(v.tag, v.value);
         engine_->sendParameter(v.tag, v.value);
     }
+}
+
+bool BoxSession::write(std::span<const StoredValue> values) {
+    sendValues(values);
     return waitForQuietLink();
 }
 
@@ -95,10 +107,14 @@ bool BoxSession::storeMode(ModeList list, int index, std::string_view name) {
 bool BoxSession::upload(PresetKind kind, std::span<const PresetValue> values) {
     if (!waitForQuietLink())
         return false;
-    ApplyPresetValues(values, model_.store());
     const int onlineBefore = onlineCount_;
-    engine_->enterState(InfoOf(kind).uploadState);
+    startUpload(kind, values);
     return waitFor([&] { return onlineCount_ > onlineBefore && engine_->online(); });
+}
+
+void BoxSession::startUpload(PresetKind kind, std::span<const PresetValue> values) {
+    ApplyPresetValues(values, model_.store());
+    engine_->enterState(InfoOf(kind).uploadState);
 }
 
 void BoxSession::close() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/box_connection.h"
 #include "cli/named_values.h"
 #include "link/link_engine.h"
 #include "link/qt/link_timers.h"
@@ -15,14 +16,6 @@
 #include <string>
 
 namespace kdsp::cli {
-
-// How `kdsp box` reaches the box.
-struct BoxConnection {
-    enum class Kind { Tcp, Serial, Usb } kind = Kind::Tcp;
-    std::string host;   // Tcp
-    std::string port;   // Tcp, as typed
-    std::string device; // Serial
-};
 
 // The link engine under a Qt event loop with the console's surroundings
 // replaced by progress lines on stderr: one session connects, downloads and
@@ -47,6 +40,22 @@ public:
     bool upload(PresetKind kind, std::span<const PresetValue> values);
     // Sends the sign-off.
     void close();
+
+    // The same steps without waiting, for callers that run the event loop
+    // themselves (many boxes at once): start the search, send values, start
+    // an upload; then watch online(), quiet(), onlineCount() and failed().
+    void start();
+    void sendValues(std::span<const StoredValue> values);
+    void startUpload(PresetKind kind, std::span<const PresetValue> values);
+    bool online() const { return engine_->online(); }
+    // Online with every write acknowledged.
+    bool quiet() const;
+    // How often the link went online; an upload or recall ends with one more.
+    int onlineCount() const { return onlineCount_; }
+    // The link was lost or the box not found.
+    bool failed() const { return failed_; }
+    // The last transfer percentage shown, -1 before any.
+    int percent() const { return lastPercent_; }
 
     const ParameterStore& store() const { return model_.store(); }
     const LinkTexts& texts() const { return engine_->texts(); }

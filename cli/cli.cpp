@@ -29,6 +29,20 @@ Commands:
   preset check FILE             "ok", or why the file cannot be loaded (exit 1)
   preset write FILE             write PAGE:SLOT=VALUE lines from stdin, over the
                                 start-up values, as a .Nddt or .EQdt file
+  preset export FILE [-o OUT.toml]
+                                a .Nddt or .EQdt file in readable form: TOML,
+                                one table per block, each parameter by name
+                                with its text and range (stdout without -o)
+  preset import IN.toml -o OUT  write a readable preset as OUT.Nddt or
+                                OUT.EQdt; parameters the file leaves out keep
+                                their start-up values. A faulty line refuses
+                                the whole file and nothing is written (exit 1)
+  diff A B [--json]             the parameters A and B hold with different
+                                values, by name with both texts, grouped by
+                                block; A and B are each a .Nddt, .EQdt or .toml
+                                file or a box (tcp:HOST:PORT, serial:DEVICE or
+                                usb). Exit 0 when equal, 1 when different, 2 on
+                                an error
   params [GLOB] [--json | --markdown]
                                 the box's parameters whose names match GLOB
                                 ('*' any text, '?' one character): name,
@@ -40,12 +54,22 @@ Commands:
                                 get [--raw] [--json] NAME|GLOB|PAGE:SLOT...,
                                 set [--raw] NAME|GLOB|PAGE:SLOT VALUE...,
                                 recall system|hint N, store system|hint N NAME
-                                (N from 1), backup FILE or restore FILE
-                                (.Nddt or .EQdt). Names are those of kdsp
+                                (N from 1), backup FILE (.Nddt or .EQdt) or
+                                restore FILE (.Nddt, .EQdt or .toml; a readable
+                                file may name only some parameters). Names are those of kdsp
                                 params; VALUE is a text such as 3.4dB, 1.2kHz
                                 or "12dB Butterworth", and a raw number for
                                 PAGE:SLOT. Progress on stderr; exit 1 when the
                                 box is not reached
+  fleet HOSTS ACTION            one action on every box of a venue at once:
+                                HOSTS holds one "NAME HOST:PORT" line per box
+                                ('#' starts a comment); ACTION is status,
+                                backup DIR (writes DIR/NAME.Nddt), restore FILE
+                                (.Nddt, .EQdt or .toml), set NAME VALUE... or
+                                diff FILE. A progress line on stderr, then a
+                                table of box, result and time; a failing box
+                                never stops the others. Exit 1 when any box
+                                failed (or, for diff, differs)
   --help                        this text
   --version                     the version of kdsp
 
@@ -80,7 +104,7 @@ bool ParseNumber(const std::string& text, double& value) {
     return ec == std::errc() && end == last && !text.empty();
 }
 
-int Run(Args args, Streams io, Command box) {
+int Run(Args args, Streams io, const BoxCommands& boxes) {
     if (args.empty())
         return BadUsage(io, "missing command; see kdsp --help");
     const std::string& command = args[0];
@@ -116,8 +140,14 @@ int Run(Args args, Streams io, Command box) {
         return RunPresetCommand(rest, io);
     if (command == "params")
         return RunParamsCommand(rest, io);
+    if (command == "diff")
+        return RunDiffCommand(rest, io, boxes.fetch);
     if (command == "box")
-        return box ? box(rest, io) : BadUsage(io, "box: this build has no link to a box");
+        return boxes.box ? boxes.box(rest, io)
+                         : BadUsage(io, "box: this build has no link to a box");
+    if (command == "fleet")
+        return boxes.fleet ? boxes.fleet(rest, io)
+                           : BadUsage(io, "fleet: this build has no link to a box");
     return BadUsage(io, "unknown command '" + command + "'; see kdsp --help");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/preset_sources.h"
+
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -22,9 +24,15 @@ inline constexpr int ExitBadUsage = 2; // the arguments were wrong
 using Args = std::span<const std::string>;
 using Command = int (*)(Args, Streams);
 
-// Runs `kdsp` with its arguments (program name excluded). `box` runs the
-// box command; builds without Qt have none.
-int Run(Args args, Streams io, Command box = nullptr);
+// The commands that talk to boxes; builds without Qt have none.
+struct BoxCommands {
+    Command box = nullptr;
+    Command fleet = nullptr;
+    BoxFetcher fetch = nullptr; // for diff
+};
+
+// Runs `kdsp` with its arguments (program name excluded).
+int Run(Args args, Streams io, const BoxCommands& boxes = {});
 
 int RunValueCommand(Args args, Streams io);
 int RunFrameCommand(Args args, Streams io);
@@ -32,6 +40,8 @@ int RunResponseCommand(Args args, Streams io);
 int RunFftCommand(Args args, Streams io);
 int RunPresetCommand(Args args, Streams io);
 int RunParamsCommand(Args args, Streams io);
+// Exit 0 when equal, 1 when different, 2 on any error.
+int RunDiffCommand(Args args, Streams io, BoxFetcher fetch);
 
 // The help of one command (`kdsp box --help`), or nullptr when it has none.
 const char* CommandHelp(std::string_view command);

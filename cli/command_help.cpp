@@ -50,6 +50,8 @@ not support.
     {"preset", R"(usage: kdsp preset dump [--names] FILE
        kdsp preset check FILE
        kdsp preset write FILE < lines
+       kdsp preset export FILE [-o OUT.toml]
+       kdsp preset import IN.toml -o OUT
 
 FILE is a whole set-up (.Nddt) or an equaliser file (.EQdt).
 dump   prints PAGE:SLOT=VALUE for every value the file loads, or
@@ -57,6 +59,44 @@ dump   prints PAGE:SLOT=VALUE for every value the file loads, or
 check  prints "ok", or why the file cannot be loaded (exit 1)
 write  reads PAGE:SLOT=VALUE lines from standard input, applies them over the
        start-up values and writes the file
+export writes FILE in readable form (TOML; standard output without -o): one
+       table per block, each parameter by name with its text and its range
+       in a comment, and a header with kind, program version and date
+import writes a readable file as OUT (.Nddt or .EQdt); parameters it leaves
+       out keep their start-up values. A line with an unknown name or a
+       value outside the range refuses the whole file (exit 1): nothing is
+       written
+
+  kdsp preset export room1.Nddt -o room1.toml
+  kdsp preset import room1.toml -o room1-new.Nddt
+)"},
+    {"diff", R"(usage: kdsp diff A B [--json]
+
+Prints the parameters A and B hold with different values, grouped by block,
+one line "NAME: TEXT-IN-A -> TEXT-IN-B" each; only parameters both hold are
+compared. A and B are each a preset file (.Nddt, .EQdt or .toml) or a box:
+  tcp:HOST:PORT   serial:DEVICE   usb
+Exit 0 when equal, 1 when different, 2 on an error.
+
+  kdsp diff room1.toml tcp:192.168.1.22:8899
+)"},
+    {"fleet", R"(usage: kdsp fleet HOSTS ACTION
+
+Runs ACTION on every box listed in HOSTS at once, shows one progress line on
+standard error and then a table of box, result and time. A box that fails
+never stops the others; exits 1 when any box failed (for diff, also when any
+differs). HOSTS holds one "NAME HOST:PORT" line per box; '#' starts a
+comment.
+
+ACTION:
+  status                 online, the current system and hint modes
+  backup DIR             save each box as DIR/NAME.Nddt
+  restore FILE           send a .Nddt, .EQdt or .toml file to every box
+  set NAME VALUE [NAME VALUE...]
+                         write values typed as shown, as kdsp box set
+  diff FILE              compare each box with FILE
+
+  kdsp fleet venue.hosts backup backups/
 )"},
     {"params", R"(usage: kdsp params [GLOB] [--json | --markdown]
 
@@ -94,7 +134,8 @@ ACTION:
                          exits 1 with "Save failed!" when the box never
                          confirms it
   backup FILE            save the downloaded values as .Nddt or .EQdt
-  restore FILE           send a .Nddt or .EQdt file to the box
+  restore FILE           send a .Nddt, .EQdt or readable .toml file to the
+                         box; a .toml file may name only some parameters
 
 info, modes, dump and get take --json.
 )"},

@@ -84,4 +84,26 @@ std::string ModesJson(const ModeLists& modes) {
     return json(table);
 }
 
+std::string DifferencesJson(std::string_view a, std::string_view b,
+                            std::span<const PresetDifference> differences) {
+    toml::array rows;
+    for (const PresetDifference& d : differences)
+        rows.push_back(toml::table{
+            {"block", d.block},
+            {"name", d.name},
+            {"page", pageOf(d.tag)},
+            {"slot", slotOf(d.tag)},
+            {"a", d.a},
+            {"b", d.b},
+            {"a_text", d.aText},
+            {"b_text", d.bText},
+        });
+    return json(toml::table{
+        {"a", std::string(a)},
+        {"b", std::string(b)},
+        {"equal", differences.empty()},
+        {"differences", std::move(rows)},
+    });
+}
+
 } // namespace kdsp::cli

@@ -2,6 +2,7 @@
 
 #include "cli/named_values.h"
 #include "model/parameter_catalogue.h"
+#include "presets/preset_diff.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,5 +33,10 @@ struct ModeLists {
     std::span<const std::string> hintNames;
 };
 std::string ModesJson(const ModeLists& modes);
+
+// {a, b, equal, differences: [{block, name, page, slot, a, b, a_text,
+// b_text}]}, `a` and `b` naming the two sides.
+std::string DifferencesJson(std::string_view a, std::string_view b,
+                            std::span<const PresetDifference> differences);
 
 } // namespace kdsp::cli

@@ -5,5 +5,7 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return kdsp::cli::Run(args, {std::cin, std::cout, std::cerr}, kdsp::cli::RunBoxCommand);
+    using namespace kdsp::cli;
+    return Run(args, {std::cin, std::cout, std::cerr},
+               {RunBoxCommand, RunFleetCommand, FetchBoxStore});
 }

@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 #include "cli/named_values.h"
 #include "cli/preset_file_kind.h"
+#include "cli/preset_sources.h"
+#include "cli/readable_files.h"
 #include "presets/preset_file_io.h"
 #include "presets/preset_messages.h"
 
@@ -48,16 +50,70 @@ int runWrite(const std::filesystem::path& file, PresetKind kind, Streams io) {
     return ExitOk;
 }
 
+// preset export FILE [-o OUT.toml]
+int runExport(Args args, Streams io) {
+    if ((args.size() != 1 && args.size() != 3) || (args.size() == 3 && args[1] != "-o"))
+        return BadUsage(io, "preset export takes FILE.Nddt|FILE.EQdt [-o OUT.toml]");
+    const std::filesystem::path file = args[0];
+    const auto kind = PresetKindOfFile(file);
+    if (!kind)
+        return BadUsage(io, "a preset file ends in .Nddt or .EQdt, not '" + args[0] + "'");
+    std::string error;
+    const auto values = LoadPresetValues(file, error);
+    if (!values) {
+        io.err << error << '\n';
+        return ExitFailed;
+    }
+    const std::string text = FormatReadablePreset(*kind, *values, ReadableHeaderNow());
+    if (args.size() == 1) {
+        io.out << text;
+        return ExitOk;
+    }
+    if (!WriteTextFile(args[2], text)) {
+        io.err << "kdsp: cannot write " << args[2] << '\n';
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+// preset import IN.toml -o OUT.Nddt|OUT.EQdt
+int runImport(Args args, Streams io) {
+    if (args.size() != 3 || args[1] != "-o")
+        return BadUsage(io, "preset import takes IN.toml -o OUT.Nddt|OUT.EQdt");
+    const auto kind = PresetKindOfFile(args[2]);
+    if (!kind)
+        return BadUsage(io, "preset import writes a .Nddt or .EQdt file, not '" + args[2] + "'");
+    std::string error;
+    const auto preset = LoadReadableFile(args[0], error, *kind);
+    if (!preset) {
+        io.err << error << '\n';
+        return ExitFailed;
+    }
+    ParameterStore store = StartupStore();
+    ApplyPresetValues(preset->values, store);
+    if (!WritePresetFile(args[2], *kind, store)) {
+        io.err << SaveFailedMessage.english << '\n';
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
 } // namespace
 
 int RunPresetCommand(Args args, Streams io) {
+    if (!args.empty() && args[0] == "export")
+        return runExport(args.subspan(1), io);
+    if (!args.empty() && args[0] == "import")
+        return runImport(args.subspan(1), io);
     // Names and texts instead of addresses and numbers, for dump.
     const bool names = args.size() == 3 && args[0] == "dump" && args[1] == "--names";
     const std::vector<std::string> dumpArgs = {"dump", names ? args[2] : ""};
     if (names)
         args = dumpArgs;
     if (args.size() != 2)
-        return BadUsage(io, "preset takes dump [--names] FILE, check FILE or write FILE");
+        return BadUsage(
+            io,
+            "preset takes dump [--names] FILE, check FILE, write FILE, export FILE or import FILE");
     const std::string& verb = args[0];
     const std::filesystem::path file = args[1];
     const auto kind = PresetKindOfFile(file);

@@ -74,11 +74,11 @@ UniqueFile CreateNewFile(const fs::path& path) {
 PresetReadResult ReadPresetFile(const fs::path& file, PresetKind kind) {
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open())
-        return {PresetStatus::CannotOpen, {}};
+        return {PresetStatus::CannotOpen, {}, {}};
     std::string bytes(MaxPresetFileSize + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad())
-        return {PresetStatus::CannotOpen, {}};
+        return {PresetStatus::CannotOpen, {}, {}};
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return DecodePresetFile(kind, bytes);
 }

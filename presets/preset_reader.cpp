@@ -56,7 +56,7 @@ bool headerHolds(std::string_view line, int mask, int expected) {
 }
 
 PresetReadResult failed(PresetStatus status) {
-    return {status, {}};
+    return {status, {}, {}};
 }
 
 } // namespace
@@ -87,7 +87,7 @@ PresetReadResult DecodePresetFile(PresetKind kind, std::string_view bytes) {
     if (!lineCount || *lineCount < 0 || static_cast<std::size_t>(*lineCount) != last - 1)
         return failed(PresetStatus::Corrupted);
 
-    PresetReadResult result{PresetStatus::Ok, {}};
+    PresetReadResult result{PresetStatus::Ok, {}, {}};
     std::uint32_t sum = 0;
     for (std::size_t k = 2; k + 1 < last; ++k) {
         const std::string_view line = lines[k];
@@ -112,8 +112,11 @@ PresetReadResult DecodePresetFile(PresetKind kind, std::string_view bytes) {
         // written in front of the page.
         const int page = pageOf(tag);
         const int slot = slotOf(tag);
-        if (tag >= 0 && page >= info.firstPageAccepted && page <= info.lastPageAccepted &&
-            slot < SlotCount[static_cast<std::size_t>(page)])
+        if (tag < 0 || page >= PageCount || slot >= SlotCount[static_cast<std::size_t>(page)])
+            continue;
+        if (page >= info.firstPageWritten && page <= info.lastPageWritten)
+            result.written.push_back({tag, v});
+        if (page >= info.firstPageAccepted && page <= info.lastPageAccepted)
             result.values.push_back({tag, v});
     }
 
@@ -126,6 +129,15 @@ PresetReadResult DecodePresetFile(PresetKind kind, std::string_view bytes) {
 void ApplyPresetValues(std::span<const PresetValue> values, PageTable& store) {
     for (const PresetValue& v : values)
         store.setValue(v.tag, v.value);
+}
+
+std::vector<PresetValue> AcceptedValues(PresetKind kind, std::span<const PresetValue> values) {
+    const PresetKindInfo& info = InfoOf(kind);
+    std::vector<PresetValue> accepted;
+    for (const PresetValue& v : values)
+        if (pageOf(v.tag) >= info.firstPageAccepted && pageOf(v.tag) <= info.lastPageAccepted)
+            accepted.push_back(v);
+    return accepted;
 }
 
 } // namespace kdsp

@@ -36,6 +36,9 @@ struct PresetReadResult {
     PresetStatus status = PresetStatus::Corrupted;
     // The values a load stores, in file order; empty unless status is Ok.
     std::vector<PresetValue> values;
+    // Every value the file holds for a slot of the kind's written pages, in
+    // file order: what a faithful copy of the file must carry.
+    std::vector<PresetValue> written;
 };
 
 // Checks the whole file before anything can be stored: at most
@@ -49,5 +52,8 @@ struct PresetReadResult {
 PresetReadResult DecodePresetFile(PresetKind kind, std::string_view bytes);
 
 void ApplyPresetValues(std::span<const PresetValue> values, PageTable& store);
+
+// The values a load of `kind` stores: those on its accepted pages.
+std::vector<PresetValue> AcceptedValues(PresetKind kind, std::span<const PresetValue> values);
 
 } // namespace kdsp

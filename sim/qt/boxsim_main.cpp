@@ -12,8 +12,10 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <csignal>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,69 @@ bool loadState(kdsp::BoxSimulator& box, const QString& path, QTextStream& err) {
     return true;
 }
 
+// One simulated box of the process with its files.
+struct ServedBox {
+    kdsp::SimServer server;
+    QString stateFile;
+    QFile log;
+    std::size_t framesSeen = 0;
+};
+
+bool startBox(ServedBox& served, const kdsp::BoxSimOptions& options, const QHostAddress& address,
+              quint16 port, const QString& suffix, QTextStream& err) {
+    kdsp::BoxSimulator& box = served.server.box();
+    if (!served.stateFile.isEmpty() && !loadState(box, served.stateFile, err))
+        return false;
+    box.faults().dropEvery(options.dropEvery);
+    box.faults().corruptEvery(options.corruptEvery);
+    box.faults().cutEvery(options.cutEvery, 2);
+    box.faults().splitOutput(options.split ? 1 : 0);
+    box.faults().coalesceOutput(options.coalesce);
+
+    if (!served.server.listen(address, port)) {
+        err << "kdsp-boxsim: cannot listen on " << options.host << ':' << port << ": "
+            << served.server.errorString() << '\n';
+        return false;
+    }
+    if (options.pty && !served.server.openPseudoTerminal()) {
+        err << "kdsp-boxsim: cannot open a pseudo-terminal: " << served.server.errorString()
+            << '\n';
+        return false;
+    }
+    if (!options.logFile.isEmpty()) {
+        served.log.setFileName(options.logFile + suffix);
+        if (!served.log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            err << "kdsp-boxsim: cannot write " << served.log.fileName() << ": "
+                << served.log.errorString() << '\n';
+            return false;
+        }
+    }
+    const std::size_t silentAfter = options.silentAfter;
+    QObject::connect(&served.server, &kdsp::SimServer::frameReceived,
+                     [&served, silentAfter](const QString&, const QByteArray& frame) {
+                         if (served.log.isOpen()) {
+                             served.log.write((hexOf(frame) + '\n').toLatin1());
+                             served.log.flush();
+                         }
+                         if (silentAfter && ++served.framesSeen >= silentAfter)
+                             served.server.box().faults().setSilent(true);
+                     });
+    return true;
+}
+
+bool saveState(ServedBox& served, QTextStream& err) {
+    if (served.stateFile.isEmpty())
+        return true;
+    QFile state(served.stateFile);
+    if (!state.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        err << "kdsp-boxsim: cannot save " << served.stateFile << ": " << state.errorString()
+            << '\n';
+        return false;
+    }
+    state.write(QByteArray::fromStdString(kdsp::SaveBoxState(served.server.box())));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -76,65 +141,35 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    kdsp::SimServer server;
-    kdsp::BoxSimulator& box = server.box();
-    if (!options->stateFile.isEmpty() && !loadState(box, options->stateFile, err))
-        return 1;
-    box.faults().dropEvery(options->dropEvery);
-    box.faults().corruptEvery(options->corruptEvery);
-    box.faults().cutEvery(options->cutEvery, 2);
-    box.faults().splitOutput(options->split ? 1 : 0);
-    box.faults().coalesceOutput(options->coalesce);
-
     QHostAddress address(options->host == "localhost" ? QString("127.0.0.1") : options->host);
     if (address.isNull()) {
         const QHostInfo info = QHostInfo::fromName(options->host);
         if (!info.addresses().isEmpty())
             address = info.addresses().first();
     }
-    if (!server.listen(address, options->port)) {
-        err << "kdsp-boxsim: cannot listen on " << options->host << ':' << options->port << ": "
-            << server.errorString() << '\n';
-        return 1;
-    }
-    if (options->pty && !server.openPseudoTerminal()) {
-        err << "kdsp-boxsim: cannot open a pseudo-terminal: " << server.errorString() << '\n';
-        return 1;
-    }
 
-    QFile log(options->logFile);
-    if (!options->logFile.isEmpty() && !log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        err << "kdsp-boxsim: cannot write " << options->logFile << ": " << log.errorString()
-            << '\n';
-        return 1;
+    std::vector<std::unique_ptr<ServedBox>> boxes;
+    for (std::size_t k = 1; k <= options->boxes; ++k) {
+        auto served = std::make_unique<ServedBox>();
+        const QString suffix = options->boxes > 1 ? "." + QString::number(k) : QString();
+        if (!options->stateFile.isEmpty())
+            served->stateFile = options->stateFile + suffix;
+        const quint16 port =
+            options->port == 0 ? quint16{0} : static_cast<quint16>(options->port + k - 1);
+        if (!startBox(*served, *options, address, port, suffix, err))
+            return 1;
+        out << "tcp " << address.toString() << ':' << served->server.tcpPort() << '\n';
+        if (options->pty)
+            out << "pty " << served->server.pseudoTerminalName() << '\n';
+        boxes.push_back(std::move(served));
     }
-    std::size_t framesSeen = 0;
-    QObject::connect(&server, &kdsp::SimServer::frameReceived,
-                     [&](const QString&, const QByteArray& frame) {
-                         if (log.isOpen()) {
-                             log.write((hexOf(frame) + '\n').toLatin1());
-                             log.flush();
-                         }
-                         if (options->silentAfter && ++framesSeen >= options->silentAfter)
-                             box.faults().setSilent(true);
-                     });
-
-    out << "tcp " << address.toString() << ':' << server.tcpPort() << '\n';
-    if (options->pty)
-        out << "pty " << server.pseudoTerminalName() << '\n';
     out.flush();
 
     quitOnSignals(app);
     const int status = app.exec();
 
-    if (!options->stateFile.isEmpty()) {
-        QFile state(options->stateFile);
-        if (!state.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            err << "kdsp-boxsim: cannot save " << options->stateFile << ": " << state.errorString()
-                << '\n';
+    for (const auto& served : boxes)
+        if (!saveState(*served, err))
             return 1;
-        }
-        state.write(QByteArray::fromStdString(kdsp::SaveBoxState(box)));
-    }
     return status;
 }

@@ -51,6 +51,7 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
         {"split", "Send replies a byte at a time (serial and TCP)."},
         {"coalesce", "Send all pending replies as one write (serial and TCP)."},
         {"silent-after", "Stop answering after N received frames.", "n"},
+        {"boxes", "Serve N boxes on consecutive ports, each with its own state.", "n"},
     });
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -90,8 +91,13 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
     if (!count(parser, "drop-every", options.dropEvery, error) ||
         !count(parser, "corrupt-every", options.corruptEvery, error) ||
         !count(parser, "cut-every", options.cutEvery, error) ||
-        !count(parser, "silent-after", options.silentAfter, error))
+        !count(parser, "silent-after", options.silentAfter, error) ||
+        !count(parser, "boxes", options.boxes, error))
         return std::nullopt;
+    if (options.port != 0 && options.port + options.boxes - 1 > 65535) {
+        error = "--boxes: the ports would run past 65535";
+        return std::nullopt;
+    }
     return options;
 }
 

@@ -22,6 +22,9 @@ struct BoxSimOptions {
     bool coalesce = false;
     std::size_t silentAfter = 0; // frames received; 0 never
     QString infoText;            // --help or --version: print this instead of serving
+    // Boxes served on consecutive ports from `port`, each with its own state;
+    // with more than one, the state and log files of box K (from 1) get ".K".
+    std::size_t boxes = 1;
 };
 
 // Parses kdsp-boxsim's arguments (program name first). On a mistake returns

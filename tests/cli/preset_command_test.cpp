@@ -93,12 +93,89 @@ TEST_F(PresetCommand, BadArguments) {
         {"preset", "check", path("a.txt")},
         {"preset", "load", path("a.Nddt")},
         {"preset", "check", path("a.Nddt"), "extra"},
+        {"preset", "export", path("a.toml")},
+        {"preset", "export", path("a.Nddt"), "-x", path("a.toml")},
+        {"preset", "import", path("a.toml")},
+        {"preset", "import", path("a.toml"), "-o", path("a.txt")},
     };
     for (const auto& args : bad)
         EXPECT_EQ(runCli(args).status, 2);
     EXPECT_EQ(runCli({"preset", "write", path("a.Nddt")}, "0:165=1\n").status, 2);
     EXPECT_EQ(runCli({"preset", "write", path("a.Nddt")}, "3=1\n").status, 2);
     EXPECT_FALSE(fs::exists(dir / "a.Nddt"));
+}
+
+TEST_F(PresetCommand, ExportThenImportGivesTheSameFile) {
+    ASSERT_EQ(runCli({"preset", "write", path("a.Nddt")}, "0:22=137\n21:1=0\n10:12=30\n").status,
+              0);
+    ASSERT_EQ(runCli({"preset", "write", path("h.EQdt")}, "23:3=100\n").status, 0);
+    for (const std::string name : {"a.Nddt", "h.EQdt"}) {
+        SCOPED_TRACE(name);
+        const std::string copy = "copy" + name.substr(1);
+        ASSERT_EQ(runCli({"preset", "export", path(name), "-o", path("r.toml")}).status, 0);
+        const auto import = runCli({"preset", "import", path("r.toml"), "-o", path(copy)});
+        ASSERT_EQ(import.status, 0) << import.err;
+        EXPECT_EQ(read(copy), read(name));
+    }
+    const auto shown = runCli({"preset", "export", path("a.Nddt")});
+    EXPECT_NE(shown.out.find("\"music.left.eq.3.gain\""), std::string::npos);
+}
+
+TEST_F(PresetCommand, APartialImportKeepsTheStartUpValues) {
+    write("p.toml", "[music]\n\"music.pitch\" = \"3\"\n");
+    ASSERT_EQ(runCli({"preset", "import", path("p.toml"), "-o", path("p.Nddt")}).status, 0);
+    ASSERT_EQ(runCli({"preset", "write", path("s.Nddt")}, "0:3=10\n").status, 0);
+    EXPECT_EQ(read("p.Nddt"), read("s.Nddt"));
+}
+
+TEST_F(PresetCommand, ARefusedImportWritesNothing) {
+    ASSERT_EQ(runCli({"preset", "write", path("old.Nddt")}, "0:3=9\n").status, 0);
+    const std::string old = read("old.Nddt");
+    write("bad.toml", "[music]\n\"music.pitch\" = \"3\"\n\"music.left.eq.1.gain\" = \"13dB\"\n");
+    for (const std::string target : {"old.Nddt", "new.Nddt"}) {
+        const auto import = runCli({"preset", "import", path("bad.toml"), "-o", path(target)});
+        EXPECT_EQ(import.status, 1);
+        EXPECT_EQ(import.err, path("bad.toml") +
+                                  ": line 3: music.left.eq.1.gain: '13dB' is outside "
+                                  "-24.0dB..12.0dB\n");
+    }
+    EXPECT_EQ(read("old.Nddt"), old);
+    EXPECT_FALSE(fs::exists(dir / "new.Nddt"));
+    EXPECT_EQ(runCli({"preset", "import", path("none.toml"), "-o", path("new.Nddt")}).status, 1);
+    EXPECT_EQ(runCli({"preset", "export", path("none.Nddt")}).status, 1);
+}
+
+TEST_F(PresetCommand, DiffShowsDifferingParametersByBlock) {
+    ASSERT_EQ(runCli({"preset", "write", path("a.Nddt")}, "0:22=137\n").status, 0);
+    ASSERT_EQ(runCli({"preset", "write", path("b.Nddt")}, "0:22=130\n3:2=5\n").status, 0);
+    write("p.toml", "[music]\n\"music.left.eq.3.gain\" = \"3.4dB\"\n");
+
+    const auto same = runCli({"diff", path("a.Nddt"), path("p.toml")});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+
+    const auto different = runCli({"diff", path("a.Nddt"), path("b.Nddt")});
+    EXPECT_EQ(different.status, 1);
+    EXPECT_EQ(different.out, "[music]\n  music.left.eq.3.gain: 3.4dB -> 2.0dB\n"
+                             "[mic1]\n  mic1.gate.threshold: -90dB -> -85dB\n");
+
+    const auto json = runCli({"diff", "--json", path("p.toml"), path("b.Nddt")});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("\"equal\" : false"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"b_text\" : \"2.0dB\""), std::string::npos) << json.out;
+}
+
+TEST_F(PresetCommand, DiffErrorsExitWithTwo) {
+    ASSERT_EQ(runCli({"preset", "write", path("a.Nddt")}, "").status, 0);
+    write("bad.toml", "[music]\n\"music.pitch\" = \"99\"\n");
+    const std::vector<std::vector<std::string>> bad = {
+        {"diff", path("a.Nddt")},
+        {"diff", path("a.Nddt"), path("none.Nddt")},
+        {"diff", path("a.Nddt"), path("bad.toml")},
+        {"diff", path("a.Nddt"), "tcp:127.0.0.1:9"}, // no link in this build
+    };
+    for (const auto& args : bad)
+        EXPECT_EQ(runCli(args).status, 2) << args.back();
 }
 
 } // namespace

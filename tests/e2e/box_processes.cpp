@@ -10,19 +10,24 @@ BoxSimProcess::BoxSimProcess(const QStringList& extraArguments) {
     process_.start(KDSP_BOXSIM_PATH, arguments);
     if (!process_.waitForStarted(5000))
         return;
+    const qsizetype boxesAt = extraArguments.indexOf("--boxes");
+    const int boxes = boxesAt >= 0 ? extraArguments.value(boxesAt + 1).toInt() : 1;
     // The endpoints come first, one line each.
-    QString tcp, pty;
-    while ((tcp.isEmpty() || pty.isEmpty()) && process_.waitForReadyRead(5000)) {
+    QStringList tcp, pty;
+    while ((tcp.size() < boxes || pty.size() < boxes) && process_.waitForReadyRead(5000)) {
         while (process_.canReadLine()) {
             const QString line = QString::fromUtf8(process_.readLine()).trimmed();
             if (line.startsWith("tcp "))
-                tcp = line.mid(4);
+                tcp << line.mid(4);
             else if (line.startsWith("pty "))
-                pty = line.mid(4);
+                pty << line.mid(4);
         }
     }
-    ptyPath_ = pty;
-    tcpEndpoint_ = pty.isEmpty() ? QString() : tcp;
+    if (tcp.size() < boxes || pty.size() < boxes)
+        return;
+    ptyPath_ = pty.first();
+    tcpEndpoint_ = tcp.first();
+    tcpEndpoints_ = tcp;
 }
 
 BoxSimProcess::~BoxSimProcess() {

@@ -8,14 +8,16 @@
 namespace kdsp::test {
 
 // A kdsp-boxsim process on a free loopback port and a pseudo-terminal,
-// logging the frames it receives; stopped with SIGTERM when it goes.
+// logging the frames it receives; stopped with SIGTERM when it goes. With
+// "--boxes N" among the arguments it serves N boxes.
 class BoxSimProcess {
 public:
     explicit BoxSimProcess(const QStringList& extraArguments = {});
     ~BoxSimProcess();
 
     bool started() const { return !tcpEndpoint_.isEmpty(); }
-    QString tcpEndpoint() const { return tcpEndpoint_; } // 127.0.0.1:PORT
+    QString tcpEndpoint() const { return tcpEndpoint_; }       // 127.0.0.1:PORT
+    QStringList tcpEndpoints() const { return tcpEndpoints_; } // every box's
     QString ptyPath() const { return ptyPath_; }
     // The frames received so far, one hex line each.
     QStringList loggedFrames() const;
@@ -24,6 +26,7 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
     QString tcpEndpoint_;
+    QStringList tcpEndpoints_;
     QString ptyPath_;
 };
 

@@ -31,6 +31,8 @@ TEST(BoxSimOptions, AcceptsEndpointsAndFaults) {
     EXPECT_EQ(chosen->dropEvery, 5u);
     EXPECT_TRUE(chosen->split);
     EXPECT_EQ(chosen->silentAfter, 20u);
+    EXPECT_EQ(defaults->boxes, 1u);
+    EXPECT_EQ(ParseBoxSimOptions(args({"--boxes", "32"}), error)->boxes, 32u);
 
     auto remote = ParseBoxSimOptions(args({"--tcp", "192.168.1.20:8899", "--allow-remote"}), error);
     ASSERT_TRUE(remote);
@@ -57,6 +59,8 @@ TEST(BoxSimOptions, RefusesMistakes) {
         args({"--drop-every", "0"}),
         args({"--cut-every", "x"}),
         args({"--bogus"}),
+        args({"--boxes", "0"}),
+        args({"--tcp", "127.0.0.1:65530", "--boxes", "7"}), // past the last port
         args({"extra"}),
     };
     for (const auto& list : bad) {
