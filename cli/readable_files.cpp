@@ -48,7 +48,11 @@ std::optional<ReadablePreset> LoadReadableFile(const fs::path& file, std::string
 ReadableHeader ReadableHeaderNow() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &now);
+#else
     gmtime_r(&now, &utc);
+#endif
     char date[32];
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return {std::string("kdsp ") + VersionText, date};
