@@ -19,12 +19,13 @@ QString qtext(std::string_view s) {
 } // namespace
 
 ConsoleLinkHost::ConsoleLinkHost(Console& console, MainWindow& window, StatusDialog& status,
-                                 CommsWindow& comms, Prompter& prompter)
+                                 CommsWindow& comms, Prompter& prompter,
+                                 const LinkTimerFactory& makeTimers)
     : console_(console), window_(window), status_(status), comms_(comms), prompter_(prompter),
-      timers_([this](LinkTimer timer) {
+      timers_(makeTimers([this](LinkTimer timer) {
           if (engine_)
               engine_->tick(timer);
-      }) {}
+      })) {}
 
 void ConsoleLinkHost::showLinkStatus(std::string_view chinese, std::string_view english) {
     console_.showLinkStatus(chinese, english);
