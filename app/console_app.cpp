@@ -120,18 +120,17 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     QObject::connect(unlinkButton, &QPushButton::clicked, [this] { engine_->pressUnlinkButton(); });
     QObject::connect(window_.get(), &MainWindow::closing, [this] { engine_->windowClosing(); });
     QObject::connect(console_.get(), &Console::languageChanged, [this](Language language) {
-        const int code = language == Language::Chinese ? 1 : 0;
-        status_->setLanguage(code);
+        status_->setLanguage(language);
         // The dialog's copy of the link text follows its label.
         status_->setStatus(window_->control<PlainLabel>("LinkLabel")->text(), status_->percent());
-        messageBoxes_->setCaption(code == 1 ? "提示" : "Confirm");
+        messageBoxes_->setCaption(language == Language::Chinese ? "提示" : "Confirm");
     });
     console_->start();
     editorLink_ = std::make_unique<EngineEditorLink>(*engine_);
     editors_ = std::make_unique<Editors>(
         *window_, *console_, *editorLink_, *prompter_,
         PresetFoldersUnder(seams.presetBase ? *seams.presetBase : defaultPresetBase()));
-    if (options.language == 0)
+    if (options.language == Language::English)
         console_->switchLanguage();
 }
 

@@ -1,6 +1,7 @@
 #include "app/console/console.h"
 
 #include "app/editors/volume_markers.h"
+#include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "model/value_scales.h"
 
@@ -10,14 +11,6 @@
 #include <QWheelEvent>
 
 namespace kdsp {
-
-namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 Console::Console(MainWindow& window, CommitSink& link, Prompter& prompter)
     : window_(window), prompter_(prompter), gate_(link, flags_), model_(gate_, *this),
@@ -40,7 +33,6 @@ void Console::start() {
     if (started_)
         return;
     started_ = true;
-    bindControls();
     bindControls();
     model_.resetEq(ResetAllPages);
     selectTab(bindings_.viewSelectors[0]);
@@ -280,8 +272,8 @@ void Console::showPrompt(std::string_view chinese, std::string_view english) {
 
 void Console::setBilingual(Control* control, std::string_view chinese, std::string_view english) {
     const bool inChinese = language_ == Language::Chinese;
-    control->setCaption(qText(inChinese ? chinese : english));
-    control->setHint(qText(inChinese ? english : chinese));
+    control->setCaption(QtText(inChinese ? chinese : english));
+    control->setHint(QtText(inChinese ? english : chinese));
 }
 
 void Console::showLinkStatus(std::string_view chinese, std::string_view english) {

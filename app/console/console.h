@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/console/control_bindings.h"
+#include "app/graph/curve_colours.h"
 #include "model/parameter_model.h"
 #include "presets/bilingual.h"
 #include "presets/prompter.h"
@@ -241,7 +242,7 @@ private:
     std::array<int, 9> selectedBand_{};
     TagValue lastEdit_;
     TagValue lastDrawn_;
-    QColor curveColour_{255, 102, 0};
+    QColor curveColour_ = CurveColour();
     Edit* activeEdit_ = nullptr;
     Edit* previousEdit_ = nullptr;
     Edit* placeholderEdit_ = nullptr;

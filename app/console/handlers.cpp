@@ -1,5 +1,6 @@
 #include "app/console/console.h"
 #include "app/editors/volume_markers.h"
+#include "app/qt_text.h"
 #include "app/window/band_strip.h"
 #include "app/window/main_window.h"
 #include "model/value_scales.h"
@@ -11,10 +12,6 @@
 namespace kdsp {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The switch pairs and the slot each one sets.
 struct SwitchPair {
@@ -153,7 +150,7 @@ void Console::sourceBoxChanged(ComboBox* box) {
     const Tag gainView = makeTag(PageMusic, 0);
     const int raw = model_.store().value(model_.resolveStoreTag(gainView));
     model_.viewValues().setValue(gainView, raw);
-    find<Edit>("MusGain1Edit")->setCaption(qText(FormatValue(5, raw)));
+    find<Edit>("MusGain1Edit")->setCaption(QtText(FormatValue(5, raw)));
     const int index = std::clamp(box->itemIndex(), 0, static_cast<int>(InputSources().size()) - 1);
     const InputSourceText& text = InputSources()[static_cast<std::size_t>(index)];
     setBilingual(find<PlainLabel>("InputLabel"), text.chineseVolumeLabel, text.englishVolumeLabel);
@@ -209,7 +206,7 @@ void Console::autoManualClicked(BitmapButton* button) {
     manual_ = value != 0;
     setOutputEditing(manual_);
     const bool grey = !manual_ && model_.selection().CurrentView / 256 == PageMain;
-    curveColour_ = grey ? QColor(172, 172, 172) : QColor(255, 102, 0);
+    curveColour_ = CurveColour(grey);
     emit redrawRequested();
 }
 

@@ -1,4 +1,5 @@
 #include "app/console/console.h"
+#include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "model/value_scales.h"
 #include "presets/mode_texts.h"
@@ -24,10 +25,6 @@ int toIndex(double value) {
 
 int kindOf(const Control* control) {
     return control->hint().toInt();
-}
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -70,7 +67,7 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
         } else {
             i = StepValue(kind, i, action, context);
         }
-        c->setCaption(qText(FormatValue(kind, i)));
+        c->setCaption(QtText(FormatValue(kind, i)));
         break;
     case 4:
         if (fromStore) {
@@ -82,12 +79,12 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
         } else {
             i = StepValue(kind, i, action, context);
         }
-        c->setCaption(qText(FormatValue(kind, i)));
+        c->setCaption(QtText(FormatValue(kind, i)));
         break;
     case 27:
     case 28:
         i = fromStore ? LimitValue(kind, i, context) : StepValue(kind, i, action, context);
-        c->setCaption(qText(FormatValue(kind, i)));
+        c->setCaption(QtText(FormatValue(kind, i)));
         if (fromStore) {
             view.setValue(tag, i);
             model_.store().setValue(tag, i);
@@ -96,7 +93,7 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
     default:
         if (kind >= 6 && kind <= 26) {
             i = LimitValue(kind, i, context);
-            c->setCaption(qText(FormatValue(kind, i)));
+            c->setCaption(QtText(FormatValue(kind, i)));
         }
         break;
     }
@@ -184,7 +181,7 @@ void Console::refreshView(int page) {
 
     // The right channel's delay and mute are not on view page 8.
     const int output = selection.CurrentOutputPage;
-    const int rightPage = output >= 8 && output <= 11 ? 10 : output >= 12 && output <= 15 ? 14 : -1;
+    const int rightPage = RightChannelPage(output);
     if (rightPage > 0) {
         find<TrackBar>("MainRdelayBar")->setPosition(view.value(rightPage, 10));
         auto* mute = find<BitmapButton>("MainRmuteBtn");
@@ -258,7 +255,7 @@ void Console::refreshSystemPage() {
     for (int i = 0; i <= last; ++i) {
         const InputSourceText& text = InputSources()[static_cast<std::size_t>(i)];
         source->addItem(
-            qText(language_ == Language::Chinese ? text.chineseName : text.englishName));
+            QtText(language_ == Language::Chinese ? text.chineseName : text.englishName));
     }
     source->setItemIndex(view.value(PageMusic, 88));
 }

@@ -240,7 +240,7 @@ void Console::selectTab(ToolButton* tab) {
     const int sheet = selection.CurrentView % 256;
     window_.pageArea()->setCurrentIndex(sheet);
     const bool grey = !manual_ && selection.CurrentView / 256 == PageMain;
-    curveColour_ = grey ? QColor(172, 172, 172) : QColor(255, 102, 0);
+    curveColour_ = CurveColour(grey);
     if (tab == bindings_.viewSelectors[4])
         effectTabClicked(bindings_.effectSelectors[static_cast<std::size_t>(lastEffectTab_)]);
     else

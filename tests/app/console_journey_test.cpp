@@ -20,7 +20,7 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     ScriptedPrompter prompter;
     AppOptions options;
     options.demo = true;
-    options.language = 0; // English
+    options.language = Language::English;
     ConsoleSeams seams;
     seams.prompter = &prompter;
     VirtualLinkTime time;
