@@ -281,7 +281,7 @@ void Console::showLinkStatus(std::string_view chinese, std::string_view english)
 }
 
 void Console::setLinkButtonsConnected(bool connected) {
-    widgetState(find<BitmapButton>(connected ? "LinkBtn" : "UnLinkBtn"), 20);
+    showLinkButtons(connected);
 }
 
 void Console::setModeNameSource(std::function<std::string(int, int)> source) {

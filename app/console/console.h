@@ -69,7 +69,6 @@ public:
     // Pushes the stored values of view page `page` (ResetAllPages for all)
     // into the controls with sending suppressed.
     void refreshView(int page);
-    int widgetState(Control* control, int kind);
     // Greys the output section in automatic mode.
     void setOutputEditing(bool enabled);
     // A value the box reported for `storeTag` (already in the store), shown
@@ -196,7 +195,29 @@ private:
     void fillModeBoxes();
     void fillModeBox(const char* name, int list, int selected);
 
-    // widget_state.cpp
+    // widget_state.cpp: the looks the console's WidgetState procedure chose
+    // by number. Tracing an old number: 0..7 highlightBand (the sheet),
+    // 10 selectViewTab, 11 ToggleTwoState, 14 togglePhase, 16
+    // selectAutoManual, 17 selectOutputMode, 18 showOptionPair, 19
+    // selectLinkButton, 20 showLinkButtons, 21 highlightTypeLetter, 23
+    // pressTypeTrigger, 24 selectEffectTab, 25 selectHintTab. Nothing here
+    // asks for 12, 13 or 15.
+    // The tab's view is selected and returned (CurrentView).
+    int selectViewTab(ToolButton* tab);
+    int togglePhase(BitmapButton* button);
+    // The mode buttons show `button` chosen; 1 manual or disco, else 0.
+    int selectAutoManual(const BitmapButton* button);
+    int selectOutputMode(const BitmapButton* button);
+    // Both buttons of `button`'s option pair show its value (its hint).
+    int showOptionPair(const BitmapButton* button);
+    // 1 for the middle (linked) button of the three, else 0.
+    int selectLinkButton(const BitmapButton* button);
+    void showLinkButtons(bool connected);
+    // The type letters and trigger buttons beside a band type box.
+    void highlightTypeLetter(const Control* letter);
+    void pressTypeTrigger(Control* trigger);
+    void selectEffectTab(ToolButton* tab);
+    void selectHintTab(ToolButton* tab);
     void highlightBand(Control* control, int sheet);
     // EQ Reset is offered while the page's equaliser is not bypassed.
     void updateEqResetButton();

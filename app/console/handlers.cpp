@@ -1,4 +1,5 @@
 #include "app/console/console.h"
+#include "app/console/control_looks.h"
 #include "app/editors/volume_markers.h"
 #include "app/qt_text.h"
 #include "app/window/band_strip.h"
@@ -102,9 +103,9 @@ void Console::typeChanged(ComboBox* box) {
     const int type = std::max(box->itemIndex(), 0);
     Control* first = bindings_.companion(tag, 0);
     if (dynamic_cast<BitmapButton*>(first) != nullptr)
-        widgetState(bindings_.companion(tag, std::min(type, 2)), 23);
+        pressTypeTrigger(bindings_.companion(tag, std::min(type, 2)));
     else if (dynamic_cast<StyledLabel*>(first) != nullptr)
-        widgetState(bindings_.companion(tag, std::min(type, 3)), 21);
+        highlightTypeLetter(bindings_.companion(tag, std::min(type, 3)));
     if (flags_.sendingSuppressed)
         return;
 
@@ -175,16 +176,16 @@ void Console::modeBoxChanged(ComboBox* box) {
 }
 
 void Console::phaseClicked(BitmapButton* button) {
-    model_.commitValue(button->tag(), widgetState(button, 14));
+    model_.commitValue(button->tag(), togglePhase(button));
 }
 
 void Console::muteClicked(BitmapButton* button) {
-    model_.commitValue(button->tag(), widgetState(button, 11));
+    model_.commitValue(button->tag(), ToggleTwoState(button));
 }
 
 void Console::eqPassClicked() {
     auto* button = find<BitmapButton>(EqPassButtonName.data());
-    const int value = widgetState(button, 11);
+    const int value = ToggleTwoState(button);
     const int page = std::clamp(pageOf(button->tag()), 0, PageCount - 1);
     eqPassState_[static_cast<std::size_t>(page)] = value;
     model_.commitValue(button->tag(), value);
@@ -201,7 +202,7 @@ void Console::eqResetClicked() {
 }
 
 void Console::autoManualClicked(BitmapButton* button) {
-    const int value = widgetState(button, 16);
+    const int value = selectAutoManual(button);
     model_.commitValue(ManualSlot, value);
     manual_ = value != 0;
     setOutputEditing(manual_);
@@ -211,7 +212,7 @@ void Console::autoManualClicked(BitmapButton* button) {
 }
 
 void Console::singDiscoClicked(BitmapButton* button) {
-    const int value = widgetState(button, 17);
+    const int value = selectOutputMode(button);
     model_.commitValue(OutputModeSlot, value);
     ViewSelection& selection = model_.selection();
     selection.OutputModeOffset = value;
@@ -225,7 +226,7 @@ void Console::switchPairClicked(BitmapButton* button) {
         const bool second = button == find<BitmapButton>(pair.second);
         if (!second && button != find<BitmapButton>(pair.first))
             continue;
-        const int value = widgetState(button, 18);
+        const int value = showOptionPair(button);
         // Without independent left and right, music, Main and Surround are
         // linked from now on, and their views edit the left channel.
         const bool linking =
@@ -249,7 +250,7 @@ void Console::switchPairClicked(BitmapButton* button) {
 
 void Console::effectTabClicked(ToolButton* tab) {
     emit viewChanging();
-    widgetState(tab, 24);
+    selectEffectTab(tab);
     lastEffectTab_ = std::clamp(tab->tag(), 0, 2);
     const bool reverb = lastEffectTab_ == 2;
     find<PageControl>("EffPageControl")->setCurrentIndex(reverb ? 1 : 0);
@@ -263,7 +264,7 @@ void Console::effectTabClicked(ToolButton* tab) {
 
 void Console::hintTabClicked(ToolButton* tab) {
     emit viewChanging();
-    widgetState(tab, 25);
+    selectHintTab(tab);
     ViewSelection& selection = model_.selection();
     selection.CurrentView = makeTag(PageHint, 4);
     selection.CurrentViewPage = PageHint;

@@ -1,4 +1,5 @@
 #include "app/console/console.h"
+#include "app/console/control_looks.h"
 #include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "model/value_scales.h"
@@ -103,7 +104,8 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
             if (auto* edit = dynamic_cast<Edit*>(bindings_.control(tag)))
                 activeEdit_ = edit;
         }
-        widgetState(c, SheetOfPage(tag));
+        if (const int sheet = SheetOfPage(tag); sheet <= 7)
+            highlightBand(c, sheet);
     }
 
     TrackBar* bar = dynamic_cast<TrackBar*>(bindings_.control(tag));
@@ -200,7 +202,7 @@ void Console::refreshView(int page) {
     manual_ = view.value(PageMusic, 85) != 0;
 
     const auto showLink = [this](int state) {
-        widgetState(bindings_.linkButtons[static_cast<std::size_t>(std::clamp(state, 0, 2))], 19);
+        selectLinkButton(bindings_.linkButtons[static_cast<std::size_t>(std::clamp(state, 0, 2))]);
     };
     if (selection.CurrentViewPage == 0)
         showLink(selection.MusicLinkState);
@@ -220,13 +222,13 @@ void Console::refreshView(int page) {
         pass->setHint(QStringLiteral("1"));
     else
         pass->setHint(view.value(pass->tag()) == 0 ? QStringLiteral("1") : QStringLiteral("0"));
-    const int passed = widgetState(pass, 11);
+    const int passed = ToggleTwoState(pass);
     eqPassState_[static_cast<std::size_t>(p)] = passed;
     find<StyledLabel>("EQPassLabel")->setVisible(passed != 0);
 
     autoManualClicked(find<BitmapButton>(manual_ ? "ManulModeBtn" : "AutoModeBtn"));
-    widgetState(bindings_.outputModeButtons[static_cast<std::size_t>(selection.OutputModeOffset)],
-                17);
+    selectOutputMode(
+        bindings_.outputModeButtons[static_cast<std::size_t>(selection.OutputModeOffset)]);
 
     refreshSystemPage();
 

@@ -205,9 +205,9 @@ void Console::linkButtonClick(BitmapButton* button) {
         copyChannel();
     *state = b;
     if (selection.CurrentViewPage == PageMic1)
-        widgetState(bindings_.viewSelectors[selection.MicLinkState == 2 ? 3 : 2], 10);
+        selectViewTab(bindings_.viewSelectors[selection.MicLinkState == 2 ? 3 : 2]);
 
-    const int value = widgetState(button, 19);
+    const int value = selectLinkButton(button);
     model_.commitValue(linkTag, value);
     if (b == 1)
         copyChannel();
@@ -236,7 +236,7 @@ void Console::selectTab(ToolButton* tab) {
         return;
     }
     ViewSelection& selection = model_.selection();
-    selection.CurrentView = widgetState(tab, 10);
+    selection.CurrentView = selectViewTab(tab);
     const int sheet = selection.CurrentView % 256;
     window_.pageArea()->setCurrentIndex(sheet);
     const bool grey = !manual_ && selection.CurrentView / 256 == PageMain;
