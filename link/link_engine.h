@@ -102,8 +102,6 @@ public:
     bool enterState(int code);
 
     // --- Flags the console's refresh uses -----------------------------------
-    bool sendingSuppressed() const { return sendingSuppressed_; }
-    void setSendingSuppressed(bool on) { sendingSuppressed_ = on; }
     // 0 after the connect command, 1 after the first link-up; the refresh
     // moves it to 2 once it has asked for the device password.
     int linkUpStage() const { return linkUpStage_; }
@@ -258,7 +256,6 @@ private:
     bool answered_ = false;
     bool acknowledged_ = false;
     bool online_ = false;
-    bool sendingSuppressed_ = false;
     int followUp_ = 0;
     std::optional<Unanswered> unanswered_;
     std::optional<PendingCommand> pendingCommand_;

@@ -7,6 +7,7 @@
 #include "model/value_scales.h"
 #include "presets/mode_texts.h"
 
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -280,10 +281,8 @@ void Console::editClicked(Edit* edit) {
         bound->setFocus();
         lastGoodText_ = bound->text();
     }
-    const bool suppressed = flags_.sendingSuppressed;
-    flags_.sendingSuppressed = true;
+    const QScopedValueRollback quiet(flags_.sendingSuppressed, true);
     applyTypedText(ActionSet);
-    flags_.sendingSuppressed = suppressed;
 }
 
 void Console::spinClicked(SpinButtons* spin, int action) {

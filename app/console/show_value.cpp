@@ -5,6 +5,7 @@
 #include "model/value_scales.h"
 #include "presets/mode_texts.h"
 
+#include <QScopedValueRollback>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -306,10 +307,8 @@ void Console::showFactoryModeButtons() {
 }
 
 void Console::showStoredValue(Tag storeTag, int value) {
-    const bool suppressed = flags_.sendingSuppressed;
-    const bool loading = flags_.loading;
-    flags_.sendingSuppressed = true;
-    flags_.loading = true;
+    const QScopedValueRollback quiet(flags_.sendingSuppressed, true);
+    const QScopedValueRollback loading(flags_.loading, true);
     for (int page : ViewPages) {
         for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)]; ++slot) {
             const Tag viewTag = makeTag(page, slot);
@@ -320,8 +319,6 @@ void Console::showStoredValue(Tag storeTag, int value) {
             refreshSlot(page, slot);
         }
     }
-    flags_.loading = loading;
-    flags_.sendingSuppressed = suppressed;
 }
 
 void Console::refreshAfterDownload() {
