@@ -2,6 +2,7 @@
 
 #include "app/console/control_bindings.h"
 #include "app/graph/curve_colours.h"
+#include "app/graph/graph_host.h"
 #include "model/parameter_model.h"
 #include "presets/bilingual.h"
 #include "presets/prompter.h"
@@ -41,7 +42,7 @@ struct TagValue {
 //
 // Committed changes go to `link` unless sending is suppressed. Messages to
 // the user go through `prompter`.
-class Console : public QObject, private ModelObserver {
+class Console : public QObject, public GraphHost, private ModelObserver {
     Q_OBJECT
 public:
     Console(MainWindow& window, CommitSink& link, Prompter& prompter);
@@ -65,7 +66,7 @@ public:
     // Shows `value` in an edit, read-out pane or type box. `action` is
     // ActionSet, ActionStepUp or ActionStepDown; `fromStore` values are not
     // sent back.
-    void showValue(Control* control, int action, bool fromStore, double value);
+    void showValue(Control* control, int action, bool fromStore, double value) override;
     // Pushes the stored values of view page `page` (ResetAllPages for all)
     // into the controls with sending suppressed.
     void refreshView(int page);
@@ -90,7 +91,7 @@ public:
     // The language button: the other language, then the view again.
     void switchLanguage();
     // A message in the console language through the prompter.
-    void showPrompt(std::string_view chinese, std::string_view english);
+    void showPrompt(std::string_view chinese, std::string_view english) override;
 
     // --- Link on screen ---
     // LinkLabel: the console language's text as caption, the other as hint.
@@ -104,9 +105,9 @@ public:
 
     // --- Edits ---
     // Turns the active edit's text into a value (ActionSet) or steps it.
-    void applyTypedText(int action);
+    void applyTypedText(int action) override;
     Edit* activeEdit() const { return activeEdit_; }
-    void setActiveEdit(Edit* edit);
+    void setActiveEdit(Edit* edit) override;
     // Whether `edit` is the hidden edit that stands for "none chosen".
     bool isPlaceholder(const Edit* edit) const { return edit == placeholderEdit_; }
     // What a click on a numeric edit does: the edit bound to its tag becomes
@@ -128,20 +129,31 @@ public:
 
     // --- Window state read by the graph and the tests ---
     int currentViewType() const { return currentViewType_; }
-    int currentView() const { return model_.selection().CurrentView; }
+    int currentView() const override { return model_.selection().CurrentView; }
     int lastEffectTab() const { return lastEffectTab_; }
-    bool manualMode() const { return manual_; }
+    bool manualMode() const override { return manual_; }
     int eqPassState(int viewPage) const { return eqPassState_[static_cast<std::size_t>(viewPage)]; }
-    int selectedBand(int sheet) const { return selectedBand_[static_cast<std::size_t>(sheet)]; }
+    int selectedBand(int sheet) const override {
+        return selectedBand_[static_cast<std::size_t>(sheet)];
+    }
     TagValue lastEdit() const { return lastEdit_; }
-    QColor curveColour() const { return curveColour_; }
+    QColor curveColour() const override { return curveColour_; }
     bool wheelTarget() const { return wheelTarget_; }
-    bool captureFrozen() const { return captureFrozen_; }
+    bool captureFrozen() const override { return captureFrozen_; }
     // Switching the analyser on lets captured sound through again.
-    void setCaptureFrozen(bool frozen) { captureFrozen_ = frozen; }
+    void setCaptureFrozen(bool frozen) override { captureFrozen_ = frozen; }
 
     // The 10 ms step of the window timer.
-    void tick();
+    void tick() override;
+
+    // --- The rest of the graph's view (console_graph_host.cpp) ---
+    const ViewValues& viewValues() const override;
+    bool auxSecondSet() const override;
+    bool refreshing() const override { return flags_.loading; }
+    Control* boundControl(Tag tag) const override { return bindings_.control(tag); }
+    Control* readoutOf(Tag tag) const override { return bindings_.readout(tag); }
+    void watchRepaints(QObject* receiver, std::function<void()> redraw,
+                       std::function<void(Tag tag, int value)> edited) override;
 
 signals:
     // The curves of the current view are to be drawn again.

@@ -1,5 +1,9 @@
-#include "app/console/control_looks.h"
 #include "app/graph/graph_controller.h"
+
+#include "app/console/control_looks.h"
+#include "app/controls/containers.h"
+#include "app/controls/inputs.h"
+#include "app/controls/labels.h"
 #include "app/window/main_window.h"
 
 namespace kdsp {
