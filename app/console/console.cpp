@@ -1,15 +1,13 @@
 #include "app/console/console.h"
 
+#include "app/console/input_router.h"
 #include "app/console/window_language.h"
 #include "app/editors/volume_markers.h"
 #include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "model/value_scales.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QTimer>
-#include <QWheelEvent>
 
 namespace kdsp {
 
@@ -23,12 +21,10 @@ Console::Console(MainWindow& window, CommitSink& link, Prompter& prompter)
     previousEdit_ = placeholderEdit_;
     modeName_ = [](int, int) { return std::string(); };
     connectHandlers();
-    qApp->installEventFilter(this);
+    inputs_ = std::make_unique<InputRouter>(window_, *this);
 }
 
-Console::~Console() {
-    qApp->removeEventFilter(this);
-}
+Console::~Console() = default;
 
 void Console::start() {
     if (started_)
@@ -220,7 +216,7 @@ void Console::refreshRequested(int viewPage) {
     refreshView(viewPage);
 }
 
-// --- Timer, keys and wheel --------------------------------------------------
+// --- Timer --------------------------------------------------
 
 void Console::tick() {
     if (lastEdit_ == lastDrawn_)
@@ -229,77 +225,8 @@ void Console::tick() {
     emit lastEditChanged(lastEdit_);
 }
 
-void Console::stepVolume(const char* bar, int step) {
-    auto* volume = find<TrackBar>(bar);
-    if (volume->isEnabled())
-        volume->setPosition(volume->position() + step);
-}
-
 bool Console::locked() const {
     return !find<GroupBox>("FirstCheckGrop")->isHidden();
-}
-
-bool Console::keyShortcut(int key) {
-    // Only the main settings sheet, where the three volumes are, takes them,
-    // and only once the console is unlocked.
-    if (locked() || find<PageControl>("AdvPageControl1")->currentIndex() != 0)
-        return false;
-    switch (key) {
-    case Qt::Key_Q:
-        stepVolume("SysMusNormalVolBar", 1);
-        return true;
-    case Qt::Key_A:
-        stepVolume("SysMusNormalVolBar", -1);
-        return true;
-    case Qt::Key_W:
-        stepVolume("SysMicNormalVolBar", 1);
-        return true;
-    case Qt::Key_S:
-        stepVolume("SysMicNormalVolBar", -1);
-        return true;
-    case Qt::Key_E:
-        stepVolume("SysEffNormalVolBar", 1);
-        return true;
-    case Qt::Key_D:
-        stepVolume("SysEffNormalVolBar", -1);
-        return true;
-    case Qt::Key_P:
-        captureFrozen_ = !captureFrozen_;
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool Console::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Show)
-        start();
-
-    const bool key = event->type() == QEvent::KeyPress;
-    const bool wheel = event->type() == QEvent::Wheel;
-    if (!key && !wheel)
-        return false;
-    auto* target = qobject_cast<QWidget*>(watched);
-    if (target == nullptr || target->window() != &window_)
-        return false;
-    // The window sees keys before its controls; the control still gets
-    // them. A key travels up from the focus widget, so it is taken there.
-    if (key) {
-        QWidget* focus = window_.focusWidget();
-        // A letter typed into an edit (a file or mode name, an access code)
-        // is text, not a volume step; the hidden focus sink types nothing.
-        const auto* edit = qobject_cast<QLineEdit*>(focus);
-        const bool typing = edit != nullptr && edit != find<Edit>("Examplexx");
-        if (watched == (focus != nullptr ? focus : &window_) && !typing)
-            keyShortcut(static_cast<QKeyEvent*>(event)->key());
-        return false;
-    }
-    if (!wheelTarget_ || activeEdit_ == nullptr || activeEdit_ == placeholderEdit_)
-        return false;
-    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-    if (delta != 0)
-        applyTypedText(delta > 0 ? ActionStepUp : ActionStepDown);
-    return true;
 }
 
 } // namespace kdsp

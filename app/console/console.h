@@ -18,6 +18,7 @@
 namespace kdsp {
 
 class MainWindow;
+class InputRouter;
 class VolumeMarkers;
 
 // The three flags that keep values the console pushes into its own controls
@@ -139,6 +140,8 @@ public:
     TagValue lastEdit() const { return lastEdit_; }
     QColor curveColour() const override { return curveColour_; }
     bool wheelTarget() const { return wheelTarget_; }
+    // The unlock panel shows: the console waits for the box's password.
+    bool locked() const;
     bool captureFrozen() const override { return captureFrozen_; }
     // Switching the analyser on lets captured sound through again.
     void setCaptureFrozen(bool frozen) override { captureFrozen_ = frozen; }
@@ -169,9 +172,6 @@ signals:
     // control; the lock check follows it.
     void downloadShown();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     class SendGate : public CommitSink {
     public:
@@ -196,10 +196,6 @@ private:
         return bindings_.find<T>(QString::fromLatin1(name));
     }
     void setBilingual(Control* control, std::string_view chinese, std::string_view english);
-    // The unlock panel shows: the console waits for the box's password.
-    bool locked() const;
-    bool keyShortcut(int key);
-    void stepVolume(const char* bar, int step);
 
     // show_value.cpp
     void refreshSlot(int page, int slot);
@@ -281,6 +277,7 @@ private:
     Edit* placeholderEdit_ = nullptr;
     QString lastGoodText_;
     std::unique_ptr<VolumeMarkers> volumeMarkers_;
+    std::unique_ptr<InputRouter> inputs_;
     std::function<std::string(int, int)> modeName_;
 };
 
