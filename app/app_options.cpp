@@ -57,7 +57,7 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, QString&
             error = "--lang takes zh or en";
             return std::nullopt;
         }
-        options.language = lang == "zh" ? 1 : 0;
+        options.language = lang == "zh" ? Language::Chinese : Language::English;
     }
     return options;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/bilingual.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,7 +12,7 @@ struct AppOptions {
     bool demo = false; // a simulated box on a free loopback port
     QString tcpHost;   // --tcp: preset endpoint (empty: the window's default)
     QString tcpPort;
-    int language = 1;       // 1 Chinese, 0 English
+    Language language = Language::Chinese;
     QString audioFile;      // --audio-file: a WAV file looped as the sound input
     QString screenshotFile; // --screenshot: save the window once as PNG and exit
     QString infoText;       // --help or --version: print this instead of starting

@@ -15,6 +15,7 @@
 #include "audio/qt/qt_wave_input.h"
 #include "link/empty_hid_service.h"
 #include "link/qt/hidapi_service.h"
+#include "link/qt/link_timers.h"
 #include "link/qt/qt_client_socket.h"
 #include "link/qt/qt_serial_port.h"
 #include "sim/qt/sim_server.h"
@@ -76,7 +77,13 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     graph_ = std::make_unique<GraphController>(*window_, *console_, *audioInput_);
     status_ = std::make_unique<StatusDialog>(window_.get());
     comms_ = std::make_unique<CommsWindow>([this] { engine_->startTcpConnection(); });
-    host_ = std::make_unique<ConsoleLinkHost>(*console_, *window_, *status_, *comms_, *prompter_);
+    LinkTimerFactory makeTimers = seams.linkTimers;
+    if (!makeTimers)
+        makeTimers = [](LinkTimerDriver::TickHandler onTick) {
+            return std::make_unique<LinkTimers>(std::move(onTick));
+        };
+    host_ = std::make_unique<ConsoleLinkHost>(*console_, *window_, *status_, *comms_, *prompter_,
+                                              makeTimers);
 
     serial_ = std::make_unique<QtSerialPort>([this](ByteView b) { engine_->serialReceived(b); });
     tcp_ = std::make_unique<QtClientSocket>([this](ByteView b) { engine_->tcpReceived(b); },
@@ -113,18 +120,17 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     QObject::connect(unlinkButton, &QPushButton::clicked, [this] { engine_->pressUnlinkButton(); });
     QObject::connect(window_.get(), &MainWindow::closing, [this] { engine_->windowClosing(); });
     QObject::connect(console_.get(), &Console::languageChanged, [this](Language language) {
-        const int code = language == Language::Chinese ? 1 : 0;
-        status_->setLanguage(code);
+        status_->setLanguage(language);
         // The dialog's copy of the link text follows its label.
         status_->setStatus(window_->control<PlainLabel>("LinkLabel")->text(), status_->percent());
-        messageBoxes_->setCaption(code == 1 ? "提示" : "Confirm");
+        messageBoxes_->setCaption(language == Language::Chinese ? "提示" : "Confirm");
     });
     console_->start();
     editorLink_ = std::make_unique<EngineEditorLink>(*engine_);
     editors_ = std::make_unique<Editors>(
         *window_, *console_, *editorLink_, *prompter_,
         PresetFoldersUnder(seams.presetBase ? *seams.presetBase : defaultPresetBase()));
-    if (options.language == 0)
+    if (options.language == Language::English)
         console_->switchLanguage();
 }
 

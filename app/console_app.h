@@ -3,6 +3,7 @@
 #include "app/app_options.h"
 #include "audio/wave_input.h"
 #include "link/link_engine.h"
+#include "link/link_timer_driver.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,7 @@ struct ConsoleSeams {
     // The folder that holds the preset folder "Mode". Default: beside the
     // executable when that is writable, else the user's data folder.
     std::optional<std::filesystem::path> presetBase;
+    LinkTimerFactory linkTimers; // default: Qt timers on the event loop
 };
 
 class ConsoleApp {

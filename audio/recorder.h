@@ -48,7 +48,6 @@ public:
 
     // Delivery starts with the first sample at or above the trigger level
     // (bytes as 0..255, 16-bit samples as signed words) and then goes on.
-    std::int16_t trigLevel() const { return trigLevel_; }
     void setTrigLevel(std::int16_t level) { trigLevel_ = level; }
     bool triggered() const { return triggered_; }
     void setTriggered(bool triggered) { triggered_ = triggered; }

@@ -33,7 +33,6 @@ public:
     bool lowTrigger() const { return lowTrigger_; }
     void setLowTrigger(bool low) { lowTrigger_ = low; }
     int kind() const { return kind_; }
-    void setKind(int kind) { kind_ = kind; }
 
     // One 10 ms timer tick while the analyser is on and nothing is
     // dragged: what to do now.

@@ -46,7 +46,6 @@ void LinkEngine::connect() {
     answered_ = false;
     searchTries_ = 0;
     linkUpStage_ = 0;
-    sendingSuppressed_ = false;
     serialFramer_.reset();
     forgetPendingWork();
     tcpStageStarted_ = false;
@@ -287,7 +286,6 @@ void LinkEngine::enterOffLine(bool linkLost) {
     stopTimer(LinkTimer::Transfer);
     stopTimer(LinkTimer::Search);
     transfer_.abandon();
-    sendingSuppressed_ = false;
     forgetPendingWork();
     host_.setBusy(false);
     if (linkLost) {

@@ -4,6 +4,7 @@
 #include "link/frame_codec.h"
 #include "link/frame_decoder.h"
 #include "link/link_host.h"
+#include "link/link_states.h"
 #include "link/link_texts.h"
 #include "link/stream_framer.h"
 #include "link/transports.h"
@@ -18,22 +19,6 @@
 #include <string_view>
 
 namespace kdsp {
-
-// Codes of LinkEngine::enterState(); the mode and preset commands use the
-// same numbers.
-namespace link_state {
-inline constexpr int Online = 1;
-inline constexpr int Loading = 2;          // full download after a system mode recall
-inline constexpr int SystemModeStored = 3; // rebuild the list, "Save Success!"
-inline constexpr int Linking = 4;          // full download after the handshake
-inline constexpr int PasswordChanged = 5;
-inline constexpr int UploadAll = 6; // only when online
-inline constexpr int LinkLost = 7;
-inline constexpr int UploadHintPages = 8; // only when online
-inline constexpr int Failed = 9;
-inline constexpr int LoadingHintPages = 22; // pages 22..24 after a hint mode recall
-inline constexpr int HintModeStored = 23;
-} // namespace link_state
 
 inline constexpr int SearchIntervalMs = 1000;
 inline constexpr int TransferIntervalMs = 50;
@@ -117,8 +102,6 @@ public:
     bool enterState(int code);
 
     // --- Flags the console's refresh uses -----------------------------------
-    bool sendingSuppressed() const { return sendingSuppressed_; }
-    void setSendingSuppressed(bool on) { sendingSuppressed_ = on; }
     // 0 after the connect command, 1 after the first link-up; the refresh
     // moves it to 2 once it has asked for the device password.
     int linkUpStage() const { return linkUpStage_; }
@@ -136,7 +119,6 @@ public:
     int unsentChanges() const;
     bool timerRunning(LinkTimer timer) const { return timers_[index(timer)].running; }
     bool transferRunning() const { return transfer_.running(); }
-    int transferPercent() const { return transfer_.percent(); }
 
     // Names, password, system code and device ID as the box sent them; the
     // mode commands also name a mode here ahead of the box.
@@ -274,7 +256,6 @@ private:
     bool answered_ = false;
     bool acknowledged_ = false;
     bool online_ = false;
-    bool sendingSuppressed_ = false;
     int followUp_ = 0;
     std::optional<Unanswered> unanswered_;
     std::optional<PendingCommand> pendingCommand_;

@@ -54,7 +54,7 @@ bool isRecall(int followUp) {
 } // namespace
 
 void LinkEngine::sendParameter(Tag storeTag, std::int32_t value) {
-    if (sendingSuppressed_ || !online_)
+    if (!online_)
         return;
     pollTicks_ = 0;
     if (!acknowledged_ || !queue_.empty() || pendingCommand_) {

@@ -19,4 +19,15 @@ struct ViewSelection {
     int CurrentView = 0; // view page * 256 + sheet index
 };
 
+// The store page that holds the right channel's delay and mute while
+// `outputPage` is shown: 10 for pages 8..11, 14 for 12..15, -1 for the
+// pages without a right channel.
+constexpr int RightChannelPage(int outputPage) {
+    if (outputPage >= 8 && outputPage <= 11)
+        return 10;
+    if (outputPage >= 12 && outputPage <= 15)
+        return 14;
+    return -1;
+}
+
 } // namespace kdsp

@@ -1,19 +1,11 @@
 #pragma once
 
+#include "link/link_states.h"
 #include "model/page_catalogue.h"
 
 #include <string_view>
 
 namespace kdsp {
-
-// Link state entries the preset and mode commands ask for.
-inline constexpr int LinkStateUploadAll = 6;       // every page, then refresh
-inline constexpr int LinkStateUploadHintPages = 8; // pages 22..24, then refresh
-
-// Follow-ups armed after a mode store: the link enters them once the box
-// acknowledges, rebuilding the mode list and reporting success.
-inline constexpr int FollowUpSystemModeStored = 3;
-inline constexpr int FollowUpHintModeStored = 23;
 
 // What the preset files and device modes need from the link. Parameter
 // writes do not come through here: mode recalls take the model's commit
@@ -22,7 +14,7 @@ class PresetLink {
 public:
     virtual ~PresetLink() = default;
     virtual bool online() const = 0;
-    // Runs a state entry of the link (LinkStateUploadAll, LinkStateUploadHintPages).
+    // Runs a state entry of the link (link_state::UploadAll, link_state::UploadHintPages).
     virtual void enterState(int state) = 0;
     // Sends a text command of the command page, in the wire form of its
     // address (BuildTextCommand), that the box must confirm: `followUp` is

@@ -20,7 +20,7 @@ void Console::bindControls() {
 
 void Console::adjustBindings() {
     const int output = model_.selection().CurrentOutputPage;
-    const int rightPage = output >= 8 && output <= 11 ? 10 : output >= 12 && output <= 15 ? 14 : -1;
+    const int rightPage = RightChannelPage(output);
     if (rightPage > 0) {
         find<TrackBar>("MainRdelayBar")->setTag(makeTag(rightPage, 10));
         find<StatusPane>("MainRdelayPane")->setTag(makeTag(rightPage, 10));

@@ -1,23 +1,15 @@
 #include "app/console/console.h"
 
+#include "app/console/input_router.h"
+#include "app/console/window_language.h"
 #include "app/editors/volume_markers.h"
+#include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "model/value_scales.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QTimer>
-#include <QWheelEvent>
 
 namespace kdsp {
-
-namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 Console::Console(MainWindow& window, CommitSink& link, Prompter& prompter)
     : window_(window), prompter_(prompter), gate_(link, flags_), model_(gate_, *this),
@@ -29,18 +21,15 @@ Console::Console(MainWindow& window, CommitSink& link, Prompter& prompter)
     previousEdit_ = placeholderEdit_;
     modeName_ = [](int, int) { return std::string(); };
     connectHandlers();
-    qApp->installEventFilter(this);
+    inputs_ = std::make_unique<InputRouter>(window_, *this);
 }
 
-Console::~Console() {
-    qApp->removeEventFilter(this);
-}
+Console::~Console() = default;
 
 void Console::start() {
     if (started_)
         return;
     started_ = true;
-    bindControls();
     bindControls();
     model_.resetEq(ResetAllPages);
     selectTab(bindings_.viewSelectors[0]);
@@ -178,91 +167,11 @@ void Console::connectHandlers() {
 
 // --- Language --------------------------------------------------------------
 
-namespace {
-
-struct CaptionPair {
-    std::initializer_list<const char*> controls;
-    const char* chinese;
-    const char* english;
-};
-
-// Bitmap buttons keep numbers in their hints, so their texts come from here.
-// RzBmpButton4 and SysLoad3ModeBtn are listed too, so no Chinese stays on
-// an English screen.
-const CaptionPair BitmapCaptions[] = {
-    {{"PinPPBtn"}, "频谱", "Spectrum"},
-    {{"PinDCFBtn"}, "低触发", "Normal"},
-    {{"SameBtn"}, "同步", "SYNC"},
-    {{"EQResetBtn"}, "EQ重置", "EQ Reset"},
-    {{"ManulModeBtn"}, "手动", "Manual"},
-    {{"AutoModeBtn"}, "自动", "Auto"},
-    {{"SingModeBtn"}, "唱歌", "Sing"},
-    {{"DiscoModeBtn"}, "热舞", "Disco"},
-    {{"SysLoadModeBtn", "SysLoad2ModeBtn", "SysLoad3ModeBtn"}, "调用设备模式", "Load Mode"},
-    {{"SysSaveModeBtn", "SysSave2ModeBtn"}, "保存设备模式", "Save Mode"},
-    {{"RzBmpButton118", "RzBmpButton22", "RzBmpButton4"}, "确定", "OK"},
-    {{"RzBmpButton23"}, "修改", "Modify"},
-    {{"RzBmpButton24"}, "单模式参数", "Alone Mode File"},
-    {{"RzBmpButton25"}, "整机参数", "All Mode File"},
-    {{"RzBmpButton119", "HintLoadPCBtn"}, "上传数据到设备", "Load File data"},
-    {{"RzBmpButton120", "HintSavetoPCBtn"}, "保存数据到电脑", "Save Data to PC"},
-    {{"SysPanelBtn2", "SysVolRunBtn2", "SysLRBtn1"}, "启用", "Enable"},
-    {{"SysPanelBtn1", "SysVolRunBtn1", "SysLRBtn2"}, "禁用", "Disable"},
-    {{"MainRmuteBtn", "RECRmuteBtn"}, "右静音", "R Mute"},
-    {{"RECLmuteBtn"}, "左静音", "L Mute"},
-    {{"DEQTYpeOffBtn1", "DEQTYpeOffBtn2", "DEQTYpeOffBtn3"}, "关闭", "Off"},
-    {{"DEQTYpeBelowBtn1", "DEQTYpeBelowBtn2", "DEQTYpeBelowBtn3"}, "低启动", "Below"},
-    {{"DEQTYpeAboveBtn1", "DEQTYpeAboveBtn2", "DEQTYpeAboveBtn3"}, "高启动", "Above"},
-};
-
-bool swapsCaption(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::PlainLabel:
-    case ControlKind::Button:
-    case ControlKind::GroupBox:
-    case ControlKind::ToolButton:
-    case ControlKind::TabSheet:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 void Console::setLanguage(Language language) {
     if (language == language_)
         return;
     language_ = language;
-    for (QWidget* widget : window_.findChildren<QWidget*>()) {
-        Control* control = AsControl(widget);
-        if (control == nullptr || !swapsCaption(control->kind()))
-            continue;
-        const QString caption = control->caption();
-        control->setCaption(control->hint());
-        control->setHint(caption);
-    }
-    // The delete menus carry their other language in the action's data.
-    for (const char* name : {"MenuItem1", "MenuItem2"}) {
-        if (auto* item = window_.findChild<QAction*>(QString::fromLatin1(name))) {
-            const QString text = item->text();
-            item->setText(item->data().toString());
-            item->setData(text);
-        }
-    }
-    const bool chinese = language == Language::Chinese;
-    for (const CaptionPair& pair : BitmapCaptions) {
-        for (const char* name : pair.controls) {
-            if (auto* button = find<BitmapButton>(name))
-                button->setCaption(QString::fromUtf8(chinese ? pair.chinese : pair.english));
-        }
-    }
-    // LinkBtn names the command it gives: disconnect while connected.
-    auto* link = find<BitmapButton>("LinkBtn");
-    if (linkConnected_)
-        link->setCaption(chinese ? QStringLiteral("断开") : QStringLiteral("Unlink"));
-    else
-        link->setCaption(chinese ? QStringLiteral("联机") : QStringLiteral("Link"));
+    ShowWindowIn(window_, language, linkConnected_);
     emit languageChanged(language);
 }
 
@@ -280,8 +189,8 @@ void Console::showPrompt(std::string_view chinese, std::string_view english) {
 
 void Console::setBilingual(Control* control, std::string_view chinese, std::string_view english) {
     const bool inChinese = language_ == Language::Chinese;
-    control->setCaption(qText(inChinese ? chinese : english));
-    control->setHint(qText(inChinese ? english : chinese));
+    control->setCaption(QtText(inChinese ? chinese : english));
+    control->setHint(QtText(inChinese ? english : chinese));
 }
 
 void Console::showLinkStatus(std::string_view chinese, std::string_view english) {
@@ -289,7 +198,7 @@ void Console::showLinkStatus(std::string_view chinese, std::string_view english)
 }
 
 void Console::setLinkButtonsConnected(bool connected) {
-    widgetState(find<BitmapButton>(connected ? "LinkBtn" : "UnLinkBtn"), 20);
+    showLinkButtons(connected);
 }
 
 void Console::setModeNameSource(std::function<std::string(int, int)> source) {
@@ -307,7 +216,7 @@ void Console::refreshRequested(int viewPage) {
     refreshView(viewPage);
 }
 
-// --- Timer, keys and wheel --------------------------------------------------
+// --- Timer --------------------------------------------------
 
 void Console::tick() {
     if (lastEdit_ == lastDrawn_)
@@ -316,77 +225,8 @@ void Console::tick() {
     emit lastEditChanged(lastEdit_);
 }
 
-void Console::stepVolume(const char* bar, int step) {
-    auto* volume = find<TrackBar>(bar);
-    if (volume->isEnabled())
-        volume->setPosition(volume->position() + step);
-}
-
 bool Console::locked() const {
     return !find<GroupBox>("FirstCheckGrop")->isHidden();
-}
-
-bool Console::keyShortcut(int key) {
-    // Only the main settings sheet, where the three volumes are, takes them,
-    // and only once the console is unlocked.
-    if (locked() || find<PageControl>("AdvPageControl1")->currentIndex() != 0)
-        return false;
-    switch (key) {
-    case Qt::Key_Q:
-        stepVolume("SysMusNormalVolBar", 1);
-        return true;
-    case Qt::Key_A:
-        stepVolume("SysMusNormalVolBar", -1);
-        return true;
-    case Qt::Key_W:
-        stepVolume("SysMicNormalVolBar", 1);
-        return true;
-    case Qt::Key_S:
-        stepVolume("SysMicNormalVolBar", -1);
-        return true;
-    case Qt::Key_E:
-        stepVolume("SysEffNormalVolBar", 1);
-        return true;
-    case Qt::Key_D:
-        stepVolume("SysEffNormalVolBar", -1);
-        return true;
-    case Qt::Key_P:
-        captureFrozen_ = !captureFrozen_;
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool Console::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Show)
-        start();
-
-    const bool key = event->type() == QEvent::KeyPress;
-    const bool wheel = event->type() == QEvent::Wheel;
-    if (!key && !wheel)
-        return false;
-    auto* target = qobject_cast<QWidget*>(watched);
-    if (target == nullptr || target->window() != &window_)
-        return false;
-    // The window sees keys before its controls; the control still gets
-    // them. A key travels up from the focus widget, so it is taken there.
-    if (key) {
-        QWidget* focus = window_.focusWidget();
-        // A letter typed into an edit (a file or mode name, an access code)
-        // is text, not a volume step; the hidden focus sink types nothing.
-        const auto* edit = qobject_cast<QLineEdit*>(focus);
-        const bool typing = edit != nullptr && edit != find<Edit>("Examplexx");
-        if (watched == (focus != nullptr ? focus : &window_) && !typing)
-            keyShortcut(static_cast<QKeyEvent*>(event)->key());
-        return false;
-    }
-    if (!wheelTarget_ || activeEdit_ == nullptr || activeEdit_ == placeholderEdit_)
-        return false;
-    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-    if (delta != 0)
-        applyTypedText(delta > 0 ? ActionStepUp : ActionStepDown);
-    return true;
 }
 
 } // namespace kdsp

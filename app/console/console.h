@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/console/control_bindings.h"
+#include "app/graph/curve_colours.h"
+#include "app/graph/graph_host.h"
 #include "model/parameter_model.h"
 #include "presets/bilingual.h"
 #include "presets/prompter.h"
@@ -16,6 +18,7 @@
 namespace kdsp {
 
 class MainWindow;
+class InputRouter;
 class VolumeMarkers;
 
 // The three flags that keep values the console pushes into its own controls
@@ -40,7 +43,7 @@ struct TagValue {
 //
 // Committed changes go to `link` unless sending is suppressed. Messages to
 // the user go through `prompter`.
-class Console : public QObject, private ModelObserver {
+class Console : public QObject, public GraphHost, private ModelObserver {
     Q_OBJECT
 public:
     Console(MainWindow& window, CommitSink& link, Prompter& prompter);
@@ -64,11 +67,10 @@ public:
     // Shows `value` in an edit, read-out pane or type box. `action` is
     // ActionSet, ActionStepUp or ActionStepDown; `fromStore` values are not
     // sent back.
-    void showValue(Control* control, int action, bool fromStore, double value);
+    void showValue(Control* control, int action, bool fromStore, double value) override;
     // Pushes the stored values of view page `page` (ResetAllPages for all)
     // into the controls with sending suppressed.
     void refreshView(int page);
-    int widgetState(Control* control, int kind);
     // Greys the output section in automatic mode.
     void setOutputEditing(bool enabled);
     // A value the box reported for `storeTag` (already in the store), shown
@@ -90,7 +92,7 @@ public:
     // The language button: the other language, then the view again.
     void switchLanguage();
     // A message in the console language through the prompter.
-    void showPrompt(std::string_view chinese, std::string_view english);
+    void showPrompt(std::string_view chinese, std::string_view english) override;
 
     // --- Link on screen ---
     // LinkLabel: the console language's text as caption, the other as hint.
@@ -104,9 +106,9 @@ public:
 
     // --- Edits ---
     // Turns the active edit's text into a value (ActionSet) or steps it.
-    void applyTypedText(int action);
+    void applyTypedText(int action) override;
     Edit* activeEdit() const { return activeEdit_; }
-    void setActiveEdit(Edit* edit);
+    void setActiveEdit(Edit* edit) override;
     // Whether `edit` is the hidden edit that stands for "none chosen".
     bool isPlaceholder(const Edit* edit) const { return edit == placeholderEdit_; }
     // What a click on a numeric edit does: the edit bound to its tag becomes
@@ -128,20 +130,33 @@ public:
 
     // --- Window state read by the graph and the tests ---
     int currentViewType() const { return currentViewType_; }
-    int currentView() const { return model_.selection().CurrentView; }
+    int currentView() const override { return model_.selection().CurrentView; }
     int lastEffectTab() const { return lastEffectTab_; }
-    bool manualMode() const { return manual_; }
+    bool manualMode() const override { return manual_; }
     int eqPassState(int viewPage) const { return eqPassState_[static_cast<std::size_t>(viewPage)]; }
-    int selectedBand(int sheet) const { return selectedBand_[static_cast<std::size_t>(sheet)]; }
+    int selectedBand(int sheet) const override {
+        return selectedBand_[static_cast<std::size_t>(sheet)];
+    }
     TagValue lastEdit() const { return lastEdit_; }
-    QColor curveColour() const { return curveColour_; }
+    QColor curveColour() const override { return curveColour_; }
     bool wheelTarget() const { return wheelTarget_; }
-    bool captureFrozen() const { return captureFrozen_; }
+    // The unlock panel shows: the console waits for the box's password.
+    bool locked() const;
+    bool captureFrozen() const override { return captureFrozen_; }
     // Switching the analyser on lets captured sound through again.
-    void setCaptureFrozen(bool frozen) { captureFrozen_ = frozen; }
+    void setCaptureFrozen(bool frozen) override { captureFrozen_ = frozen; }
 
     // The 10 ms step of the window timer.
-    void tick();
+    void tick() override;
+
+    // --- The rest of the graph's view (console_graph_host.cpp) ---
+    const ViewValues& viewValues() const override;
+    bool auxSecondSet() const override;
+    bool refreshing() const override { return flags_.loading; }
+    Control* boundControl(Tag tag) const override { return bindings_.control(tag); }
+    Control* readoutOf(Tag tag) const override { return bindings_.readout(tag); }
+    void watchRepaints(QObject* receiver, std::function<void()> redraw,
+                       std::function<void(Tag tag, int value)> edited) override;
 
 signals:
     // The curves of the current view are to be drawn again.
@@ -156,9 +171,6 @@ signals:
     // A download (or an upload that ends like one) has been shown in every
     // control; the lock check follows it.
     void downloadShown();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class SendGate : public CommitSink {
@@ -184,10 +196,6 @@ private:
         return bindings_.find<T>(QString::fromLatin1(name));
     }
     void setBilingual(Control* control, std::string_view chinese, std::string_view english);
-    // The unlock panel shows: the console waits for the box's password.
-    bool locked() const;
-    bool keyShortcut(int key);
-    void stepVolume(const char* bar, int step);
 
     // show_value.cpp
     void refreshSlot(int page, int slot);
@@ -195,7 +203,29 @@ private:
     void fillModeBoxes();
     void fillModeBox(const char* name, int list, int selected);
 
-    // widget_state.cpp
+    // widget_state.cpp: the looks the console's WidgetState procedure chose
+    // by number. Tracing an old number: 0..7 highlightBand (the sheet),
+    // 10 selectViewTab, 11 ToggleTwoState, 14 togglePhase, 16
+    // selectAutoManual, 17 selectOutputMode, 18 showOptionPair, 19
+    // selectLinkButton, 20 showLinkButtons, 21 highlightTypeLetter, 23
+    // pressTypeTrigger, 24 selectEffectTab, 25 selectHintTab. Nothing here
+    // asks for 12, 13 or 15.
+    // The tab's view is selected and returned (CurrentView).
+    int selectViewTab(ToolButton* tab);
+    int togglePhase(BitmapButton* button);
+    // The mode buttons show `button` chosen; 1 manual or disco, else 0.
+    int selectAutoManual(const BitmapButton* button);
+    int selectOutputMode(const BitmapButton* button);
+    // Both buttons of `button`'s option pair show its value (its hint).
+    int showOptionPair(const BitmapButton* button);
+    // 1 for the middle (linked) button of the three, else 0.
+    int selectLinkButton(const BitmapButton* button);
+    void showLinkButtons(bool connected);
+    // The type letters and trigger buttons beside a band type box.
+    void highlightTypeLetter(const Control* letter);
+    void pressTypeTrigger(Control* trigger);
+    void selectEffectTab(ToolButton* tab);
+    void selectHintTab(ToolButton* tab);
     void highlightBand(Control* control, int sheet);
     // EQ Reset is offered while the page's equaliser is not bypassed.
     void updateEqResetButton();
@@ -241,12 +271,13 @@ private:
     std::array<int, 9> selectedBand_{};
     TagValue lastEdit_;
     TagValue lastDrawn_;
-    QColor curveColour_{255, 102, 0};
+    QColor curveColour_ = CurveColour();
     Edit* activeEdit_ = nullptr;
     Edit* previousEdit_ = nullptr;
     Edit* placeholderEdit_ = nullptr;
     QString lastGoodText_;
     std::unique_ptr<VolumeMarkers> volumeMarkers_;
+    std::unique_ptr<InputRouter> inputs_;
     std::function<std::string(int, int)> modeName_;
 };
 

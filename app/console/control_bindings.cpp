@@ -1,16 +1,9 @@
 #include "app/console/control_bindings.h"
 
+#include "app/qt_text.h"
 #include "app/window/main_window.h"
 
 namespace kdsp {
-
-namespace {
-
-QString qName(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-} // namespace
 
 ControlBindings::ControlBindings(MainWindow& window)
     : entries_(static_cast<std::size_t>(PageCount * SlotsPerPage)) {
@@ -24,9 +17,9 @@ ControlBindings::ControlBindings(MainWindow& window)
 Control* ControlBindings::resolve(const std::string& name) {
     if (name.empty())
         return nullptr;
-    Control* control = byName(qName(name));
-    if (control == nullptr && !missing_.contains(qName(name)))
-        missing_.append(qName(name));
+    Control* control = byName(QtText(name));
+    if (control == nullptr && !missing_.contains(QtText(name)))
+        missing_.append(QtText(name));
     return control;
 }
 

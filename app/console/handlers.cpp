@@ -1,20 +1,19 @@
 #include "app/console/console.h"
+#include "app/console/control_looks.h"
 #include "app/editors/volume_markers.h"
+#include "app/qt_text.h"
 #include "app/window/band_strip.h"
 #include "app/window/main_window.h"
 #include "model/value_scales.h"
 #include "presets/mode_texts.h"
 
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
 namespace kdsp {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The switch pairs and the slot each one sets.
 struct SwitchPair {
@@ -105,9 +104,9 @@ void Console::typeChanged(ComboBox* box) {
     const int type = std::max(box->itemIndex(), 0);
     Control* first = bindings_.companion(tag, 0);
     if (dynamic_cast<BitmapButton*>(first) != nullptr)
-        widgetState(bindings_.companion(tag, std::min(type, 2)), 23);
+        pressTypeTrigger(bindings_.companion(tag, std::min(type, 2)));
     else if (dynamic_cast<StyledLabel*>(first) != nullptr)
-        widgetState(bindings_.companion(tag, std::min(type, 3)), 21);
+        highlightTypeLetter(bindings_.companion(tag, std::min(type, 3)));
     if (flags_.sendingSuppressed)
         return;
 
@@ -153,7 +152,7 @@ void Console::sourceBoxChanged(ComboBox* box) {
     const Tag gainView = makeTag(PageMusic, 0);
     const int raw = model_.store().value(model_.resolveStoreTag(gainView));
     model_.viewValues().setValue(gainView, raw);
-    find<Edit>("MusGain1Edit")->setCaption(qText(FormatValue(5, raw)));
+    find<Edit>("MusGain1Edit")->setCaption(QtText(FormatValue(5, raw)));
     const int index = std::clamp(box->itemIndex(), 0, static_cast<int>(InputSources().size()) - 1);
     const InputSourceText& text = InputSources()[static_cast<std::size_t>(index)];
     setBilingual(find<PlainLabel>("InputLabel"), text.chineseVolumeLabel, text.englishVolumeLabel);
@@ -178,16 +177,16 @@ void Console::modeBoxChanged(ComboBox* box) {
 }
 
 void Console::phaseClicked(BitmapButton* button) {
-    model_.commitValue(button->tag(), widgetState(button, 14));
+    model_.commitValue(button->tag(), togglePhase(button));
 }
 
 void Console::muteClicked(BitmapButton* button) {
-    model_.commitValue(button->tag(), widgetState(button, 11));
+    model_.commitValue(button->tag(), ToggleTwoState(button));
 }
 
 void Console::eqPassClicked() {
     auto* button = find<BitmapButton>(EqPassButtonName.data());
-    const int value = widgetState(button, 11);
+    const int value = ToggleTwoState(button);
     const int page = std::clamp(pageOf(button->tag()), 0, PageCount - 1);
     eqPassState_[static_cast<std::size_t>(page)] = value;
     model_.commitValue(button->tag(), value);
@@ -204,17 +203,17 @@ void Console::eqResetClicked() {
 }
 
 void Console::autoManualClicked(BitmapButton* button) {
-    const int value = widgetState(button, 16);
+    const int value = selectAutoManual(button);
     model_.commitValue(ManualSlot, value);
     manual_ = value != 0;
     setOutputEditing(manual_);
     const bool grey = !manual_ && model_.selection().CurrentView / 256 == PageMain;
-    curveColour_ = grey ? QColor(172, 172, 172) : QColor(255, 102, 0);
+    curveColour_ = CurveColour(grey);
     emit redrawRequested();
 }
 
 void Console::singDiscoClicked(BitmapButton* button) {
-    const int value = widgetState(button, 17);
+    const int value = selectOutputMode(button);
     model_.commitValue(OutputModeSlot, value);
     ViewSelection& selection = model_.selection();
     selection.OutputModeOffset = value;
@@ -228,7 +227,7 @@ void Console::switchPairClicked(BitmapButton* button) {
         const bool second = button == find<BitmapButton>(pair.second);
         if (!second && button != find<BitmapButton>(pair.first))
             continue;
-        const int value = widgetState(button, 18);
+        const int value = showOptionPair(button);
         // Without independent left and right, music, Main and Surround are
         // linked from now on, and their views edit the left channel.
         const bool linking =
@@ -252,7 +251,7 @@ void Console::switchPairClicked(BitmapButton* button) {
 
 void Console::effectTabClicked(ToolButton* tab) {
     emit viewChanging();
-    widgetState(tab, 24);
+    selectEffectTab(tab);
     lastEffectTab_ = std::clamp(tab->tag(), 0, 2);
     const bool reverb = lastEffectTab_ == 2;
     find<PageControl>("EffPageControl")->setCurrentIndex(reverb ? 1 : 0);
@@ -266,7 +265,7 @@ void Console::effectTabClicked(ToolButton* tab) {
 
 void Console::hintTabClicked(ToolButton* tab) {
     emit viewChanging();
-    widgetState(tab, 25);
+    selectHintTab(tab);
     ViewSelection& selection = model_.selection();
     selection.CurrentView = makeTag(PageHint, 4);
     selection.CurrentViewPage = PageHint;
@@ -282,10 +281,8 @@ void Console::editClicked(Edit* edit) {
         bound->setFocus();
         lastGoodText_ = bound->text();
     }
-    const bool suppressed = flags_.sendingSuppressed;
-    flags_.sendingSuppressed = true;
+    const QScopedValueRollback quiet(flags_.sendingSuppressed, true);
     applyTypedText(ActionSet);
-    flags_.sendingSuppressed = suppressed;
 }
 
 void Console::spinClicked(SpinButtons* spin, int action) {

@@ -1,8 +1,11 @@
 #include "app/console/console.h"
+#include "app/console/control_looks.h"
+#include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "model/value_scales.h"
 #include "presets/mode_texts.h"
 
+#include <QScopedValueRollback>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -24,10 +27,6 @@ int toIndex(double value) {
 
 int kindOf(const Control* control) {
     return control->hint().toInt();
-}
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -70,7 +69,7 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
         } else {
             i = StepValue(kind, i, action, context);
         }
-        c->setCaption(qText(FormatValue(kind, i)));
+        c->setCaption(QtText(FormatValue(kind, i)));
         break;
     case 4:
         if (fromStore) {
@@ -82,12 +81,12 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
         } else {
             i = StepValue(kind, i, action, context);
         }
-        c->setCaption(qText(FormatValue(kind, i)));
+        c->setCaption(QtText(FormatValue(kind, i)));
         break;
     case 27:
     case 28:
         i = fromStore ? LimitValue(kind, i, context) : StepValue(kind, i, action, context);
-        c->setCaption(qText(FormatValue(kind, i)));
+        c->setCaption(QtText(FormatValue(kind, i)));
         if (fromStore) {
             view.setValue(tag, i);
             model_.store().setValue(tag, i);
@@ -96,7 +95,7 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
     default:
         if (kind >= 6 && kind <= 26) {
             i = LimitValue(kind, i, context);
-            c->setCaption(qText(FormatValue(kind, i)));
+            c->setCaption(QtText(FormatValue(kind, i)));
         }
         break;
     }
@@ -106,7 +105,8 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
             if (auto* edit = dynamic_cast<Edit*>(bindings_.control(tag)))
                 activeEdit_ = edit;
         }
-        widgetState(c, SheetOfPage(tag));
+        if (const int sheet = SheetOfPage(tag); sheet <= 7)
+            highlightBand(c, sheet);
     }
 
     TrackBar* bar = dynamic_cast<TrackBar*>(bindings_.control(tag));
@@ -184,7 +184,7 @@ void Console::refreshView(int page) {
 
     // The right channel's delay and mute are not on view page 8.
     const int output = selection.CurrentOutputPage;
-    const int rightPage = output >= 8 && output <= 11 ? 10 : output >= 12 && output <= 15 ? 14 : -1;
+    const int rightPage = RightChannelPage(output);
     if (rightPage > 0) {
         find<TrackBar>("MainRdelayBar")->setPosition(view.value(rightPage, 10));
         auto* mute = find<BitmapButton>("MainRmuteBtn");
@@ -203,7 +203,7 @@ void Console::refreshView(int page) {
     manual_ = view.value(PageMusic, 85) != 0;
 
     const auto showLink = [this](int state) {
-        widgetState(bindings_.linkButtons[static_cast<std::size_t>(std::clamp(state, 0, 2))], 19);
+        selectLinkButton(bindings_.linkButtons[static_cast<std::size_t>(std::clamp(state, 0, 2))]);
     };
     if (selection.CurrentViewPage == 0)
         showLink(selection.MusicLinkState);
@@ -223,13 +223,13 @@ void Console::refreshView(int page) {
         pass->setHint(QStringLiteral("1"));
     else
         pass->setHint(view.value(pass->tag()) == 0 ? QStringLiteral("1") : QStringLiteral("0"));
-    const int passed = widgetState(pass, 11);
+    const int passed = ToggleTwoState(pass);
     eqPassState_[static_cast<std::size_t>(p)] = passed;
     find<StyledLabel>("EQPassLabel")->setVisible(passed != 0);
 
     autoManualClicked(find<BitmapButton>(manual_ ? "ManulModeBtn" : "AutoModeBtn"));
-    widgetState(bindings_.outputModeButtons[static_cast<std::size_t>(selection.OutputModeOffset)],
-                17);
+    selectOutputMode(
+        bindings_.outputModeButtons[static_cast<std::size_t>(selection.OutputModeOffset)]);
 
     refreshSystemPage();
 
@@ -258,7 +258,7 @@ void Console::refreshSystemPage() {
     for (int i = 0; i <= last; ++i) {
         const InputSourceText& text = InputSources()[static_cast<std::size_t>(i)];
         source->addItem(
-            qText(language_ == Language::Chinese ? text.chineseName : text.englishName));
+            QtText(language_ == Language::Chinese ? text.chineseName : text.englishName));
     }
     source->setItemIndex(view.value(PageMusic, 88));
 }
@@ -307,10 +307,8 @@ void Console::showFactoryModeButtons() {
 }
 
 void Console::showStoredValue(Tag storeTag, int value) {
-    const bool suppressed = flags_.sendingSuppressed;
-    const bool loading = flags_.loading;
-    flags_.sendingSuppressed = true;
-    flags_.loading = true;
+    const QScopedValueRollback quiet(flags_.sendingSuppressed, true);
+    const QScopedValueRollback loading(flags_.loading, true);
     for (int page : ViewPages) {
         for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)]; ++slot) {
             const Tag viewTag = makeTag(page, slot);
@@ -321,8 +319,6 @@ void Console::showStoredValue(Tag storeTag, int value) {
             refreshSlot(page, slot);
         }
     }
-    flags_.loading = loading;
-    flags_.sendingSuppressed = suppressed;
 }
 
 void Console::refreshAfterDownload() {

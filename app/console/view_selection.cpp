@@ -1,5 +1,6 @@
 #include "app/console/console.h"
 #include "app/window/main_window.h"
+#include "model/view_choice.h"
 
 namespace kdsp {
 
@@ -65,87 +66,17 @@ const PanelTexts* panelTexts(int viewType) {
 
 int Console::selectView(int viewType) {
     emit viewChanging();
-    ViewSelection& selection = model_.selection();
-    const int mode = selection.OutputModeOffset;
-    int code = 0;
-    switch (viewType) {
-    case 0:
-        selection.CurrentMusicPage = selection.MusicLinkState == 2 ? PageMusicRight : PageMusic;
-        code = makeTag(0, 0);
-        break;
-    case 1:
-        code = makeTag(PageDeq, 8);
-        break;
-    case 2:
-        selection.CurrentMicPage = PageMic1;
-        if (selection.MicLinkState != 1)
-            selection.MicLinkState = 0;
-        code = makeTag(PageMic1, 1);
-        break;
-    case 3:
-        if (selection.MicLinkState == 1) {
-            selection.CurrentMicPage = PageMic1;
-        } else {
-            selection.CurrentMicPage = PageMic2;
-            selection.MicLinkState = 2;
-        }
-        code = makeTag(PageMic1, 1);
-        break;
-    case 4:
-        code = selection.CurrentEffectPage == PageReverb ? makeTag(PageReverb, 2)
-                                                         : makeTag(PageEcho, 2);
-        break;
-    case 5:
-        selection.CurrentOutputPage = PageMain + mode + (selection.MainLinkState == 2 ? 2 : 0);
-        code = makeTag(PageMain, 3);
-        break;
-    case 6:
-        selection.CurrentOutputPage =
-            PageSurround + mode + (selection.SurroundLinkState == 2 ? 2 : 0);
-        code = makeTag(PageMain, 3);
-        break;
-    case 7:
-        selection.CurrentOutputPage = PageCenter + mode;
-        code = makeTag(PageMain, 3);
-        break;
-    case 8:
-        selection.CurrentOutputPage = PageSub + mode;
-        code = makeTag(PageMain, 3);
-        break;
-    case 9:
-        code = makeTag(PageHint, 4);
-        break;
-    case 10:
-        code = makeTag(PageRec, 5);
-        break;
-    case 11:
-    case 12:
+    const int code = ChooseStorePages(model_.selection(), viewType);
+    if (viewType == 11 || viewType == 12)
         find<PageControl>("AuxPageCtrol")->setCurrentIndex(viewType == 11 ? 1 : 0);
-        code = makeTag(PageAux, 6);
-        break;
-    default:
-        break;
-    }
 
     // Left/same/right only where a pair may be split; sing/disco only on
     // the outputs.
-    const bool independent = model_.viewValues().value(PageSystem, 3) == 0;
-    bool copyShown = false;
-    bool modesShown = false;
-    if (viewType == 0) {
-        copyShown = independent;
-    } else if (viewType == 2 || viewType == 3) {
-        copyShown = true;
-    } else if (viewType == 5 || viewType == 6) {
-        copyShown = independent;
-        modesShown = true;
-    } else if (viewType == 7 || viewType == 8) {
-        modesShown = true;
-    }
+    const ViewPanels panels = PanelsOfView(viewType, model_.viewValues().value(PageSystem, 3) == 0);
     auto* copy = find<GroupBox>("CopyGrop");
     auto* pass = find<GroupBox>("EQPassGrop");
-    copy->setVisible(copyShown);
-    find<GroupBox>("SingleDiscoGrop")->setVisible(modesShown);
+    copy->setVisible(panels.copy);
+    find<GroupBox>("SingleDiscoGrop")->setVisible(panels.outputModes);
     pass->setVisible(viewType != 11 && viewType != 12);
 
     const bool rightChannel = viewType == 5 || viewType == 6;
@@ -173,7 +104,7 @@ int Console::selectView(int viewType) {
                      first ? "MIC1 Noise" : "MIC2 Noise");
     }
 
-    selection.CurrentViewPage = code / 256;
+    model_.selection().CurrentViewPage = code / 256;
     return code;
 }
 
@@ -205,9 +136,9 @@ void Console::linkButtonClick(BitmapButton* button) {
         copyChannel();
     *state = b;
     if (selection.CurrentViewPage == PageMic1)
-        widgetState(bindings_.viewSelectors[selection.MicLinkState == 2 ? 3 : 2], 10);
+        selectViewTab(bindings_.viewSelectors[selection.MicLinkState == 2 ? 3 : 2]);
 
-    const int value = widgetState(button, 19);
+    const int value = selectLinkButton(button);
     model_.commitValue(linkTag, value);
     if (b == 1)
         copyChannel();
@@ -236,11 +167,11 @@ void Console::selectTab(ToolButton* tab) {
         return;
     }
     ViewSelection& selection = model_.selection();
-    selection.CurrentView = widgetState(tab, 10);
+    selection.CurrentView = selectViewTab(tab);
     const int sheet = selection.CurrentView % 256;
     window_.pageArea()->setCurrentIndex(sheet);
     const bool grey = !manual_ && selection.CurrentView / 256 == PageMain;
-    curveColour_ = grey ? QColor(172, 172, 172) : QColor(255, 102, 0);
+    curveColour_ = CurveColour(grey);
     if (tab == bindings_.viewSelectors[4])
         effectTabClicked(bindings_.effectSelectors[static_cast<std::size_t>(lastEffectTab_)]);
     else

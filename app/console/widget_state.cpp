@@ -1,4 +1,5 @@
 #include "app/console/console.h"
+#include "app/console/control_looks.h"
 #include "app/window/band_strip.h"
 #include "app/window/main_window.h"
 #include "model/address_resolution.h"
@@ -16,143 +17,96 @@ constexpr std::pair<const char*, const char*> OptionPairs[] = {
     {"SysRemoteBtn1", "SysRemoteBtn2"},
 };
 
-// Tool buttons of a group: the one selected, the others not.
-template <std::size_t N>
-void selectOne(const std::array<ToolButton*, N>& group, const ToolButton* selected) {
-    for (ToolButton* button : group)
-        button->setSelectedLook(button == selected);
-}
-
-int valueOf(const Control* control) {
-    return control->hint() == QLatin1String("1") ? 1 : 0;
-}
-
 } // namespace
 
-int Console::widgetState(Control* c, int kind) {
-    if (c == nullptr)
-        return 0;
-    auto* button = dynamic_cast<BitmapButton*>(c);
-    switch (kind) {
-    case 10: {
-        auto* tab = dynamic_cast<ToolButton*>(c);
-        selectOne(bindings_.viewSelectors, tab);
-        currentViewType_ = c->tag();
-        return selectView(c->tag());
+int Console::selectViewTab(ToolButton* tab) {
+    SelectInGroup(bindings_.viewSelectors, tab);
+    currentViewType_ = tab->tag();
+    return selectView(tab->tag());
+}
+
+int Console::togglePhase(BitmapButton* button) {
+    return TogglePhase(button, *find<BitmapButton>("ExampleBtn2"));
+}
+
+int Console::selectAutoManual(const BitmapButton* button) {
+    const bool manual = button == find<BitmapButton>("ManulModeBtn");
+    find<BitmapButton>("ManulModeBtn")->setLook(manual ? Look::Down : Look::Dim);
+    find<BitmapButton>("AutoModeBtn")->setLook(manual ? Look::Dim : Look::Down);
+    return manual ? 1 : 0;
+}
+
+int Console::selectOutputMode(const BitmapButton* button) {
+    PressInGroup(bindings_.outputModeButtons, button);
+    return button == bindings_.outputModeButtons[1] ? 1 : 0;
+}
+
+int Console::showOptionPair(const BitmapButton* button) {
+    const int value = button->hint().toInt();
+    for (const auto& [first, second] : OptionPairs) {
+        auto* zero = find<BitmapButton>(first);
+        auto* one = find<BitmapButton>(second);
+        if (button != zero && button != one)
+            continue;
+        zero->setLook(value == 0 ? Look::Down : Look::Up);
+        one->setLook(value == 1 ? Look::Down : Look::Up);
+        break;
     }
-    case 11:
-    case 14: {
-        const int value = 1 - valueOf(c);
-        c->setHint(QString::number(value));
-        if (button != nullptr) {
-            if (kind == 14) {
-                // The phase faces come from the template button.
-                auto* faces = find<BitmapButton>("ExampleBtn2");
-                button->setCaption(QString());
-                button->setPictures(faces->upPicture(), faces->downPicture());
-            }
-            button->setLook(value != 0 ? Look::Down : Look::Up);
-        }
-        return value;
+    return value;
+}
+
+int Console::selectLinkButton(const BitmapButton* button) {
+    PressInGroup(bindings_.linkButtons, button);
+    return button == bindings_.linkButtons[1] ? 1 : 0;
+}
+
+void Console::showLinkButtons(bool connected) {
+    auto* link = find<BitmapButton>("LinkBtn");
+    auto* unlink = find<BitmapButton>("UnLinkBtn");
+    const bool chinese = language_ == Language::Chinese;
+    linkConnected_ = connected;
+    link->setLook(connected ? Look::Down : Look::Up);
+    unlink->setLook(connected ? Look::Up : Look::Down);
+    if (connected)
+        link->setCaption(chinese ? QStringLiteral("断开") : QStringLiteral("Unlink"));
+    else
+        link->setCaption(chinese ? QStringLiteral("联机") : QStringLiteral("link"));
+}
+
+void Console::highlightTypeLetter(const Control* letter) {
+    if (letter == nullptr)
+        return;
+    const int position = letter->hint().toInt();
+    for (int i = 0; i < CompanionCount; ++i) {
+        if (auto* label = dynamic_cast<StyledLabel*>(bindings_.companion(letter->tag(), i)))
+            label->setHighlighted(i == position);
     }
-    case 12:
-        if (button != nullptr)
-            button->setLook(valueOf(c) != 0 ? Look::Down : Look::Up);
-        return valueOf(c);
-    case 13: {
-        const int value = (c->hint().toInt() + 1) % 3;
-        static const char* const captions[] = {"频率", "增益", "Q值"};
-        c->setHint(QString::number(value));
-        c->setCaption(QString::fromUtf8(captions[value]));
-        return value;
+}
+
+void Console::pressTypeTrigger(Control* trigger) {
+    if (trigger == nullptr)
+        return;
+    const QString name = trigger->asWidget()->objectName();
+    auto* box = bindings_.find<ComboBox>(QStringLiteral("DEQTypeBox") + name.right(1));
+    if (box == nullptr)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (auto* button = dynamic_cast<BitmapButton*>(bindings_.companion(box->tag(), i)))
+            button->setLook(i == trigger->tag() ? Look::Down : Look::Up);
     }
-    case 15:
-        c->setCaption(valueOf(c) != 0 ? QStringLiteral("-") : QStringLiteral("+"));
-        return valueOf(c);
-    case 16: {
-        const bool manual = c == find<BitmapButton>("ManulModeBtn");
-        find<BitmapButton>("ManulModeBtn")->setLook(manual ? Look::Down : Look::Dim);
-        find<BitmapButton>("AutoModeBtn")->setLook(manual ? Look::Dim : Look::Down);
-        return manual ? 1 : 0;
-    }
-    case 17: {
-        for (BitmapButton* mode : bindings_.outputModeButtons)
-            mode->setLook(mode == c ? Look::Down : Look::Up);
-        return c == bindings_.outputModeButtons[1] ? 1 : 0;
-    }
-    case 18: {
-        for (const auto& [first, second] : OptionPairs) {
-            auto* zero = find<BitmapButton>(first);
-            auto* one = find<BitmapButton>(second);
-            if (c != zero && c != one)
-                continue;
-            const int value = c->hint().toInt();
-            zero->setLook(value == 0 ? Look::Down : Look::Up);
-            one->setLook(value == 1 ? Look::Down : Look::Up);
-            return value;
-        }
-        return c->hint().toInt();
-    }
-    case 19:
-        for (BitmapButton* link : bindings_.linkButtons)
-            link->setLook(link == c ? Look::Down : Look::Up);
-        return c == bindings_.linkButtons[1] ? 1 : 0;
-    case 20: {
-        auto* link = find<BitmapButton>("LinkBtn");
-        auto* unlink = find<BitmapButton>("UnLinkBtn");
-        const bool chinese = language_ == Language::Chinese;
-        linkConnected_ = c == link;
-        if (linkConnected_) {
-            link->setLook(Look::Down);
-            link->setCaption(chinese ? QStringLiteral("断开") : QStringLiteral("Unlink"));
-            unlink->setLook(Look::Up);
-        } else {
-            link->setLook(Look::Up);
-            link->setCaption(chinese ? QStringLiteral("联机") : QStringLiteral("link"));
-            unlink->setLook(Look::Down);
-        }
-        return linkConnected_ ? 0 : 1;
-    }
-    case 21: {
-        const int position = c->hint().toInt();
-        for (int i = 0; i < CompanionCount; ++i) {
-            if (auto* letter = dynamic_cast<StyledLabel*>(bindings_.companion(c->tag(), i)))
-                letter->setHighlighted(i == position);
-        }
-        return 0;
-    }
-    case 23: {
-        const QString name = c->asWidget()->objectName();
-        auto* box = bindings_.find<ComboBox>(QStringLiteral("DEQTypeBox") + name.right(1));
-        if (box == nullptr)
-            return c->tag();
-        for (int i = 0; i < 3; ++i) {
-            if (auto* trigger = dynamic_cast<BitmapButton*>(bindings_.companion(box->tag(), i)))
-                trigger->setLook(i == c->tag() ? Look::Down : Look::Up);
-        }
-        return c->tag();
-    }
-    case 24: {
-        auto* tab = dynamic_cast<ToolButton*>(c);
-        selectOne(bindings_.effectSelectors, tab);
-        const int pages[] = {PageEcho, PageEcho2, PageReverb};
-        const int index = std::clamp(c->tag(), 0, 2);
-        model_.selection().CurrentEffectPage = pages[index];
-        return index == 2 ? makeTag(PageReverb, 1) : makeTag(PageEcho, 0);
-    }
-    case 25: {
-        auto* tab = dynamic_cast<ToolButton*>(c);
-        selectOne(bindings_.hintSelectors, tab);
-        const int index = std::clamp(c->tag(), 0, 3);
-        model_.selection().CurrentHintPage = index < 3 ? PageHint + index : PageHint;
-        find<GroupBox>("HintModePage")->setVisible(index == 3);
-        return makeTag(PageHint, 0);
-    }
-    default:
-        if (kind >= 0 && kind <= 7)
-            highlightBand(c, kind);
-        return 0;
-    }
+}
+
+void Console::selectEffectTab(ToolButton* tab) {
+    SelectInGroup(bindings_.effectSelectors, tab);
+    const int pages[] = {PageEcho, PageEcho2, PageReverb};
+    model_.selection().CurrentEffectPage = pages[std::clamp(tab->tag(), 0, 2)];
+}
+
+void Console::selectHintTab(ToolButton* tab) {
+    SelectInGroup(bindings_.hintSelectors, tab);
+    const int index = std::clamp(tab->tag(), 0, 3);
+    model_.selection().CurrentHintPage = index < 3 ? PageHint + index : PageHint;
+    find<GroupBox>("HintModePage")->setVisible(index == 3);
 }
 
 void Console::highlightBand(Control* c, int sheet) {

@@ -1,26 +1,20 @@
 #include "app/dialogs/message_prompter.h"
 
+#include "app/qt_text.h"
+
 #include <QMessageBox>
 
 namespace kdsp {
 
-namespace {
-
-QString text(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace
-
 void MessagePrompter::showMessage(std::string_view message) {
-    QMessageBox::information(parent_, text(caption_), text(message));
+    QMessageBox::information(parent_, QtText(caption_), QtText(message));
 }
 
 bool MessagePrompter::ask(std::string_view caption, std::string_view question,
                           QuestionButtons buttons) {
     const auto choices = buttons == QuestionButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                            : QMessageBox::Ok | QMessageBox::Cancel;
-    const auto answer = QMessageBox::question(parent_, text(caption), text(question), choices);
+    const auto answer = QMessageBox::question(parent_, QtText(caption), QtText(question), choices);
     return answer == QMessageBox::Yes || answer == QMessageBox::Ok;
 }
 

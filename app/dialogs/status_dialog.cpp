@@ -40,7 +40,7 @@ StatusDialog::StatusDialog(QWidget* parent)
     layout->addWidget(progress_, 1, 0, 1, 2);
     layout->addWidget(warnLabel_, 2, 0, 1, 2);
     setMinimumSize(306, 85);
-    setLanguage(1);
+    setLanguage(Language::Chinese);
 }
 
 void StatusDialog::setStatus(const QString& text, int percent) {
@@ -52,9 +52,10 @@ void StatusDialog::setPortLabel(const QString& text) {
     comLabel_->setText(text);
 }
 
-void StatusDialog::setLanguage(int language) {
-    setWindowTitle(language == 1 ? ChineseCaption : EnglishCaption);
-    warnLabel_->setText(language == 1 ? ChineseWarning : EnglishWarning);
+void StatusDialog::setLanguage(Language language) {
+    const bool chinese = language == Language::Chinese;
+    setWindowTitle(chinese ? ChineseCaption : EnglishCaption);
+    warnLabel_->setText(chinese ? ChineseWarning : EnglishWarning);
 }
 
 QString StatusDialog::statusText() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/bilingual.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -17,7 +19,7 @@ public:
     void setStatus(const QString& text, int percent);
     void setPortLabel(const QString& text);
     // 1 Chinese, 0 English: caption and the waiting note.
-    void setLanguage(int language);
+    void setLanguage(Language language);
 
     QString statusText() const;
     int percent() const;

@@ -1,5 +1,9 @@
 #include "app/graph/graph_controller.h"
 
+#include "app/controls/buttons.h"
+#include "app/controls/containers.h"
+#include "app/controls/inputs.h"
+#include "app/controls/labels.h"
 #include "app/graph/graph_image.h"
 #include "app/window/main_window.h"
 #include "graph/qt/axis_labels.h"
@@ -8,6 +12,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 namespace kdsp {
@@ -30,7 +35,7 @@ std::span<const graph::Point> DrawnCurve(const graph::CurvePoints& points) {
 
 } // namespace
 
-GraphController::GraphController(MainWindow& window, Console& console, audio::WaveInput& input)
+GraphController::GraphController(MainWindow& window, GraphHost& console, audio::WaveInput& input)
     : window_(window), console_(console), recorder_(input, [this](std::function<void()> task) {
           QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
       }) {
@@ -63,8 +68,8 @@ GraphController::GraphController(MainWindow& window, Console& console, audio::Wa
         if (sheet >= 0 && sheet <= 8)
             paintCurves(console_.selectedBand(sheet), currentPage());
     });
-    connect(&console_, &Console::redrawRequested, this, &GraphController::paintCurrentPage);
-    connect(&console_, &Console::lastEditChanged, this, &GraphController::repaintEdit);
+    console_.watchRepaints(
+        this, [this] { paintCurrentPage(); }, [this](Tag tag, int) { repaintEdit(tag); });
     if (auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1")))
         connect(timer, &QTimer::timeout, this, &GraphController::tick);
     connect(window.control<QPushButton>(QStringLiteral("PinPPBtn")), &QPushButton::clicked, this,
@@ -97,27 +102,15 @@ void GraphController::placeLabels() {
     graph::PlaceAxisLabels(frame_, canvas_.scale(), image_->mapTo(frame_, QPoint(0, 0)));
 }
 
-bool GraphController::auxSecondSet() const {
-    // The auxiliary page shows its second three bands unless one of the
-    // first three is the chosen one.
-    const std::vector<StyledLabel*>& labels = console_.bindings().numberLabels[6];
-    for (std::size_t i = 0; i < 3 && i < labels.size(); ++i) {
-        if (labels[i]->opaque())
-            return false;
-    }
-    return true;
-}
-
 void GraphController::paintCurrentPage() {
     paintCurves(AllBands, currentPage());
 }
 
 void GraphController::paintCurves(int band, int page) {
-    if (band > AllBands || band < 0 || console_.flags().loading || page < 0 ||
-        page >= BandPageCount)
+    if (band > AllBands || band < 0 || console_.refreshing() || page < 0 || page >= BandPageCount)
         return;
-    const graph::LoadedBands loaded = graph::LoadPageBands(
-        bands_, tags_, console_.model().viewValues(), page, band, auxSecondSet());
+    const graph::LoadedBands loaded = graph::LoadPageBands(bands_, tags_, console_.viewValues(),
+                                                           page, band, console_.auxSecondSet());
     const int last = loaded.lastRecord();
 
     if (band == AllBands) {
@@ -155,7 +148,7 @@ void GraphController::paintCurves(int band, int page) {
 
     curvePoints_ = graph::SummedCurvePoints(scale, bands_, last + 1, page == PageAux);
     if (page == PageAux) {
-        const bool second = auxSecondSet();
+        const bool second = console_.auxSecondSet();
         for (std::size_t i = 0; i < 6; ++i)
             markers_[i]->setVisible((i >= 3) == second);
     }
@@ -200,13 +193,13 @@ void GraphController::paintSpectrum(bool overlay) {
     }
 }
 
-void GraphController::repaintEdit(TagValue edit) {
+void GraphController::repaintEdit(Tag tag) {
     // Only the page on the graph is drawn: an edit elsewhere (the input
     // gain while a microphone page shows) would put another page's curve
     // on it.
-    if (pageOf(edit.tag) != currentPage())
+    if (pageOf(tag) != currentPage())
         return;
-    paintCurves(BandOfTag(edit.tag) / 256, pageOf(edit.tag));
+    paintCurves(BandOfTag(tag) / 256, pageOf(tag));
 }
 
 void GraphController::tick() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/console/console.h"
+#include "app/graph/graph_host.h"
 #include "audio/recorder.h"
 #include "dsp/graph_band.h"
 #include "graph/curve_points.h"
@@ -10,6 +10,8 @@
 
 #include <QObject>
 #include <QPoint>
+
+class QMouseEvent;
 
 namespace kdsp {
 
@@ -29,7 +31,7 @@ class StyledLabel;
 class GraphController : public QObject {
     Q_OBJECT
 public:
-    GraphController(MainWindow& window, Console& console, audio::WaveInput& input);
+    GraphController(MainWindow& window, GraphHost& console, audio::WaveInput& input);
     ~GraphController() override;
 
     // Draws the curves of view page `page`: record `band` recomputed (or
@@ -78,10 +80,9 @@ private:
     void placeMarker(int marker, graph::Point topLeft);
     void showReadout(int record);
     void paintSpectrum(bool overlay);
-    bool auxSecondSet() const;
     int currentPage() const;
     int currentSheet() const;
-    void repaintEdit(TagValue edit);
+    void repaintEdit(Tag tag);
 
     // graph_drag.cpp: the mouse on markers and on the graph
     bool automaticLock() const;
@@ -107,7 +108,7 @@ private:
     void lowTriggerClicked();
 
     MainWindow& window_;
-    Console& console_;
+    GraphHost& console_;
     GraphImage* image_ = nullptr;
     QWidget* surface_ = nullptr; // AdvPanel2
     QWidget* frame_ = nullptr;   // AdvPanel1

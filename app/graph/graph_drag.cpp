@@ -1,3 +1,6 @@
+#include "app/controls/containers.h"
+#include "app/controls/inputs.h"
+#include "app/controls/labels.h"
 #include "app/editors/volume_markers.h"
 #include "app/graph/graph_controller.h"
 #include "app/window/main_window.h"
@@ -20,7 +23,7 @@ constexpr int StepPixels = 3;
 // Markers below this index keep their frequency edit after stepping.
 constexpr int StepFocusLimit = 15;
 
-void Activate(Console& console, Edit* edit) {
+void Activate(GraphHost& console, Edit* edit) {
     if (edit == nullptr || !edit->isEnabled() || edit->focusPolicy() == Qt::NoFocus)
         return;
     console.setActiveEdit(edit);
@@ -38,7 +41,7 @@ Edit* GraphController::frequencyEdit(int marker) const {
     if (marker < 0 || marker >= graph::GraphBandCount(page))
         return nullptr;
     return dynamic_cast<Edit*>(
-        console_.bindings().control(graph::BandFieldTag(page, marker, BandFrequency)));
+        console_.boundControl(graph::BandFieldTag(page, marker, BandFrequency)));
 }
 
 Control* GraphController::frequencyControl(int record) const {
@@ -46,8 +49,7 @@ Control* GraphController::frequencyControl(int record) const {
     if (tag < 0)
         return nullptr;
     // A crossover frequency has a bar; its read-out pane is what shows it.
-    return record >= HighPassMarker ? console_.bindings().readout(tag)
-                                    : console_.bindings().control(tag);
+    return record >= HighPassMarker ? console_.readoutOf(tag) : console_.boundControl(tag);
 }
 
 void GraphController::setDragging(bool dragging) {
@@ -63,7 +65,7 @@ void GraphController::applyDrag() {
     };
     Control* frequency = frequencyControl(static_cast<int>(record));
     const Tag gainTag = tags_[record].gain;
-    Control* gain = gainTag >= 0 ? console_.bindings().control(gainTag) : nullptr;
+    Control* gain = gainTag >= 0 ? console_.boundControl(gainTag) : nullptr;
 
     const bool newFreq = drag_.pendingFreq != drag_.appliedFreq;
     const bool newGain = drag_.pendingGain != drag_.appliedGain;
@@ -97,7 +99,7 @@ void GraphController::beginDrag(const MarkerImage* marker) {
         std::clamp(graph::DbToY(scale, bands_.gain[r]) - marker->y() - centre, -0.5, 0.5);
     // What the band holds now counts as handed over: a move too small to
     // reach the next step of a scale sends nothing.
-    const ViewValues& view = console_.model().viewValues();
+    const ViewValues& view = console_.viewValues();
     const graph::RecordTags& tags = tags_[static_cast<std::size_t>(index)];
     drag_.appliedFreq = drag_.pendingFreq = tags.frequency >= 0 ? view.value(tags.frequency) : 0;
     drag_.appliedGain = drag_.pendingGain =
@@ -139,7 +141,7 @@ void GraphController::markerPressed(MarkerImage* marker, QMouseEvent* event) {
         if (locked || index >= HighPassMarker || index >= graph::GraphBandCount(currentPage()))
             return;
         auto* q = dynamic_cast<Edit*>(
-            console_.bindings().control(graph::BandFieldTag(currentPage(), index, BandQPeaking)));
+            console_.boundControl(graph::BandFieldTag(currentPage(), index, BandQPeaking)));
         if (q == nullptr)
             return;
         drag_.stepMode = true;
@@ -246,7 +248,7 @@ void GraphController::volumeMarkerMoved(MarkerImage* marker, QMouseEvent* event)
         return;
     // The marker runs along its channel's current-volume bar, from the
     // handle's first place to its last.
-    auto* bar = dynamic_cast<TrackBar*>(console_.bindings().control(marker->tag()));
+    auto* bar = dynamic_cast<TrackBar*>(console_.boundControl(marker->tag()));
     const auto* track = window_.control<TrackBar>(VolumeMarkerTrackName(*marker));
     if (bar == nullptr || track == nullptr)
         return;

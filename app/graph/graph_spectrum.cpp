@@ -1,14 +1,12 @@
 #include "app/graph/graph_controller.h"
+
+#include "app/console/control_looks.h"
+#include "app/controls/containers.h"
+#include "app/controls/inputs.h"
+#include "app/controls/labels.h"
 #include "app/window/main_window.h"
 
 namespace kdsp {
-
-namespace {
-
-// The two-state button form of the console's widget states.
-constexpr int TwoStateButton = 11;
-
-} // namespace
 
 void GraphController::startCapture() {
     recorder_.setOnRecord([this](std::span<const std::uint8_t> samples,
@@ -20,11 +18,11 @@ void GraphController::startCapture() {
 
 void GraphController::spectrumSwitchClicked() {
     auto* button = window_.control<BitmapButton>(QStringLiteral("PinPPBtn"));
-    const int state = console_.widgetState(button, TwoStateButton);
+    const int state = ToggleTwoState(button);
     if (!analyser_.audioAvailable()) {
         console_.showPrompt("没检测到音频设备", "Audio device is not detected");
         if (state != 0)
-            console_.widgetState(button, TwoStateButton);
+            ToggleTwoState(button);
         analyser_.setOn(false);
         return;
     }
@@ -40,7 +38,7 @@ void GraphController::spectrumSwitchClicked() {
 
 void GraphController::lowTriggerClicked() {
     auto* button = window_.control<BitmapButton>(QStringLiteral("PinDCFBtn"));
-    analyser_.setLowTrigger(console_.widgetState(button, TwoStateButton) != 0);
+    analyser_.setLowTrigger(ToggleTwoState(button) != 0);
 }
 
 } // namespace kdsp

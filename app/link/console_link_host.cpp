@@ -5,26 +5,20 @@
 #include "app/controls/labels.h"
 #include "app/dialogs/comms_window.h"
 #include "app/dialogs/status_dialog.h"
+#include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "presets/prompter.h"
 
 namespace kdsp {
 
-namespace {
-
-QString qtext(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace
-
 ConsoleLinkHost::ConsoleLinkHost(Console& console, MainWindow& window, StatusDialog& status,
-                                 CommsWindow& comms, Prompter& prompter)
+                                 CommsWindow& comms, Prompter& prompter,
+                                 const LinkTimerFactory& makeTimers)
     : console_(console), window_(window), status_(status), comms_(comms), prompter_(prompter),
-      timers_([this](LinkTimer timer) {
+      timers_(makeTimers([this](LinkTimer timer) {
           if (engine_)
               engine_->tick(timer);
-      }) {}
+      })) {}
 
 void ConsoleLinkHost::showLinkStatus(std::string_view chinese, std::string_view english) {
     console_.showLinkStatus(chinese, english);
@@ -52,7 +46,7 @@ void ConsoleLinkHost::updateStatusDialog(int percent, bool visible) {
 }
 
 void ConsoleLinkHost::setPortLabel(std::string_view text) {
-    status_.setPortLabel(qtext(text));
+    status_.setPortLabel(QtText(text));
 }
 
 void ConsoleLinkHost::showPrompt(std::string_view chinese, std::string_view english) {
@@ -85,7 +79,7 @@ void ConsoleLinkHost::showStoredValue(Tag tag, std::int32_t value) {
 
 void ConsoleLinkHost::setDeviceIdCaption(std::string_view id) {
     if (auto* label = window_.control<PlainLabel>("DeviceIDLabel"))
-        label->setText(qtext(id));
+        label->setText(QtText(id));
 }
 
 std::vector<std::string> ConsoleLinkHost::serialPortNames() {
@@ -114,7 +108,7 @@ TcpEndpoint ConsoleLinkHost::tcpEndpoint() {
 }
 
 void ConsoleLinkHost::addHistoryLine(std::string_view line) {
-    comms_.addHistoryLine(qtext(line));
+    comms_.addHistoryLine(QtText(line));
 }
 
 void ConsoleLinkHost::showDeviceList(const std::vector<std::string>& lines) {

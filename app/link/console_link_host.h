@@ -1,7 +1,9 @@
 #pragma once
 
 #include "link/link_engine.h"
-#include "link/qt/link_timers.h"
+#include "link/link_timer_driver.h"
+
+#include <memory>
 
 namespace kdsp {
 
@@ -16,14 +18,16 @@ class StatusDialog;
 // port list and the TCP endpoint edits, and the refresh after a download.
 class ConsoleLinkHost : public LinkHost {
 public:
+    // The timers come from `makeTimers`, so tests can run the link in
+    // virtual time.
     ConsoleLinkHost(Console& console, MainWindow& window, StatusDialog& status, CommsWindow& comms,
-                    Prompter& prompter);
+                    Prompter& prompter, const LinkTimerFactory& makeTimers);
 
     // The engine whose ticks the timers drive; set once, before any tick.
     void attach(LinkEngine& engine) { engine_ = &engine; }
 
-    void startTimer(LinkTimer timer, int intervalMs) override { timers_.start(timer, intervalMs); }
-    void stopTimer(LinkTimer timer) override { timers_.stop(timer); }
+    void startTimer(LinkTimer timer, int intervalMs) override { timers_->start(timer, intervalMs); }
+    void stopTimer(LinkTimer timer) override { timers_->stop(timer); }
     void showLinkStatus(std::string_view chinese, std::string_view english) override;
     void setLinkLabelColour(Rgb colour) override;
     void setLinkButtons(LinkButtonLook look) override;
@@ -50,8 +54,8 @@ private:
     StatusDialog& status_;
     CommsWindow& comms_;
     Prompter& prompter_;
-    LinkTimers timers_;
     LinkEngine* engine_ = nullptr;
+    std::unique_ptr<LinkTimerDriver> timers_;
 };
 
 } // namespace kdsp

@@ -4,6 +4,7 @@
 #include "app/controls/containers.h"
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
+#include "app/qt_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,7 @@ template <class T, class... Args> T* Make(QWidget* parent, const QString& name, 
 }
 
 inline QString Name(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return QtText(name);
 }
 
 // Bilingual controls are built with the Chinese caption showing and the

@@ -1,5 +1,7 @@
 #include "app/window/pictures.h"
 
+#include "app/graph/curve_colours.h"
+
 #include <QPainter>
 
 namespace kdsp::pictures {
@@ -65,7 +67,7 @@ QPixmap PointMarker(const QString& text) {
     QPixmap pixmap = blank(14, 14);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(255, 102, 0), 1));
+    painter.setPen(QPen(CurveColour(), 1));
     painter.setBrush(QColor(255, 255, 255, 200));
     painter.drawEllipse(QRectF(0.5, 0.5, 13, 13));
     QFont font = painter.font();

@@ -8,6 +8,7 @@
 #include "editor_rig.h"
 #include "presets/preset_folders.h"
 #include "sim/qt/sim_server.h"
+#include "virtual_link_time.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ TEST(ConsoleEndToEnd, DemoDownloadsEditsAndNoticesALostBox) {
     QTemporaryDir presets;
     ConsoleSeams seams;
     seams.prompter = &prompter;
+    VirtualLinkTime time;
+    seams.linkTimers = time.factory();
     seams.presetBase = PathFromUtf8(presets.path().toStdString());
     ConsoleApp app(options, std::move(seams));
     ASSERT_NE(app.demoBox(), nullptr);
@@ -29,11 +32,11 @@ TEST(ConsoleEndToEnd, DemoDownloadsEditsAndNoticesALostBox) {
     app.show();
 
     MainWindow& window = app.window();
-    ASSERT_TRUE(pumpUntil([&] { return app.engine().transferRunning(); }, 60000));
+    ASSERT_TRUE(time.runUntil([&] { return app.engine().transferRunning(); }, 60000));
     // Nothing can be edited while the download runs: it would be overwritten.
     EXPECT_FALSE(window.control<QWidget>("AdvPageControl1")->isEnabled());
     EXPECT_FALSE(window.control<QWidget>("AdvPanel1")->isEnabled());
-    ASSERT_TRUE(pumpUntil([&] { return app.engine().online(); }, 60000))
+    ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000))
         << "no link to the demo box";
     EXPECT_TRUE(window.control<QWidget>("AdvPageControl1")->isEnabled());
     EXPECT_EQ(window.control<PlainLabel>("LinkLabel")->text(), "设备已连接");
@@ -42,11 +45,11 @@ TEST(ConsoleEndToEnd, DemoDownloadsEditsAndNoticesALostBox) {
     EXPECT_EQ(window.control<StatusPane>("SysMusNormalVolPane")->text(), "60");
 
     window.control<TrackBar>("MusPitchBar")->setValue(9);
-    EXPECT_TRUE(pumpUntil([&] { return box.store().value(PageMusic, 3) == 9; }, 5000))
+    EXPECT_TRUE(time.runUntil([&] { return box.store().value(PageMusic, 3) == 9; }, 5000))
         << "the edit never reached the box";
 
     box.faults().setSilent(true);
-    EXPECT_TRUE(pumpUntil([&] { return !prompter.messages.empty(); }, 10000));
+    EXPECT_TRUE(time.runUntil([&] { return !prompter.messages.empty(); }, 10000));
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"已断开连接!"});
     EXPECT_EQ(window.control<PlainLabel>("LinkLabel")->text(), "设备未连接");
 }

@@ -8,6 +8,7 @@
 #include "editor_rig.h"
 #include "presets/preset_file_io.h"
 #include "sim/qt/sim_server.h"
+#include "virtual_link_time.h"
 
 #include <QTemporaryDir>
 
@@ -19,9 +20,11 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     ScriptedPrompter prompter;
     AppOptions options;
     options.demo = true;
-    options.language = 0; // English
+    options.language = Language::English;
     ConsoleSeams seams;
     seams.prompter = &prompter;
+    VirtualLinkTime time;
+    seams.linkTimers = time.factory();
     seams.presetBase = PathFromUtf8(presets.path().toStdString());
     ConsoleApp app(options, std::move(seams));
     ASSERT_NE(app.demoBox(), nullptr);
@@ -36,7 +39,7 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     app.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    ASSERT_TRUE(pumpUntil([&] { return app.engine().online(); }, 60000)) << "no link";
+    ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000)) << "no link";
 
     const auto control = [&window](const char* name) {
         return window.control<QWidget>(QString::fromLatin1(name));
@@ -44,8 +47,8 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     const auto edit = [&window](const char* name) {
         return window.control<Edit>(QString::fromLatin1(name));
     };
-    const auto boxHas = [&box](int page, int slot, int value) {
-        return pumpUntil([&] { return box.store().value(page, slot) == value; });
+    const auto boxHas = [&box, &time](int page, int slot, int value) {
+        return time.runUntil([&] { return box.store().value(page, slot) == value; });
     };
     const auto choose = [&window](const char* name, int index) {
         auto* list = window.control<ComboBox>(QString::fromLatin1(name));
@@ -89,7 +92,7 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     window.control<BitmapButton>("SysLoadModeBtn")->click();
     EXPECT_EQ(prompter.questions.back(), "Confirm|Load Mode to3-KTV?");
     // The box reloads the whole console after a recall: a full download.
-    ASSERT_TRUE(pumpUntil(
+    ASSERT_TRUE(time.runUntil(
         [&] {
             return app.engine().online() &&
                    window.control<TrackBar>("MusPitchBar")->position() == 7;
@@ -102,12 +105,12 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     edit("PresetModeEdit")->setText("Duet");
     window.control<BitmapButton>("SysSaveModeBtn")->click();
     EXPECT_EQ(prompter.questions.back(), "Confirm|Save Mode to 5-Duet?");
-    EXPECT_TRUE(pumpUntil([&] { return !prompter.messages.empty(); }));
+    EXPECT_TRUE(time.runUntil([&] { return !prompter.messages.empty(); }));
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"Save Success!"});
     EXPECT_EQ(window.control<ComboBox>("SysModeBox")->itemText(4), "5-Duet");
     EXPECT_EQ(window.control<ComboBox>("SysModeBox")->itemIndex(), 4);
     EXPECT_EQ(box.modes().name(ModeList::System, 4), "Duet");
-    ASSERT_TRUE(pumpUntil([&] { return app.engine().online(); }));
+    ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }));
 
     edit("FileEdit")->setText("Journey");
     window.control<BitmapButton>("RzBmpButton120")->click();
@@ -122,7 +125,7 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     EXPECT_TRUE(boxHas(PageMusic, 3, 1));
     window.control<BitmapButton>("RzBmpButton119")->click();
     EXPECT_EQ(prompter.questions.back(), "Confirm|Load File Data：Journey ?");
-    ASSERT_TRUE(pumpUntil(
+    ASSERT_TRUE(time.runUntil(
         [&] { return app.engine().online() && box.store().value(PageMusic, 3) == 7; }, 60000))
         << "the upload";
     for (const PresetValue& value : saved.values)

@@ -8,6 +8,7 @@
 #include "editor_rig.h"
 #include "presets/preset_folders.h"
 #include "sim/qt/sim_server.h"
+#include "virtual_link_time.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +48,7 @@ protected:
         ConsoleSeams seams;
         seams.prompter = &prompter;
         seams.presetBase = PathFromUtf8(presets.path().toStdString());
+        seams.linkTimers = time.factory();
         return seams;
     }
     template <class T = QWidget> T* get(const char* name) {
@@ -57,6 +59,7 @@ protected:
 
     ScriptedPrompter prompter;
     QTemporaryDir presets;
+    VirtualLinkTime time;
     ConsoleApp app{demoOptions(), seams()};
 };
 
@@ -93,12 +96,12 @@ TEST_F(DemoConsoleTest, TheStatusDialogFollowsTheLanguageSwitch) {
 TEST_F(DemoConsoleTest, TheCloseButtonSignsTheBoxOff) {
     BoxSimulator& box = app.demoBox()->box();
     app.show();
-    ASSERT_TRUE(pumpUntil([&] { return app.engine().online(); }, 60000)) << "no link";
+    ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000)) << "no link";
     box.clearReceivedFrames();
 
     get<QAbstractButton>("RzBmpButton3")->click();
     EXPECT_FALSE(app.window().isVisible());
-    EXPECT_TRUE(pumpUntil(
+    EXPECT_TRUE(time.runUntil(
         [&] {
             const std::vector<std::string> frames = Describe(box.receivedFrames());
             return std::find(frames.begin(), frames.end(), "disconnect") != frames.end();

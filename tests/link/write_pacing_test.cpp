@@ -121,32 +121,16 @@ TEST(WritePacing, ChangesWaitForTheBoxAndCollapse) {
     }
 }
 
-TEST(WritePacing, ChangesMadeOffLineOrWhileSuppressedAreNeverSent) {
-    struct Case {
-        const char* name;
-        std::function<void(Rig&)> before, after;
-    };
-    const Case cases[] = {
-        {"off line: the store changes, the box never hears of it", [](Rig&) {},
-         [](Rig& rig) { rig.linkUp(); }},
-        {"during a refresh",
-         [](Rig& rig) {
-             rig.linkUp();
-             rig.engine.setSendingSuppressed(true);
-         },
-         [](Rig& rig) { rig.engine.setSendingSuppressed(false); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Rig rig;
-        BoxSimulator& box = rig.boxOn(Transport::Serial);
-        c.before(rig);
-        rig.engine.sendParameter(A, 42);
-        c.after(rig);
-        rig.pacingTicks(20);
-        for (const std::string& frame : Describe(box.receivedFrames()))
-            EXPECT_NE(frame, "write 000C=42");
-    }
+// Off line the store changes and the box never hears of it, not even once
+// the link is up. (A refresh keeps its values from the link in the console.)
+TEST(WritePacing, ChangesMadeOffLineAreNeverSent) {
+    Rig rig;
+    BoxSimulator& box = rig.boxOn(Transport::Serial);
+    rig.engine.sendParameter(A, 42);
+    rig.linkUp();
+    rig.pacingTicks(20);
+    for (const std::string& frame : Describe(box.receivedFrames()))
+        EXPECT_NE(frame, "write 000C=42");
 }
 
 struct KeepAliveCase {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/controls/buttons.h"
+
+#include <span>
+
+namespace kdsp {
+
+// Looks of controls that need nothing but the controls themselves.
+
+// Flips a two-state control (its hint "0" or "1"); a bitmap button shows
+// pressed while on. Returns the new value.
+int ToggleTwoState(Control* control);
+
+// ToggleTwoState for a phase button, which takes its faces from `faces`.
+int TogglePhase(BitmapButton* button, const BitmapButton& faces);
+
+// Of a group of tool buttons, `selected` looks chosen and the others not.
+void SelectInGroup(std::span<ToolButton* const> group, const ToolButton* selected);
+
+// Of a group of bitmap buttons, `pressed` is down and the others up.
+// Returns its index in the group, or -1.
+int PressInGroup(std::span<BitmapButton* const> group, const Control* pressed);
+
+} // namespace kdsp

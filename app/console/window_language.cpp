@@ -1,0 +1,95 @@
+#include "app/console/window_language.h"
+
+#include "app/controls/buttons.h"
+#include "app/window/main_window.h"
+
+#include <QAction>
+#include <initializer_list>
+
+namespace kdsp {
+
+namespace {
+
+struct CaptionPair {
+    std::initializer_list<const char*> controls;
+    const char* chinese;
+    const char* english;
+};
+
+// Bitmap buttons keep numbers in their hints, so their texts come from here.
+// RzBmpButton4 and SysLoad3ModeBtn are listed too, so no Chinese stays on
+// an English screen.
+const CaptionPair BitmapCaptions[] = {
+    {{"PinPPBtn"}, "频谱", "Spectrum"},
+    {{"PinDCFBtn"}, "低触发", "Normal"},
+    {{"SameBtn"}, "同步", "SYNC"},
+    {{"EQResetBtn"}, "EQ重置", "EQ Reset"},
+    {{"ManulModeBtn"}, "手动", "Manual"},
+    {{"AutoModeBtn"}, "自动", "Auto"},
+    {{"SingModeBtn"}, "唱歌", "Sing"},
+    {{"DiscoModeBtn"}, "热舞", "Disco"},
+    {{"SysLoadModeBtn", "SysLoad2ModeBtn", "SysLoad3ModeBtn"}, "调用设备模式", "Load Mode"},
+    {{"SysSaveModeBtn", "SysSave2ModeBtn"}, "保存设备模式", "Save Mode"},
+    {{"RzBmpButton118", "RzBmpButton22", "RzBmpButton4"}, "确定", "OK"},
+    {{"RzBmpButton23"}, "修改", "Modify"},
+    {{"RzBmpButton24"}, "单模式参数", "Alone Mode File"},
+    {{"RzBmpButton25"}, "整机参数", "All Mode File"},
+    {{"RzBmpButton119", "HintLoadPCBtn"}, "上传数据到设备", "Load File data"},
+    {{"RzBmpButton120", "HintSavetoPCBtn"}, "保存数据到电脑", "Save Data to PC"},
+    {{"SysPanelBtn2", "SysVolRunBtn2", "SysLRBtn1"}, "启用", "Enable"},
+    {{"SysPanelBtn1", "SysVolRunBtn1", "SysLRBtn2"}, "禁用", "Disable"},
+    {{"MainRmuteBtn", "RECRmuteBtn"}, "右静音", "R Mute"},
+    {{"RECLmuteBtn"}, "左静音", "L Mute"},
+    {{"DEQTYpeOffBtn1", "DEQTYpeOffBtn2", "DEQTYpeOffBtn3"}, "关闭", "Off"},
+    {{"DEQTYpeBelowBtn1", "DEQTYpeBelowBtn2", "DEQTYpeBelowBtn3"}, "低启动", "Below"},
+    {{"DEQTYpeAboveBtn1", "DEQTYpeAboveBtn2", "DEQTYpeAboveBtn3"}, "高启动", "Above"},
+};
+
+bool swapsCaption(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::PlainLabel:
+    case ControlKind::Button:
+    case ControlKind::GroupBox:
+    case ControlKind::ToolButton:
+    case ControlKind::TabSheet:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        Control* control = AsControl(widget);
+        if (control == nullptr || !swapsCaption(control->kind()))
+            continue;
+        const QString caption = control->caption();
+        control->setCaption(control->hint());
+        control->setHint(caption);
+    }
+    // The delete menus carry their other language in the action's data.
+    for (const char* name : {"MenuItem1", "MenuItem2"}) {
+        if (auto* item = window.findChild<QAction*>(QString::fromLatin1(name))) {
+            const QString text = item->text();
+            item->setText(item->data().toString());
+            item->setData(text);
+        }
+    }
+    const bool chinese = language == Language::Chinese;
+    for (const CaptionPair& pair : BitmapCaptions) {
+        for (const char* name : pair.controls) {
+            if (auto* button = window.control<BitmapButton>(QString::fromLatin1(name)))
+                button->setCaption(QString::fromUtf8(chinese ? pair.chinese : pair.english));
+        }
+    }
+    // LinkBtn names the command it gives: disconnect while connected.
+    auto* link = window.control<BitmapButton>(QStringLiteral("LinkBtn"));
+    if (linkConnected)
+        link->setCaption(chinese ? QStringLiteral("断开") : QStringLiteral("Unlink"));
+    else
+        link->setCaption(chinese ? QStringLiteral("联机") : QStringLiteral("Link"));
+}
+
+} // namespace kdsp
