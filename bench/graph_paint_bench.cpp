@@ -7,10 +7,10 @@
 // the slow one shows.
 
 #include "dsp/graph_band.h"
+#include "graph/analyser_display.h"
+#include "graph/analyser_levels.h"
 #include "graph/curve_points.h"
 #include "graph/qt/graph_canvas.h"
-#include "graph/spectrum_display.h"
-#include "graph/spectrum_levels.h"
 
 #include <QColor>
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 #include "audio/recorder.h"
 #include "dsp/graph_band.h"
 #include "graph/curve_points.h"
+#include "graph/frequency_analyser.h"
 #include "graph/page_bands.h"
 #include "graph/qt/graph_canvas.h"
-#include "graph/spectrum_analyser.h"
 
 #include <QObject>
 #include <QPoint>
@@ -102,7 +102,7 @@ private:
     void volumeMarkerMoved(MarkerImage* marker, QMouseEvent* event);
     void volumeMarkerReleased();
 
-    // graph_spectrum.cpp: the analyser's switches and capture
+    // graph_analyser.cpp: the analyser's switches and capture
     void startCapture();
     void spectrumSwitchClicked();
     void lowTriggerClicked();

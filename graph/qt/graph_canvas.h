@@ -1,8 +1,8 @@
 #pragma once
 
+#include "graph/analyser_display.h"
 #include "graph/coordinates.h"
 #include "graph/drawing.h"
-#include "graph/spectrum_display.h"
 
 #include <QColor>
 #include <QImage>

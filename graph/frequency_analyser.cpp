@@ -1,4 +1,4 @@
-#include "graph/spectrum_analyser.h"
+#include "graph/frequency_analyser.h"
 
 namespace kdsp::graph {
 

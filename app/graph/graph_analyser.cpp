@@ -1,9 +1,8 @@
-#include "app/graph/graph_controller.h"
-
 #include "app/console/control_looks.h"
 #include "app/controls/containers.h"
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
+#include "app/graph/graph_controller.h"
 #include "app/window/main_window.h"
 
 namespace kdsp {

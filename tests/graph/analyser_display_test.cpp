@@ -1,6 +1,6 @@
 #include "dsp/fft.h"
-#include "graph/spectrum_display.h"
-#include "graph/spectrum_levels.h"
+#include "graph/analyser_display.h"
+#include "graph/analyser_levels.h"
 
 #include <cmath>
 #include <cstdint>

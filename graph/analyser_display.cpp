@@ -1,7 +1,7 @@
-#include "graph/spectrum_display.h"
+#include "graph/analyser_display.h"
 
 #include "dsp/rounding.h"
-#include "graph/spectrum_levels.h"
+#include "graph/analyser_levels.h"
 
 #include <algorithm>
 #include <cstddef>

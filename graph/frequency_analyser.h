@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graph/spectrum_display.h"
-#include "graph/spectrum_levels.h"
+#include "graph/analyser_display.h"
+#include "graph/analyser_levels.h"
 
 #include <atomic>
 #include <cstdint>

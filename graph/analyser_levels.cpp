@@ -1,4 +1,4 @@
-#include "graph/spectrum_levels.h"
+#include "graph/analyser_levels.h"
 
 #include <algorithm>
 #include <cmath>
