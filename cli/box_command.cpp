@@ -190,17 +190,7 @@ bool parseGet(const std::vector<std::string>& words, Action& action, std::string
 }
 
 bool parseSet(const std::vector<std::string>& words, Action& action, std::string& error) {
-    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
-        for (const Target& target : ResolveTargets(words[i], error)) {
-            const auto value = ParseTargetValue(target, words[i + 1], action.raw, error);
-            if (!value)
-                return false;
-            action.writes.push_back({target.tag, *value});
-        }
-        if (!error.empty())
-            return false;
-    }
-    return true;
+    return ParseWritePairs(words, action.raw, action.writes, error);
 }
 
 bool parseAction(Args all, Action& action, Streams io, int& status) {

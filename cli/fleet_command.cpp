@@ -66,17 +66,7 @@ bool parseSet(Args words, FleetAction& action, std::string& error) {
         error = "fleet set needs NAME VALUE pairs";
         return false;
     }
-    for (std::size_t i = 0; i < words.size(); i += 2) {
-        for (const Target& target : ResolveTargets(words[i], error)) {
-            const auto value = ParseTargetValue(target, words[i + 1], false, error);
-            if (!value)
-                return false;
-            action.writes.push_back({target.tag, *value});
-        }
-        if (!error.empty())
-            return false;
-    }
-    return true;
+    return ParseWritePairs(words, false, action.writes, error);
 }
 
 // Parses the action and loads what it needs. Returns an exit status when

@@ -62,6 +62,21 @@ std::vector<Target> ResolveTargets(std::string_view word, std::string& error) {
     return targets;
 }
 
+bool ParseWritePairs(std::span<const std::string> words, bool raw, std::vector<StoredValue>& writes,
+                     std::string& error) {
+    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
+        for (const Target& target : ResolveTargets(words[i], error)) {
+            const auto value = ParseTargetValue(target, words[i + 1], raw, error);
+            if (!value)
+                return false;
+            writes.push_back({target.tag, *value});
+        }
+        if (!error.empty())
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::int32_t> ParseTargetValue(const Target& target, std::string_view text, bool raw,
                                              std::string& error) {
     long long number = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ std::vector<Target> ResolveTargets(std::string_view word, std::string& error);
 // in `error`, when the text gives no valid value.
 std::optional<std::int32_t> ParseTargetValue(const Target& target, std::string_view text, bool raw,
                                              std::string& error);
+
+// NAME VALUE pairs (a name may be a glob) as writes, appended to `writes`
+// in the order given. False, with a one-line reason in `error`, at the
+// first pair that names nothing or gives no valid value.
+bool ParseWritePairs(std::span<const std::string> words, bool raw, std::vector<StoredValue>& writes,
+                     std::string& error);
 
 // "LOW..HIGH" of a parameter in its own texts.
 std::string RangeText(const Parameter& parameter);

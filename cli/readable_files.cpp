@@ -1,7 +1,6 @@
 #include "cli/readable_files.h"
 
 #include "kdsp/version.h"
-
 #include "presets/preset_file_io.h"
 
 #include <chrono>

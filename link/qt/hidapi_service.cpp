@@ -149,6 +149,8 @@ void HidapiService::reopen(const std::string& id) {
     if (!device.device) {
         // Gone for now; the next scan that finds it takes it again.
         open_.erase(it);
+        if (events_.readError)
+            events_.readError("the device could not be opened again", 0);
         return;
     }
     startReading(id, device);

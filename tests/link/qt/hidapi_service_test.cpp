@@ -41,7 +41,8 @@ struct FakeHidApi : HidApi {
 
     std::vector<HidDeviceInfo> enumerate() override { return present; }
     std::unique_ptr<Device> open(const std::string&) override {
-        ++opens;
+        if (++opens > maxOpens)
+            return nullptr;
         return std::make_unique<FakeDevice>(*this);
     }
 
@@ -49,6 +50,7 @@ struct FakeHidApi : HidApi {
     std::mutex mutex;
     std::deque<Read> reads;
     int opens = 0;
+    int maxOpens = 1000;
 };
 
 struct Seen {
@@ -65,7 +67,9 @@ HidEvents record(Seen& seen) {
     events.readError = [&seen](const std::string& text, std::uint32_t code) {
         seen.lines.push_back("error " + text + " " + std::to_string(code));
     };
-    events.removed = [&seen](const HidDeviceInfo& d) { seen.lines.push_back("removed " + d.product); };
+    events.removed = [&seen](const HidDeviceInfo& d) {
+        seen.lines.push_back("removed " + d.product);
+    };
     return events;
 }
 
@@ -117,6 +121,28 @@ TEST(HidapiService, ReadingGoesOnAfterAnErrorAndReopensAFailingDevice) {
     ASSERT_TRUE(pumpUntil([&] { return seen.lines.size() >= expected.size(); }));
     EXPECT_EQ(seen.lines, expected);
     EXPECT_EQ(fake.opens, 2) << "opened again after the errors in a row";
+}
+
+TEST(HidapiService, ADeviceThatCannotBeOpenedAgainIsReportedAndReleased) {
+    auto api = std::make_unique<FakeHidApi>();
+    FakeHidApi& fake = *api;
+    fake.present = {Box};
+    fake.maxOpens = 1;
+    {
+        std::lock_guard lock(fake.mutex);
+        fake.reads.assign(HidapiService::ReopenAfterErrors, std::nullopt);
+    }
+    Seen seen;
+    HidapiService service(record(seen), std::move(api));
+    ASSERT_TRUE(service.take(Box.id));
+
+    const std::string lost = "error the device could not be opened again 0";
+    ASSERT_TRUE(pumpUntil([&] { return !seen.lines.empty() && seen.lines.back() == lost; }));
+    std::string error;
+    std::uint32_t code = 0;
+    EXPECT_FALSE(service.writeReport(Box.id, Bytes(65, 0), error, code)) << "released";
+    fake.maxOpens = 1000;
+    EXPECT_TRUE(service.take(Box.id)) << "the next scan takes it again";
 }
 
 } // namespace
