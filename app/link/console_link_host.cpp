@@ -75,6 +75,8 @@ void ConsoleLinkHost::rebuildModeBoxes(ModeList list,
 
 void ConsoleLinkHost::showStoredValue(Tag tag, std::int32_t value) {
     console_.showStoredValue(tag, value);
+    if (storedValueWatcher_)
+        storedValueWatcher_(tag);
 }
 
 void ConsoleLinkHost::setDeviceIdCaption(std::string_view id) {

@@ -3,6 +3,7 @@
 #include "link/link_engine.h"
 #include "link/link_timer_driver.h"
 
+#include <functional>
 #include <memory>
 
 namespace kdsp {
@@ -39,6 +40,10 @@ public:
     void rebuildModeBoxes(ModeList list,
                           const std::array<std::string, ModesPerList>& names) override;
     void showStoredValue(Tag tag, std::int32_t value) override;
+    // Told of every value the box reports outside a transfer.
+    void setStoredValueWatcher(std::function<void(Tag)> watcher) {
+        storedValueWatcher_ = std::move(watcher);
+    }
     void setDeviceIdCaption(std::string_view id) override;
     std::vector<std::string> serialPortNames() override;
     int selectedSerialPort() override;
@@ -56,6 +61,7 @@ private:
     Prompter& prompter_;
     LinkEngine* engine_ = nullptr;
     std::unique_ptr<LinkTimerDriver> timers_;
+    std::function<void(Tag)> storedValueWatcher_;
 };
 
 } // namespace kdsp
