@@ -162,6 +162,9 @@ void Workflows::committed(Tag storeTag, std::int32_t value) {
 }
 
 void Workflows::fileSaved(PresetKind kind) {
+    // A drag continued after the save is a step of its own, so undo comes
+    // back to what was saved.
+    recording_.history().seal();
     const PresetKindInfo& info = InfoOf(kind);
     mark_->setBaseline(info.firstPageWritten, info.lastPageWritten);
     showState();
