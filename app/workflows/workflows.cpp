@@ -145,8 +145,11 @@ void Workflows::showImage() {
 void Workflows::imageReplaced() {
     if (!mark_)
         return;
-    if (recalledMode_)
-        modeImages_[*recalledMode_] = parts_.console->model().store();
+    // Only a download that reports the recalled mode as current is that
+    // mode; a recall the box never confirmed leaves no image.
+    const PageTable& store = parts_.console->model().store();
+    if (recalledMode_ && store.value(SystemModeRecall) == *recalledMode_)
+        modeImages_[*recalledMode_] = store;
     recalledMode_.reset();
     recording_.history().clear();
     recording_.recorder().resync();
