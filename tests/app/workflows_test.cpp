@@ -123,6 +123,37 @@ TEST_F(WorkflowTest, UndoSendsTheOldValueAndRedoTheNewOneDragByDrag) {
     EXPECT_EQ(writes(), Frames{write(Pitch, before + 3)}) << "the title strip's button";
 }
 
+TEST_F(WorkflowTest, UndoingAnEqResetSendsTheBandsItReset) {
+    const int gain = store().value(Band1Gain);
+    ASSERT_TRUE(get("EQResetBtn")->isEnabled()) << "open again once the download is shown";
+    get<QAbstractButton>("EQResetBtn")->click();
+    settle();
+    ASSERT_NE(store().value(Band1Gain), gain) << "the demo box's band 1 is not at its default";
+    writes();
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    const Frames undone = writes();
+    EXPECT_NE(std::find(undone.begin(), undone.end(), write(Band1Gain, gain)), undone.end());
+    EXPECT_TRUE(std::all_of(undone.begin(), undone.end(), [](const std::string& w) {
+        return w.starts_with("write 00");
+    })) << "music bands only, no reset command";
+    EXPECT_EQ(box().store().value(Band1Gain), gain);
+    EXPECT_EQ(get<Edit>("MusGainEdit1")->text(), "6.0dB");
+}
+
+TEST_F(WorkflowTest, NothingIsUndoneWhileADownloadRuns) {
+    const int before = store().value(Pitch);
+    move("MusPitchBar", before + 1);
+    get<QAbstractButton>("UnLinkBtn")->click();
+    settle();
+    get<QAbstractButton>("LinkBtn")->click();
+    ASSERT_TRUE(time.runUntil([&] { return app.engine().transferRunning(); }, 60000));
+    get<ToolButton>("UndoBtn")->click();
+    get<ToolButton>("SlotABtn")->click();
+    EXPECT_EQ(store().value(Pitch), before + 1);
+    EXPECT_FALSE(app.workflows().tunings().holds(AbSlots::A));
+}
+
 TEST_F(WorkflowTest, OffLineUndoChangesTheImageOnly) {
     const int before = store().value(Pitch);
     move("MusPitchBar", before + 4);
