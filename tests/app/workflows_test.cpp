@@ -12,11 +12,13 @@
 #include "sim/qt/sim_server.h"
 #include "virtual_link_time.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace kdsp::test {
@@ -121,6 +123,25 @@ TEST_F(WorkflowTest, UndoSendsTheOldValueAndRedoTheNewOneDragByDrag) {
     get<ToolButton>("UndoBtn")->click();
     settle();
     EXPECT_EQ(writes(), Frames{write(Pitch, before + 3)}) << "the title strip's button";
+}
+
+TEST_F(WorkflowTest, WheelStepsOnOneEditAreOneStep) {
+    constexpr Tag Band2Frequency = makeTag(PageMusic, 16);
+    const int before = store().value(Band2Frequency);
+    auto* frequency = get<Edit>("MusFreEdit2");
+    QTest::mouseClick(frequency, Qt::LeftButton);
+    for (int step = 0; step < 3; ++step) {
+        QWheelEvent up(QPointF(5, 5), frequency->mapToGlobal(QPointF(5, 5)), QPoint(),
+                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(frequency, &up);
+        settle();
+    }
+    ASSERT_EQ(store().value(Band2Frequency), before + 3);
+    writes();
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(writes(), Frames{write(Band2Frequency, before)});
+    EXPECT_FALSE(get("UndoBtn")->isEnabled());
 }
 
 TEST_F(WorkflowTest, UndoingAnEqResetSendsTheBandsItReset) {
