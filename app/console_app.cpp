@@ -140,7 +140,11 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
                             return engine_->texts().systemModeNames[static_cast<std::size_t>(mode)];
                         },
                         std::move(ask)});
-    host_->setStoredValueWatcher([this](Tag tag) { workflows_->boxReported(tag); });
+    host_->setWatchers({[this](Tag tag) { workflows_->boxReported(tag); },
+                        [this](ModeList list) {
+                            if (list == ModeList::System)
+                                workflows_->systemModeStored();
+                        }});
     if (options.language == Language::English)
         console_->switchLanguage();
 }

@@ -18,11 +18,11 @@ class QTableWidget;
 namespace kdsp {
 
 // The images of the box's system modes (index 0..15) as the console saw
-// them right after recalling them.
+// them right after recalling or storing them.
 using ModeImages = std::map<int, PageTable>;
 
 // Lists what differs between the console's image and a preset file of
-// either kind, or one of the box's system modes as last recalled: catalogue
+// either kind, or one of the box's system modes as last recalled or stored: catalogue
 // name, caption in the console language, the console's text and the
 // other's text. The source box offers every listed file and every mode
 // seen; choosing one lists its differences.

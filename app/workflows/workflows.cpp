@@ -127,6 +127,12 @@ void Workflows::boxReported(Tag tag) {
     showState();
 }
 
+void Workflows::systemModeStored() {
+    const int mode = parts_.window->control<ComboBox>(QStringLiteral("SysModeBox"))->itemIndex();
+    if (mode >= 0 && mode < ModesPerList)
+        modeImages_[mode] = parts_.console->model().store();
+}
+
 void Workflows::apply(const std::vector<ParameterWrite>& writes) {
     if (writes.empty())
         return;

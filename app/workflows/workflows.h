@@ -60,6 +60,9 @@ public:
     void openCompare();
     // The box reported a value: not a user edit.
     void boxReported(Tag tag);
+    // The box confirmed storing the settings as the system mode chosen in
+    // the mode box.
+    void systemModeStored();
     // One step of the workflow clock (every 100 ms).
     void tick() { recording_.tick(); }
 

@@ -266,24 +266,45 @@ TEST_F(WorkflowTest, CompareListsTheChangedParametersByNameAndCaption) {
               FormatParameter(*Parameters().find(Pitch), pitch));
 }
 
-TEST_F(WorkflowTest, CompareWithARecalledModeListsWhatChangedSince) {
+TEST_F(WorkflowTest, CompareWithAModeRecalledOrStoredListsWhatChangedSince) {
     box().modes().store(ModeList::System, 2, box().store(), "KTV");
     auto* modes = get<ComboBox>("SysModeBox");
-    modes->setCurrentIndex(2);
-    emit modes->activated(2);
+    const auto choose = [&](int index) {
+        modes->setCurrentIndex(index);
+        emit modes->activated(index);
+    };
+    choose(2);
     get<QAbstractButton>("SysLoadModeBtn")->click();
     ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000));
     settle();
     move("MusPitchBar", store().value(Pitch) + 1);
+    choose(4);
+    get<Edit>("PresetModeEdit")->setText("Duet");
+    get<QAbstractButton>("SysSaveModeBtn")->click();
+    ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000));
+    settle();
+    move("MusEQGainBar1", store().value(Band1Gain) + 10);
 
     get<ToolButton>("CompareBtn")->click();
     CompareDialog* dialog = app.workflows().compareDialog();
     auto* sources = dialog->findChild<QComboBox*>("CompareSourceBox");
-    const int mode = sources->findText(QStringLiteral("设备模式: 3-KTV"));
-    ASSERT_GE(mode, 0);
-    dialog->compareWith(mode);
-    ASSERT_EQ(dialog->differences().size(), 1u);
-    EXPECT_EQ(dialog->differences()[0].tag, Pitch);
+    const struct {
+        const char* source;
+        std::vector<Tag> differing;
+    } cases[] = {
+        {"设备模式: 3-KTV", {Pitch, Band1Gain}},
+        {"设备模式: 5-Duet", {Band1Gain}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const int index = sources->findText(QString::fromUtf8(c.source));
+        ASSERT_GE(index, 0);
+        dialog->compareWith(index);
+        std::vector<Tag> differing;
+        for (const PresetDifference& d : dialog->differences())
+            differing.push_back(d.tag);
+        EXPECT_EQ(differing, c.differing);
+    }
 }
 
 TEST_F(WorkflowTest, TheTitleMarksAnEditUntilItIsSaved) {
