@@ -11,6 +11,7 @@
 #include "app/graph/graph_controller.h"
 #include "app/link/console_link_host.h"
 #include "app/window/main_window.h"
+#include "app/workflows/workflows.h"
 #include "audio/qt/looped_wave_input.h"
 #include "audio/qt/qt_wave_input.h"
 #include "link/empty_hid_service.h"
@@ -62,7 +63,8 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     window_ = std::make_unique<MainWindow>();
     messageBoxes_ = std::make_unique<MessagePrompter>(window_.get());
     prompter_ = seams.prompter ? seams.prompter : messageBoxes_.get();
-    console_ = std::make_unique<Console>(*window_, sink_, *prompter_);
+    workflows_ = std::make_unique<Workflows>(sink_);
+    console_ = std::make_unique<Console>(*window_, workflows_->commits(), *prompter_);
     audioInput_ = std::move(seams.audioInput);
     if (!audioInput_ && !options.audioFile.isEmpty()) {
         auto file = audio::LoopedWaveInput::fromWavFile(options.audioFile.toStdString());
@@ -127,9 +129,22 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     });
     console_->start();
     editorLink_ = std::make_unique<EngineEditorLink>(*engine_);
-    editors_ = std::make_unique<Editors>(
-        *window_, *console_, *editorLink_, *prompter_,
-        PresetFoldersUnder(seams.presetBase ? *seams.presetBase : defaultPresetBase()));
+    const PresetFolders folders =
+        PresetFoldersUnder(seams.presetBase ? *seams.presetBase : defaultPresetBase());
+    editors_ = std::make_unique<Editors>(*window_, *console_, *editorLink_, *prompter_, folders);
+    UnsavedAsker ask = std::move(seams.unsavedAsker);
+    if (!ask)
+        ask = [this](const UnsavedQuestion& q) { return AskInMessageBox(window_.get(), q); };
+    workflows_->attach({window_.get(), console_.get(), &editors_->filePanel(), folders,
+                        [this](int mode) {
+                            return engine_->texts().systemModeNames[static_cast<std::size_t>(mode)];
+                        },
+                        std::move(ask)});
+    host_->setWatchers({[this](Tag tag) { workflows_->boxReported(tag); },
+                        [this](ModeList list) {
+                            if (list == ModeList::System)
+                                workflows_->systemModeStored();
+                        }});
     if (options.language == Language::English)
         console_->switchLanguage();
 }

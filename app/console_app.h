@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_options.h"
+#include "app/workflows/unsaved_question.h"
 #include "audio/wave_input.h"
 #include "link/link_engine.h"
 #include "link/link_timer_driver.h"
@@ -23,6 +24,7 @@ class QtClientSocket;
 class QtSerialPort;
 class SimServer;
 class StatusDialog;
+class Workflows;
 
 // The whole console: the main window and its console logic, the status
 // dialog and the communications window, the link engine with its
@@ -38,6 +40,7 @@ struct ConsoleSeams {
     // executable when that is writable, else the user's data folder.
     std::optional<std::filesystem::path> presetBase;
     LinkTimerFactory linkTimers; // default: Qt timers on the event loop
+    UnsavedAsker unsavedAsker;   // default: a message box asks before closing
 };
 
 class ConsoleApp {
@@ -54,6 +57,7 @@ public:
     LinkEngine& engine() { return *engine_; }
     StatusDialog& statusDialog() { return *status_; }
     CommsWindow& commsWindow() { return *comms_; }
+    Workflows& workflows() { return *workflows_; }
     // The demo's simulated box, or nullptr.
     SimServer* demoBox() { return demoBox_.get(); }
 
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<MessagePrompter> messageBoxes_;
     Prompter* prompter_ = nullptr;
     EngineSink sink_;
+    std::unique_ptr<Workflows> workflows_; // the console commits through it
     std::unique_ptr<Console> console_;
     std::unique_ptr<GraphController> graph_;
     std::unique_ptr<StatusDialog> status_;

@@ -177,7 +177,9 @@ void Console::updateEqResetButton() {
     const int passPage = std::clamp(pageOf(passButton->tag()), 0, PageCount - 1);
     find<BitmapButton>("EQResetBtn")
         ->setEnabled(eqPassState_[static_cast<std::size_t>(passPage)] == 0 &&
-                     find<GroupBox>("EQPassGrop")->isEnabled());
+                     // Only a greyed output section counts, not the editing
+                     // areas closed while a download runs.
+                     !find<GroupBox>("EQPassGrop")->testAttribute(Qt::WA_ForceDisabled));
 }
 
 } // namespace kdsp

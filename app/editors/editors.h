@@ -24,6 +24,8 @@ public:
     Editors(MainWindow& window, Console& console, EditorLink& link, Prompter& prompter,
             const PresetFolders& presets);
 
+    FilePanel& filePanel() { return filePanel_; }
+
 private:
     DeviceModes modes_;
     PresetFiles files_;

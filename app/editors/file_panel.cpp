@@ -109,10 +109,14 @@ void FilePanel::save(PresetKind kind) {
     const SaveOutcome outcome = files_.save(kind, name.toStdString(), console_.language());
     if (outcome == SaveOutcome::Saved || outcome == SaveOutcome::Failed)
         showList(kind, name);
+    if (outcome == SaveOutcome::Saved)
+        emit saved(kind);
 }
 
 void FilePanel::load(PresetKind kind) {
-    files_.load(kind, panel(kind).name->text().toStdString(), console_.language());
+    if (files_.load(kind, panel(kind).name->text().toStdString(), console_.language()) ==
+        LoadOutcome::Loaded)
+        emit loaded(kind);
 }
 
 void FilePanel::remove(PresetKind kind) {

@@ -34,6 +34,11 @@ public:
     void load(PresetKind kind);
     void remove(PresetKind kind);
 
+signals:
+    // A file of `kind` now holds the console's image, or the image holds it.
+    void saved(PresetKind kind);
+    void loaded(PresetKind kind);
+
 private:
     struct Panel {
         ListGrid* list = nullptr;

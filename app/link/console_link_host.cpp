@@ -71,10 +71,14 @@ void ConsoleLinkHost::rebuildModeBoxes(ModeList list,
     // The boxes read their names from the link's texts, where the store
     // already named the mode just saved.
     console_.rebuildModeList(list == ModeList::System ? 0 : 1);
+    if (watchers_.modeStored)
+        watchers_.modeStored(list);
 }
 
 void ConsoleLinkHost::showStoredValue(Tag tag, std::int32_t value) {
     console_.showStoredValue(tag, value);
+    if (watchers_.valueReported)
+        watchers_.valueReported(tag);
 }
 
 void ConsoleLinkHost::setDeviceIdCaption(std::string_view id) {

@@ -3,6 +3,7 @@
 #include "link/link_engine.h"
 #include "link/link_timer_driver.h"
 
+#include <functional>
 #include <memory>
 
 namespace kdsp {
@@ -39,6 +40,12 @@ public:
     void rebuildModeBoxes(ModeList list,
                           const std::array<std::string, ModesPerList>& names) override;
     void showStoredValue(Tag tag, std::int32_t value) override;
+    // Told of what the box did besides the console's own edits.
+    struct Watchers {
+        std::function<void(Tag)> valueReported;   // a value outside a transfer
+        std::function<void(ModeList)> modeStored; // the box confirmed a mode store
+    };
+    void setWatchers(Watchers watchers) { watchers_ = std::move(watchers); }
     void setDeviceIdCaption(std::string_view id) override;
     std::vector<std::string> serialPortNames() override;
     int selectedSerialPort() override;
@@ -56,6 +63,7 @@ private:
     Prompter& prompter_;
     LinkEngine* engine_ = nullptr;
     std::unique_ptr<LinkTimerDriver> timers_;
+    Watchers watchers_;
 };
 
 } // namespace kdsp

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 
 namespace kdsp {
 
@@ -35,6 +36,9 @@ public:
     void toggleMaximised();
     bool isMaximisedToWorkArea() const { return maximised_; }
 
+    // Asked before the window closes; false keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
+
 signals:
     // The window is closing: a linked box is to be signed off.
     void closing();
@@ -59,6 +63,7 @@ private:
     bool centred_ = false;
     bool dragging_ = false;
     QPoint dragOffset_;
+    std::function<bool()> closeGuard_;
 };
 
 } // namespace kdsp

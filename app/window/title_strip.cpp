@@ -1,6 +1,7 @@
 #include "app/window/builder.h"
 #include "app/window/parts.h"
 #include "app/window/pictures.h"
+#include "app/workflows/workflow_buttons.h"
 
 #include <QBoxLayout>
 
@@ -17,6 +18,8 @@ QWidget* TitleStrip(QWidget* window) {
     auto* title = Make<StyledLabel>(strip, QStringLiteral("RzLabel9"));
     title->setCaption(QStringLiteral("KaraoKe Digital Signal Processor 10.1"));
     layout->addWidget(title);
+    layout->addSpacing(16);
+    layout->addWidget(WorkflowButtons(strip));
     layout->addStretch(1);
 
     PlainLabel* logo = Label(strip, QStringLiteral("SysLogoLabel"), QStringLiteral("运行："),

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/commit_recorder.h"
+#include "model/edit_history.h"
+
+#include <QObject>
+#include <cstdint>
+
+namespace kdsp {
+
+// The console's commits on their way to the link, recorded as undo steps:
+// the action a commit belongs to is settled once the event that caused it
+// has been handled, so a handler that commits a link flag and then copies a
+// channel makes one step. Time is counted in ticks of the workflow clock.
+class EditRecording : public QObject, public CommitSink {
+    Q_OBJECT
+public:
+    explicit EditRecording(CommitSink& link) : recorder_(link, history_) {}
+
+    void watch(PageTable& store) { recorder_.watch(store); }
+    void sendParameter(Tag storeTag, std::int32_t value) override;
+
+    // Records a commit still waiting for the end of its event.
+    void settleNow();
+    // One tick of the clock that measures the quiet time between the
+    // changes of one drag.
+    void tick() { ++now_; }
+
+    EditHistory& history() { return history_; }
+    CommitRecorder& recorder() { return recorder_; }
+
+signals:
+    // The console committed a value (before it is recorded).
+    void committed(Tag storeTag, std::int32_t value);
+    // A user action was recorded.
+    void recorded();
+
+private:
+    EditHistory history_;
+    CommitRecorder recorder_;
+    std::int64_t now_ = 0;
+    bool settleQueued_ = false;
+};
+
+} // namespace kdsp

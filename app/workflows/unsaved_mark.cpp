@@ -1,0 +1,52 @@
+#include "app/workflows/unsaved_mark.h"
+
+#include "app/controls/labels.h"
+#include "app/window/main_window.h"
+#include "model/image_diff.h"
+
+namespace kdsp {
+
+namespace {
+
+const QString Mark = QStringLiteral(" *");
+
+} // namespace
+
+UnsavedMark::UnsavedMark(MainWindow& window, const PageTable& store)
+    : window_(window), store_(store), baseline_(store), title_(window.windowTitle()) {
+    if (auto* label = window.control<StyledLabel>(QStringLiteral("RzLabel9")))
+        caption_ = label->text();
+}
+
+void UnsavedMark::setBaseline(int firstPage, int lastPage) {
+    for (int page = firstPage; page <= lastPage; ++page) {
+        for (int slot = 0; slot < SlotsPerPage; ++slot)
+            baseline_.setValue(page, slot, store_.value(page, slot));
+    }
+    update();
+}
+
+void UnsavedMark::update() {
+    unsaved_ = !DifferingWrites(baseline_, store_, ImageScope::Settings).empty();
+    window_.setWindowTitle(unsaved_ ? title_ + Mark : title_);
+    if (auto* label = window_.control<StyledLabel>(QStringLiteral("RzLabel9")))
+        label->setText(unsaved_ ? caption_ + Mark : caption_);
+}
+
+bool UnsavedMark::mayClose(Language language, const UnsavedAsker& ask,
+                           const std::function<bool()>& save) {
+    update();
+    if (!unsaved_)
+        return true;
+    switch (ask(UnsavedQuestionIn(language))) {
+    case UnsavedAnswer::Save:
+        return save();
+    case UnsavedAnswer::Discard:
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+} // namespace kdsp

@@ -1,0 +1,236 @@
+#include "app/workflows/workflows.h"
+
+#include "app/console/console.h"
+#include "app/controls/buttons.h"
+#include "app/controls/containers.h"
+#include "app/controls/inputs.h"
+#include "app/dialogs/compare_dialog.h"
+#include "app/editors/file_panel.h"
+#include "app/window/main_window.h"
+#include "app/workflows/undo_keys.h"
+#include "app/workflows/unsaved_mark.h"
+#include "link/link_texts.h"
+
+namespace kdsp {
+
+namespace {
+
+constexpr int ClockIntervalMs = 100;
+constexpr Tag SystemModeRecall = makeTag(PageSystem, 2);
+
+struct ButtonTip {
+    const char* name;
+    const char* chinese;
+    const char* english;
+};
+
+const ButtonTip Tips[] = {
+    {"UndoBtn", "撤销上一步修改 (Ctrl+Z)", "Undo the last change (Ctrl+Z)"},
+    {"RedoBtn", "重做撤销的修改 (Ctrl+Shift+Z, Ctrl+Y)",
+     "Redo the change undone (Ctrl+Shift+Z, Ctrl+Y)"},
+    {"SlotABtn", "调音A: 空时保存当前参数, 否则切换到A",
+     "Tuning A: keeps the settings when empty, "
+     "otherwise switches to A"},
+    {"SlotBBtn", "调音B: 空时保存当前参数, 否则切换到B",
+     "Tuning B: keeps the settings when empty, "
+     "otherwise switches to B"},
+    {"CompareBtn", "对比当前参数与预设文件或设备模式",
+     "Compare the settings with a preset file or a device mode"},
+};
+
+} // namespace
+
+Workflows::Workflows(CommitSink& link) : recording_(link) {
+    connect(&recording_, &EditRecording::committed, this, &Workflows::committed);
+    connect(&recording_, &EditRecording::recorded, this, &Workflows::showState);
+    connect(&clock_, &QTimer::timeout, this, &Workflows::tick);
+}
+
+Workflows::~Workflows() {
+    if (parts_.window != nullptr)
+        parts_.window->setCloseGuard({});
+}
+
+void Workflows::attach(Attachments parts) {
+    parts_ = std::move(parts);
+    MainWindow& window = *parts_.window;
+    Console& console = *parts_.console;
+    recording_.watch(console.model().store());
+    mark_ = std::make_unique<UnsavedMark>(window, console.model().store());
+    keys_ = std::make_unique<UndoKeys>(
+        window, [this] { undo(); }, [this] { redo(); });
+    compare_ = new CompareDialog(&window, console.model().store(), parts_.folders, modeImages_,
+                                 parts_.systemModeName);
+
+    const auto button = [&window](const char* name) {
+        return window.control<ToolButton>(QString::fromLatin1(name));
+    };
+    connect(button("UndoBtn"), &QToolButton::clicked, this, &Workflows::undo);
+    connect(button("RedoBtn"), &QToolButton::clicked, this, &Workflows::redo);
+    connect(button("SlotABtn"), &QToolButton::clicked, this, [this] { pressSlot(AbSlots::A); });
+    connect(button("SlotBBtn"), &QToolButton::clicked, this, [this] { pressSlot(AbSlots::B); });
+    connect(button("CompareBtn"), &QToolButton::clicked, this, &Workflows::openCompare);
+
+    connect(&console, &Console::downloadShown, this, &Workflows::imageReplaced);
+    connect(&console, &Console::languageChanged, this, &Workflows::showLanguage);
+    connect(parts_.files, &FilePanel::saved, this, &Workflows::fileSaved);
+    connect(parts_.files, &FilePanel::loaded, this, &Workflows::fileLoaded);
+    window.setCloseGuard([this] { return mayClose(); });
+
+    showLanguage(console.language());
+    showState();
+    clock_.start(ClockIntervalMs);
+}
+
+bool Workflows::unsaved() const {
+    return mark_ && mark_->unsaved();
+}
+
+bool Workflows::editable() const {
+    return parts_.window != nullptr && parts_.window->editingGate().open();
+}
+
+void Workflows::undo() {
+    if (!editable())
+        return;
+    recording_.settleNow();
+    apply(recording_.history().undo());
+}
+
+void Workflows::redo() {
+    if (!editable())
+        return;
+    recording_.settleNow();
+    apply(recording_.history().redo());
+}
+
+void Workflows::pressSlot(int slot) {
+    if (!editable())
+        return;
+    recording_.settleNow();
+    const std::vector<ParameterWrite> writes = ab_.press(slot, parts_.console->model().store());
+    if (!writes.empty()) {
+        // The steps were made on the tuning just left.
+        recording_.history().clear();
+        apply(writes);
+    }
+    showState();
+}
+
+void Workflows::openCompare() {
+    recording_.settleNow();
+    compare_->showFor(parts_.console->language());
+}
+
+void Workflows::boxReported(Tag tag) {
+    recording_.recorder().absorb(tag);
+    showState();
+}
+
+void Workflows::systemModeStored() {
+    const int mode = parts_.window->control<ComboBox>(QStringLiteral("SysModeBox"))->itemIndex();
+    if (mode >= 0 && mode < ModesPerList)
+        modeImages_[mode] = parts_.console->model().store();
+}
+
+void Workflows::apply(const std::vector<ParameterWrite>& writes) {
+    if (writes.empty())
+        return;
+    recording_.recorder().replay(writes);
+    showImage();
+    showState();
+}
+
+void Workflows::showImage() {
+    Console& console = *parts_.console;
+    console.refreshView(ResetAllPages);
+    console.model().selection().CurrentView = console.selectView(console.currentViewType());
+    console.refreshView(console.model().selection().CurrentView / 256);
+}
+
+void Workflows::imageReplaced() {
+    if (!mark_)
+        return;
+    // Only a download that reports the recalled mode as current is that
+    // mode; a recall the box never confirmed leaves no image.
+    const PageTable& store = parts_.console->model().store();
+    if (recalledMode_ && store.value(SystemModeRecall) == *recalledMode_)
+        modeImages_[*recalledMode_] = store;
+    recalledMode_.reset();
+    recording_.history().clear();
+    recording_.recorder().resync();
+    ab_.imageReplaced();
+    mark_->setBaseline();
+    showState();
+}
+
+void Workflows::committed(Tag storeTag, std::int32_t value) {
+    // The box's setup after this recall is the stored mode itself.
+    if (storeTag == SystemModeRecall && value >= 0 && value < ModesPerList)
+        recalledMode_ = value;
+}
+
+void Workflows::fileSaved(PresetKind kind) {
+    // A drag continued after the save is a step of its own, so undo comes
+    // back to what was saved.
+    recording_.history().seal();
+    const PresetKindInfo& info = InfoOf(kind);
+    mark_->setBaseline(info.firstPageWritten, info.lastPageWritten);
+    showState();
+}
+
+void Workflows::fileLoaded(PresetKind kind) {
+    const PresetKindInfo& info = InfoOf(kind);
+    recording_.history().clear();
+    recording_.recorder().resync();
+    ab_.imageReplaced();
+    mark_->setBaseline(info.firstPageAccepted, info.lastPageAccepted);
+    // Off line no upload follows to show the file; on line its end shows it
+    // again.
+    showImage();
+    showState();
+}
+
+void Workflows::showState() {
+    if (!mark_)
+        return;
+    MainWindow& window = *parts_.window;
+    window.control<ToolButton>(QStringLiteral("UndoBtn"))
+        ->setEnabled(recording_.history().canUndo());
+    window.control<ToolButton>(QStringLiteral("RedoBtn"))
+        ->setEnabled(recording_.history().canRedo());
+    window.control<ToolButton>(QStringLiteral("SlotABtn"))
+        ->setSelectedLook(ab_.active() == AbSlots::A);
+    window.control<ToolButton>(QStringLiteral("SlotBBtn"))
+        ->setSelectedLook(ab_.active() == AbSlots::B);
+    mark_->update();
+}
+
+void Workflows::showLanguage(Language language) {
+    for (const ButtonTip& tip : Tips) {
+        if (auto* button = parts_.window->control<ToolButton>(QString::fromLatin1(tip.name)))
+            button->setToolTip(
+                QString::fromUtf8(language == Language::Chinese ? tip.chinese : tip.english));
+    }
+}
+
+bool Workflows::mayClose() {
+    recording_.settleNow();
+    return mark_->mayClose(parts_.console->language(), parts_.ask,
+                           [this] { return saveBeforeClosing(); });
+}
+
+bool Workflows::saveBeforeClosing() {
+    MainWindow& window = *parts_.window;
+    auto* name = window.control<Edit>(QStringLiteral("FileEdit"));
+    if (name->text().trimmed().isEmpty()) {
+        // No name to save under: the file panel is shown for one to be typed.
+        window.control<PageControl>(QStringLiteral("AdvPageControl1"))->setCurrentIndex(1);
+        name->setFocus();
+        return false;
+    }
+    parts_.files->save(PresetKind::WholeSetup);
+    return !mark_->unsaved();
+}
+
+} // namespace kdsp

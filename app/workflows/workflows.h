@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/workflows/edit_recording.h"
+#include "app/workflows/unsaved_question.h"
+#include "model/ab_slots.h"
+#include "presets/bilingual.h"
+#include "presets/preset_folders.h"
+#include "presets/preset_kind.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kdsp {
+
+class CompareDialog;
+class Console;
+class FilePanel;
+class MainWindow;
+class UndoKeys;
+class UnsavedMark;
+
+// Undo and redo, the A/B tunings, the compare dialog and the unsaved mark.
+//
+// Undo, redo and an A/B switch put their values into the store and send
+// them as commits are sent (paced writes; off line the image alone
+// changes), then show the whole image again without running a user
+// handler. A download, recall or file load clears the history and leaves
+// neither tuning active. None of them acts while the editing areas are
+// closed (locked, or busy with the box).
+class Workflows : public QObject {
+    Q_OBJECT
+public:
+    // Made before the console, which commits through commits().
+    explicit Workflows(CommitSink& link);
+    ~Workflows() override;
+
+    CommitSink& commits() { return recording_; }
+
+    struct Attachments {
+        MainWindow* window = nullptr;
+        Console* console = nullptr;
+        FilePanel* files = nullptr;
+        PresetFolders folders;
+        std::function<std::string(int mode)> systemModeName;
+        UnsavedAsker ask;
+    };
+    // Wires buttons, keys, the title mark and the close question, and takes
+    // the started console's image as saved.
+    void attach(Attachments parts);
+
+    void undo();
+    void redo();
+    // The A or B button (AbSlots::A, AbSlots::B).
+    void pressSlot(int slot);
+    void openCompare();
+    // The box reported a value: not a user edit.
+    void boxReported(Tag tag);
+    // The box confirmed storing the settings as the system mode chosen in
+    // the mode box.
+    void systemModeStored();
+    // One step of the workflow clock (every 100 ms).
+    void tick() { recording_.tick(); }
+
+    const EditHistory& history() { return recording_.history(); }
+    const AbSlots& tunings() const { return ab_; }
+    bool unsaved() const;
+    CompareDialog* compareDialog() const { return compare_; }
+
+private:
+    bool editable() const;
+    void apply(const std::vector<ParameterWrite>& writes);
+    void showImage();
+    void imageReplaced();
+    void committed(Tag storeTag, std::int32_t value);
+    void fileSaved(PresetKind kind);
+    void fileLoaded(PresetKind kind);
+    void showState();
+    void showLanguage(Language language);
+    bool mayClose();
+    bool saveBeforeClosing();
+
+    EditRecording recording_;
+    AbSlots ab_;
+    std::map<int, PageTable> modeImages_;
+    std::optional<int> recalledMode_;
+    Attachments parts_;
+    std::unique_ptr<UnsavedMark> mark_;
+    std::unique_ptr<UndoKeys> keys_;
+    CompareDialog* compare_ = nullptr;
+    QTimer clock_;
+};
+
+} // namespace kdsp

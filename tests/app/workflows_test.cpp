@@ -1,0 +1,366 @@
+// Undo and redo, the A/B tunings, compare and the unsaved mark on the whole
+// console against its demo box: what the box receives, what the controls
+// and the title show, and when closing asks.
+#include "app/console_app.h"
+#include "app/controls/inputs.h"
+#include "app/dialogs/compare_dialog.h"
+#include "app/window/main_window.h"
+#include "app/workflows/workflows.h"
+#include "editor_rig.h"
+#include "model/parameter_catalogue.h"
+#include "presets/preset_folders.h"
+#include "sim/qt/sim_server.h"
+#include "virtual_link_time.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace kdsp::test {
+namespace {
+
+using Frames = std::vector<std::string>;
+
+constexpr Tag Pitch = makeTag(PageMusic, 3);
+constexpr Tag Band1Gain = makeTag(PageMusic, 12);
+
+class WorkflowTest : public ::testing::Test {
+protected:
+    static AppOptions demoOptions() {
+        AppOptions options;
+        options.demo = true;
+        return options;
+    }
+    ConsoleSeams seams() {
+        ConsoleSeams seams;
+        seams.prompter = &prompter;
+        seams.presetBase = PathFromUtf8(presets.path().toStdString());
+        seams.linkTimers = time.factory();
+        seams.unsavedAsker = [this](const UnsavedQuestion& question) {
+            questions.emplace_back(question.text);
+            return answer;
+        };
+        return seams;
+    }
+    void SetUp() override {
+        app.show();
+        ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000)) << "no link";
+        box().clearReceivedFrames();
+    }
+
+    template <class T = QWidget> T* get(const char* name) {
+        T* control = app.window().control<T>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    BoxSimulator& box() { return app.demoBox()->box(); }
+    const ParameterStore& store() { return app.console().model().store(); }
+    void settle() {
+        time.runUntil([] { return false; }, 200);
+    }
+    // A user's change of a bar: its own turn of the event loop.
+    void move(const char* bar, int value) {
+        get<TrackBar>(bar)->setValue(value);
+        settle();
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(get("Examplexx"), key, modifiers);
+        settle();
+    }
+    // The parameter writes the box received since the last call.
+    Frames writes() {
+        settle();
+        Frames frames;
+        for (const std::string& frame : Describe(box().receivedFrames()))
+            if (frame.starts_with("write "))
+                frames.push_back(frame);
+        box().clearReceivedFrames();
+        return frames;
+    }
+    static std::string write(Tag tag, int value) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(tag));
+        return std::string("write ") + hex + "=" + std::to_string(value);
+    }
+
+    ScriptedPrompter prompter;
+    QTemporaryDir presets;
+    VirtualLinkTime time;
+    std::vector<std::string> questions;
+    UnsavedAnswer answer = UnsavedAnswer::Cancel;
+    ConsoleApp app{demoOptions(), seams()};
+};
+
+TEST_F(WorkflowTest, UndoSendsTheOldValueAndRedoTheNewOneDragByDrag) {
+    const int before = store().value(Pitch);
+    for (int value : {before + 1, before + 2, before + 3})
+        move("MusPitchBar", value);
+    for (int i = 0; i <= EditHistory::DefaultQuietTicks; ++i)
+        app.workflows().tick();
+    move("MusPitchBar", before + 5); // a second drag after a pause
+    writes();
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(writes(), Frames{write(Pitch, before + 3)}) << "the second drag";
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(writes(), Frames{write(Pitch, before)}) << "the whole first drag";
+    EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), before) << "the bar shows it";
+    EXPECT_EQ(box().store().value(Pitch), before);
+    EXPECT_FALSE(get("UndoBtn")->isEnabled());
+
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(writes(), Frames{write(Pitch, before + 3)});
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(writes(), Frames{write(Pitch, before + 5)});
+    EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), before + 5);
+    EXPECT_FALSE(get("RedoBtn")->isEnabled());
+
+    get<ToolButton>("UndoBtn")->click();
+    settle();
+    EXPECT_EQ(writes(), Frames{write(Pitch, before + 3)}) << "the title strip's button";
+}
+
+TEST_F(WorkflowTest, WheelStepsOnOneEditAreOneStep) {
+    constexpr Tag Band2Frequency = makeTag(PageMusic, 16);
+    const int before = store().value(Band2Frequency);
+    auto* frequency = get<Edit>("MusFreEdit2");
+    QTest::mouseClick(frequency, Qt::LeftButton);
+    for (int step = 0; step < 3; ++step) {
+        QWheelEvent up(QPointF(5, 5), frequency->mapToGlobal(QPointF(5, 5)), QPoint(),
+                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(frequency, &up);
+        settle();
+    }
+    ASSERT_EQ(store().value(Band2Frequency), before + 3);
+    writes();
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(writes(), Frames{write(Band2Frequency, before)});
+    EXPECT_FALSE(get("UndoBtn")->isEnabled());
+}
+
+TEST_F(WorkflowTest, UndoingAnEqResetSendsTheBandsItReset) {
+    const int gain = store().value(Band1Gain);
+    ASSERT_TRUE(get("EQResetBtn")->isEnabled()) << "open again once the download is shown";
+    get<QAbstractButton>("EQResetBtn")->click();
+    settle();
+    ASSERT_NE(store().value(Band1Gain), gain) << "the demo box's band 1 is not at its default";
+    writes();
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    const Frames undone = writes();
+    EXPECT_NE(std::find(undone.begin(), undone.end(), write(Band1Gain, gain)), undone.end());
+    EXPECT_TRUE(std::all_of(undone.begin(), undone.end(), [](const std::string& w) {
+        return w.starts_with("write 00");
+    })) << "music bands only, no reset command";
+    EXPECT_EQ(box().store().value(Band1Gain), gain);
+    EXPECT_EQ(get<Edit>("MusGainEdit1")->text(), "6.0dB");
+}
+
+TEST_F(WorkflowTest, NothingIsUndoneWhileADownloadRuns) {
+    const int before = store().value(Pitch);
+    move("MusPitchBar", before + 1);
+    get<QAbstractButton>("UnLinkBtn")->click();
+    settle();
+    get<QAbstractButton>("LinkBtn")->click();
+    ASSERT_TRUE(time.runUntil([&] { return app.engine().transferRunning(); }, 60000));
+    get<ToolButton>("UndoBtn")->click();
+    get<ToolButton>("SlotABtn")->click();
+    EXPECT_EQ(store().value(Pitch), before + 1);
+    EXPECT_FALSE(app.workflows().tunings().holds(AbSlots::A));
+}
+
+TEST_F(WorkflowTest, OffLineUndoChangesTheImageOnly) {
+    const int before = store().value(Pitch);
+    move("MusPitchBar", before + 4);
+    get<QAbstractButton>("UnLinkBtn")->click();
+    settle();
+    writes();
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(writes(), Frames{});
+    EXPECT_EQ(store().value(Pitch), before);
+    EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), before);
+}
+
+TEST_F(WorkflowTest, ANameEditKeepsItsOwnUndoOfTyping) {
+    const int before = store().value(Pitch);
+    move("MusPitchBar", before + 1);
+    writes();
+    auto* name = get<Edit>("FileEdit");
+    QTest::keyClicks(name, "room");
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(writes(), Frames{});
+    EXPECT_EQ(store().value(Pitch), before + 1);
+    EXPECT_TRUE(name->text().isEmpty()) << "the typing was undone";
+}
+
+TEST_F(WorkflowTest, ADownloadClearsTheHistory) {
+    move("MusPitchBar", store().value(Pitch) + 1);
+    EXPECT_TRUE(get("UndoBtn")->isEnabled());
+    get<QAbstractButton>("UnLinkBtn")->click();
+    settle();
+    get<QAbstractButton>("LinkBtn")->click();
+    ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000));
+    writes();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(writes(), Frames{});
+    EXPECT_FALSE(get("UndoBtn")->isEnabled());
+}
+
+TEST_F(WorkflowTest, SwitchingTuningsSendsExactlyTheDifferingWrites) {
+    const int pitch = store().value(Pitch);
+    const int gain = store().value(Band1Gain);
+    get<ToolButton>("SlotABtn")->click();
+    EXPECT_TRUE(get<ToolButton>("SlotABtn")->selectedLook());
+    get<ToolButton>("SlotBBtn")->click();
+    move("MusPitchBar", pitch + 2);
+    move("MusEQGainBar1", gain + 10);
+    writes();
+
+    get<ToolButton>("SlotABtn")->click();
+    Frames toA = writes();
+    std::sort(toA.begin(), toA.end());
+    EXPECT_EQ(toA, (Frames{write(Pitch, pitch), write(Band1Gain, gain)}));
+    EXPECT_EQ(get<TrackBar>("MusEQGainBar1")->value(), gain);
+    EXPECT_TRUE(get<ToolButton>("SlotABtn")->selectedLook());
+    EXPECT_FALSE(get<ToolButton>("SlotBBtn")->selectedLook());
+
+    get<ToolButton>("SlotBBtn")->click();
+    Frames toB = writes();
+    std::sort(toB.begin(), toB.end());
+    EXPECT_EQ(toB, (Frames{write(Pitch, pitch + 2), write(Band1Gain, gain + 10)}));
+    EXPECT_EQ(box().store().value(Band1Gain), gain + 10);
+    get<ToolButton>("SlotBBtn")->click();
+    EXPECT_EQ(writes(), Frames{}) << "the active tuning again";
+}
+
+TEST_F(WorkflowTest, CompareListsTheChangedParametersByNameAndCaption) {
+    get<Edit>("FileEdit")->setText("room");
+    get<QAbstractButton>("RzBmpButton120")->click();
+    settle();
+    const int pitch = store().value(Pitch);
+    move("MusPitchBar", pitch + 2);
+    move("MusEQGainBar1", store().value(Band1Gain) + 10);
+
+    get<QAbstractButton>("RzToolButton11")->click(); // English
+    get<ToolButton>("CompareBtn")->click();
+    CompareDialog* dialog = app.workflows().compareDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->findChild<QComboBox*>("CompareSourceBox")->currentText(), "File: room.Nddt");
+    auto* list = dialog->findChild<QTableWidget*>("CompareList");
+    ASSERT_EQ(list->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const Parameter* p = Parameters().find(row == 0 ? Pitch : Band1Gain);
+        EXPECT_EQ(list->item(row, 0)->text().toStdString(), p->name);
+        EXPECT_EQ(list->item(row, 1)->text().toStdString(), p->caption.english);
+    }
+    EXPECT_EQ(list->item(0, 2)->text().toStdString(),
+              FormatParameter(*Parameters().find(Pitch), pitch + 2));
+    EXPECT_EQ(list->item(0, 3)->text().toStdString(),
+              FormatParameter(*Parameters().find(Pitch), pitch));
+}
+
+TEST_F(WorkflowTest, CompareWithAModeRecalledOrStoredListsWhatChangedSince) {
+    box().modes().store(ModeList::System, 2, box().store(), "KTV");
+    auto* modes = get<ComboBox>("SysModeBox");
+    const auto choose = [&](int index) {
+        modes->setCurrentIndex(index);
+        emit modes->activated(index);
+    };
+    choose(2);
+    get<QAbstractButton>("SysLoadModeBtn")->click();
+    ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000));
+    settle();
+    move("MusPitchBar", store().value(Pitch) + 1);
+    choose(4);
+    get<Edit>("PresetModeEdit")->setText("Duet");
+    get<QAbstractButton>("SysSaveModeBtn")->click();
+    ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000));
+    settle();
+    move("MusEQGainBar1", store().value(Band1Gain) + 10);
+
+    get<ToolButton>("CompareBtn")->click();
+    CompareDialog* dialog = app.workflows().compareDialog();
+    auto* sources = dialog->findChild<QComboBox*>("CompareSourceBox");
+    const struct {
+        const char* source;
+        std::vector<Tag> differing;
+    } cases[] = {
+        {"设备模式: 3-KTV", {Pitch, Band1Gain}},
+        {"设备模式: 5-Duet", {Band1Gain}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const int index = sources->findText(QString::fromUtf8(c.source));
+        ASSERT_GE(index, 0);
+        dialog->compareWith(index);
+        std::vector<Tag> differing;
+        for (const PresetDifference& d : dialog->differences())
+            differing.push_back(d.tag);
+        EXPECT_EQ(differing, c.differing);
+    }
+}
+
+TEST_F(WorkflowTest, TheTitleMarksAnEditUntilItIsSaved) {
+    const auto title = [this] { return app.window().windowTitle().toStdString(); };
+    const std::string saved = title();
+    EXPECT_FALSE(saved.ends_with(" *"));
+    move("MusPitchBar", store().value(Pitch) + 1);
+    EXPECT_EQ(title(), saved + " *");
+    EXPECT_TRUE(get<QLabel>("RzLabel9")->text().endsWith(" *"));
+
+    get<Edit>("FileEdit")->setText("room");
+    get<QAbstractButton>("RzBmpButton120")->click();
+    settle();
+    EXPECT_EQ(title(), saved);
+    EXPECT_FALSE(get<QLabel>("RzLabel9")->text().endsWith(" *"));
+
+    move("MusPitchBar", store().value(Pitch) + 1);
+    EXPECT_EQ(title(), saved + " *");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(title(), saved) << "undone back to the saved image";
+}
+
+TEST_F(WorkflowTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
+    struct Case {
+        const char* what;
+        bool edit;
+        UnsavedAnswer answer;
+        const char* fileName;
+        bool asked;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"cancelled", true, UnsavedAnswer::Cancel, "", true, false},
+        {"saving without a name", true, UnsavedAnswer::Save, "", true, false},
+        {"saved first", true, UnsavedAnswer::Save, "before-close", true, true},
+        {"nothing to save", false, UnsavedAnswer::Cancel, "", false, true},
+        {"discarded", true, UnsavedAnswer::Discard, "", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.window().show();
+        if (c.edit)
+            move("MusPitchBar", store().value(Pitch) + 1);
+        questions.clear();
+        answer = c.answer;
+        get<Edit>("FileEdit")->setText(QString::fromLatin1(c.fileName));
+        get<QAbstractButton>("RzBmpButton3")->click();
+        EXPECT_EQ(questions.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(!app.window().isVisible(), c.closes);
+        if (c.asked) {
+            EXPECT_EQ(questions[0], "当前参数已修改，尚未保存到电脑。是否先保存为预设文件?");
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(presets.path().toStdString()) / "Mode" /
+                                        "R9Mode" / "before-close.Nddt"));
+}
+
+} // namespace
+} // namespace kdsp::test
