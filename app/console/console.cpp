@@ -11,11 +11,13 @@ namespace kdsp {
 Console::Console(MainWindow& window, CommitSink& link, Prompter& prompter)
     : window_(window), prompter_(prompter), gate_(link, applying_), model_(gate_, *this),
       bindings_(window), values_(window, model_, bindings_, focus_, applying_),
-      output_(model_, bindings_, values_), links_(bindings_, language_),
-      modes_(bindings_, model_.store()),
+      edits_(bindings_, values_, focus_, prompter), output_(model_, bindings_, values_),
+      links_(bindings_, language_), modes_(bindings_, model_.store()),
       bands_(model_, bindings_, values_, focus_, [this] { emit redrawRequested(); }),
-      volumes_(model_, bindings_, values_), binder_(model_, bindings_, values_, bands_, volumes_,
-                                                    focus_, *find<BitmapButton>("ExampleBtn2")),
+      volumes_(model_, bindings_, values_),
+      system_(model_, bindings_, values_, language_, [this] { views_.reselect(); }),
+      binder_(model_, bindings_, values_, bands_, volumes_, focus_,
+              *find<BitmapButton>("ExampleBtn2")),
       views_(window, model_, bindings_, output_, links_, focus_, language_, *this) {
     bindings_.build();
     focus_.placeholder = find<Edit>("Example");
@@ -40,10 +42,6 @@ void Console::start() {
 
 void Console::showValue(Control* control, int action, bool fromStore, double value) {
     values_.show(control, action, fromStore ? ValueOrigin::Store : ValueOrigin::Edit, value);
-}
-
-void Console::setActiveEdit(Edit* edit) {
-    focus_.active = edit != nullptr ? edit : focus_.placeholder;
 }
 
 // --- Language --------------------------------------------------------------

@@ -4,12 +4,14 @@
 #include "app/console/control_binder.h"
 #include "app/console/control_bindings.h"
 #include "app/console/edit_focus.h"
+#include "app/console/edit_input.h"
 #include "app/console/link_looks.h"
 #include "app/console/mode_boxes.h"
 #include "app/console/output_section.h"
 #include "app/console/value_presenter.h"
 #include "app/console/view_selector.h"
 #include "app/editors/band_editor.h"
+#include "app/editors/system_settings.h"
 #include "app/editors/volume_bars.h"
 #include "app/graph/graph_host.h"
 #include "model/parameter_model.h"
@@ -101,15 +103,15 @@ public:
 
     // --- Edits ---
     // Turns the active edit's text into a value (ActionSet) or steps it.
-    void applyTypedText(int action) override { applyTypedText(action, ValueOrigin::Edit); }
+    void applyTypedText(int action) override { edits_.applyTypedText(action, ValueOrigin::Edit); }
     Edit* activeEdit() const { return focus_.active; }
-    void setActiveEdit(Edit* edit) override;
+    void setActiveEdit(Edit* edit) override { edits_.setActive(edit); }
     // Whether `edit` is the hidden edit that stands for "none chosen".
     bool isPlaceholder(const Edit* edit) const { return edit == focus_.placeholder; }
     // What a click on a numeric edit does: the edit bound to its tag becomes
     // the active edit with the wheel on it, and its text is made canonical
     // without sending anything.
-    void chooseEdit(Edit* edit) { editClicked(edit); }
+    void chooseEdit(Edit* edit) { edits_.clicked(edit); }
     // The text put back when typed text cannot be used.
     const QString& lastGoodText() const { return focus_.lastGoodText; }
     void setLastGoodText(const QString& text) { focus_.lastGoodText = text; }
@@ -201,20 +203,18 @@ private:
     void connectSpin(SpinButtons* spin);
 
     // refresh.cpp
-    void applyInputLabel();
     void applyRightChannel();
     void applySystemPage();
-    void applyInputSources();
-    void applyOptionPair(BitmapButton* button);
 
-    // handlers.cpp: what a control does when the user works it. The old
-    // WidgetState kind numbers live on as: 0..7 ValuePresenter::highlightBand
-    // (the sheet), 10 ViewSelector::selectViewTab, 11 ToggleTwoState, 14
-    // TogglePhase, 16 OutputSection::autoManualClicked, 17
-    // OutputSection::selectOutputMode, 18 showOptionPair, 19
-    // LinkLooks::selectPairButton, 20 LinkLooks::showConnected, 21 and 23
-    // BandEditor::showType, 24 ViewSelector::selectEffectTab, 25
-    // ViewSelector::selectHintTab. Nothing asks for 12, 13 or 15.
+    // handlers.cpp: what a single-value control does when the user works
+    // it. The old WidgetState kind numbers live on as: 0..7
+    // ValuePresenter::highlightBand (the sheet), 10
+    // ViewSelector::selectViewTab, 11 ToggleTwoState, 14 TogglePhase, 16
+    // OutputSection::autoManualClicked, 17 OutputSection::selectOutputMode,
+    // 18 SystemSettings::showOptionPair, 19 LinkLooks::selectPairButton, 20
+    // LinkLooks::showConnected, 21 and 23 BandEditor::showType, 24
+    // ViewSelector::selectEffectTab, 25 ViewSelector::selectHintTab.
+    // Nothing asks for 12, 13 or 15.
     void barChanged(TrackBar* bar);
     void gainBarChanged(TrackBar* bar);
     void sourceBoxChanged(ComboBox* box);
@@ -223,13 +223,7 @@ private:
     void eqResetClicked();
     void autoManualClicked(BitmapButton* button);
     void singDiscoClicked(BitmapButton* button);
-    void switchPairClicked(BitmapButton* button);
-    void editClicked(Edit* edit);
-    void spinClicked(SpinButtons* spin, int action);
     void panBarMoved(const char* box, int position);
-    void applyTypedText(int action, ValueOrigin origin);
-    // Both buttons of `button`'s option pair show its value (its hint).
-    int showOptionPair(const BitmapButton* button);
 
     MainWindow& window_;
     Prompter& prompter_;
@@ -240,11 +234,13 @@ private:
     Language language_ = Language::Chinese;
     EditFocus focus_;
     ValuePresenter values_;
+    EditInput edits_;
     OutputSection output_;
     LinkLooks links_;
     ModeBoxes modes_;
     BandEditor bands_;
     VolumeBars volumes_;
+    SystemSettings system_;
     ControlBinder binder_;
     ViewSelector views_;
 

@@ -40,7 +40,7 @@ void Console::connectHandlers() {
     // that tab shows.
     for (int band = 0; band < 6; ++band) {
         auto* edit = bindings_.find<Edit>(QString::fromStdString(AuxGainEditName(band, true)));
-        connect(edit, &Edit::clicked, this, [this, edit] { editClicked(edit); });
+        connect(edit, &Edit::clicked, this, [this, edit] { edits_.clicked(edit); });
     }
     if (auto* timer = window_.findChild<QTimer*>(QStringLiteral("Timer1")))
         connect(timer, &QTimer::timeout, this, &Console::tick);
@@ -64,7 +64,8 @@ void Console::connectPanelButtons() {
     for (const char* name : {"SysVolRunBtn1", "SysVolRunBtn2", "SysPanelBtn1", "SysPanelBtn2",
                              "SysLRBtn1", "SysLRBtn2"}) {
         auto* button = find<BitmapButton>(name);
-        connect(button, &QPushButton::clicked, this, [this, button] { switchPairClicked(button); });
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { system_.switchPairClicked(button); });
     }
     connect(find<ToolButton>("RzToolButton11"), &QToolButton::clicked, this,
             &Console::switchLanguage);
@@ -113,7 +114,7 @@ void Console::connectSlotControl(Control* primary, Tag tag) {
         else if (page != PageSystem)
             connect(box, &ComboBox::userChanged, this, [this, box] { sourceBoxChanged(box); });
     } else if (auto* edit = dynamic_cast<Edit*>(primary)) {
-        connect(edit, &Edit::clicked, this, [this, edit] { editClicked(edit); });
+        connect(edit, &Edit::clicked, this, [this, edit] { edits_.clicked(edit); });
     }
 }
 
@@ -131,9 +132,10 @@ void Console::connectCompanion(Control* companion) {
 }
 
 void Console::connectSpin(SpinButtons* spin) {
-    connect(spin, &SpinButtons::upClicked, this, [this, spin] { spinClicked(spin, ActionStepUp); });
+    connect(spin, &SpinButtons::upClicked, this,
+            [this, spin] { edits_.spinClicked(spin, ActionStepUp); });
     connect(spin, &SpinButtons::downClicked, this,
-            [this, spin] { spinClicked(spin, ActionStepDown); });
+            [this, spin] { edits_.spinClicked(spin, ActionStepDown); });
 }
 
 } // namespace kdsp

@@ -25,7 +25,7 @@ void Console::refreshView(int page) {
             for (int s = 0; s < SlotCount[static_cast<std::size_t>(g)]; ++s)
                 binder_.applySlot(makeTag(g, s));
         }
-        applyInputLabel();
+        system_.showInputLabel();
         applyRightChannel();
         views_.showLinkStates();
         output_.showEqPass(selection.CurrentView / 256);
@@ -35,17 +35,6 @@ void Console::refreshView(int page) {
         applySystemPage();
     }
     emit redrawRequested();
-}
-
-void Console::applyInputLabel() {
-    // The input label names the selected source's volume.
-    auto* source = find<ComboBox>("SysInputBox");
-    const int sourceIndex = std::clamp(
-        source->itemIndex() >= 0 ? source->itemIndex() : model_.viewValues().value(PageMusic, 88),
-        0, static_cast<int>(InputSources().size()) - 1);
-    const InputSourceText& sourceText = InputSources()[static_cast<std::size_t>(sourceIndex)];
-    ShowBilingual(find<PlainLabel>("InputLabel"), language_, sourceText.chineseVolumeLabel,
-                  sourceText.englishVolumeLabel);
 }
 
 void Console::applyRightChannel() {
@@ -59,31 +48,10 @@ void Console::applyRightChannel() {
 }
 
 void Console::applySystemPage() {
-    const ParameterStore& store = model_.store();
-    const ViewValues& view = model_.viewValues();
-    find<GroupBox>("SysHintLoadGrop")->setVisible(HintRecallGroupVisible(store));
-    applyOptionPair(
-        find<BitmapButton>(store.value(PageSystem, 3) == 0 ? "SysLRBtn1" : "SysLRBtn2"));
-    applyOptionPair(
-        find<BitmapButton>(store.value(PageSystem, 4) == 0 ? "SysPanelBtn1" : "SysPanelBtn2"));
-    applyOptionPair(
-        find<BitmapButton>(view.value(PageVolume, 9) == 0 ? "SysVolRunBtn1" : "SysVolRunBtn2"));
+    find<GroupBox>("SysHintLoadGrop")->setVisible(HintRecallGroupVisible(model_.store()));
+    system_.showSwitchPairs();
     modes_.fill();
-    applyInputSources();
-}
-
-void Console::applyInputSources() {
-    // The source list follows the box's highest source and the language.
-    auto* source = find<ComboBox>("SysInputBox");
-    const int last = std::clamp(model_.store().value(PageSystem, 20), 0,
-                                static_cast<int>(InputSources().size()) - 1);
-    source->clear();
-    for (int i = 0; i <= last; ++i) {
-        const InputSourceText& text = InputSources()[static_cast<std::size_t>(i)];
-        source->addItem(
-            QtText(language_ == Language::Chinese ? text.chineseName : text.englishName));
-    }
-    source->setItemIndex(model_.viewValues().value(PageMusic, 88));
+    system_.showInputSources();
 }
 
 void Console::showStoredValue(Tag storeTag, int value) {
