@@ -6,6 +6,7 @@
 #include "model/value_scales.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -108,6 +109,20 @@ TEST_F(StoredValuesTest, ApplyingAValueRunsNoHandlerWhileTheUserCommits) {
         EXPECT_TRUE(sink.contains(tag, c.committed));
         sink.sent.clear();
     }
+}
+
+// A click on an edit is the user's, but sends nothing: the text typed into
+// it becomes canonical and is stored, ready for the next commit.
+TEST_F(StoredValuesTest, ClickingAnEditStoresItsCanonicalTextUnsent) {
+    auto* gain = get<Edit>("MusGainEdit1");
+    gain->setText("3");
+    QTest::mouseClick(gain, Qt::LeftButton);
+    EXPECT_EQ(gain->text(), "3.0dB");
+    EXPECT_EQ(store().value(PageMusic, 12), 135);
+    EXPECT_EQ(get<TrackBar>("MusEQGainBar1")->position(), 135);
+    EXPECT_EQ(console.activeEdit(), gain);
+    EXPECT_EQ(console.lastEdit(), (TagValue{makeTag(PageMusic, 12), 135}));
+    EXPECT_TRUE(sink.sent.empty());
 }
 
 } // namespace
