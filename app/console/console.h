@@ -20,7 +20,6 @@
 
 #include <QColor>
 #include <QObject>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>

@@ -21,7 +21,7 @@ struct TagValue {
 // Where a value shown in a control comes from, which decides how it is
 // brought into range and whether it leaves the console.
 enum class ValueOrigin {
-    Store,     // a stored value: shown as it is, committed nowhere
+    Store,     // a stored value: shown as the box holds it, never sent
     Edit,      // the user's value: stepped or limited, then committed
     Canonical, // the user's value made canonical: stored, never sent
 };
