@@ -5,7 +5,6 @@ namespace kdsp {
 
 void Console::bindControls() {
     bindings_.build();
-    flags_.loading = true;
     for (const auto& [name, assigned] : AssignedTags(Bindings())) {
         Control* control = bindings_.byName(QString::fromStdString(name));
         if (control == nullptr)
@@ -15,7 +14,6 @@ void Console::bindControls() {
             control->setHint(QString::fromStdString(assigned.hint));
     }
     ResetStoreForBinding(model_.store());
-    flags_.loading = false;
 }
 
 void Console::adjustBindings() {

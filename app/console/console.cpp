@@ -2,24 +2,27 @@
 
 #include "app/console/input_router.h"
 #include "app/console/window_language.h"
-#include "app/editors/volume_markers.h"
-#include "app/qt_text.h"
 #include "app/window/main_window.h"
-#include "model/value_scales.h"
 
 #include <QTimer>
 
 namespace kdsp {
 
 Console::Console(MainWindow& window, CommitSink& link, Prompter& prompter)
-    : window_(window), prompter_(prompter), gate_(link, flags_), model_(gate_, *this),
-      bindings_(window) {
+    : window_(window), prompter_(prompter), gate_(link, applying_), model_(gate_, *this),
+      bindings_(window), values_(window, model_, bindings_, focus_, applying_),
+      edits_(bindings_, values_, focus_, prompter), output_(model_, bindings_, values_),
+      links_(bindings_, language_), modes_(bindings_, model_.store()),
+      bands_(model_, bindings_, values_, focus_, [this] { emit redrawRequested(); }),
+      volumes_(model_, bindings_, values_),
+      system_(model_, bindings_, values_, language_, [this] { views_.reselect(); }),
+      binder_(model_, bindings_, values_, bands_, volumes_, focus_,
+              *find<BitmapButton>("ExampleBtn2")),
+      views_(window, model_, bindings_, output_, links_, focus_, language_, *this) {
     bindings_.build();
-    volumeMarkers_ = std::make_unique<VolumeMarkers>(bindings_);
-    placeholderEdit_ = find<Edit>("Example");
-    activeEdit_ = find<Edit>("MusFreEdit1");
-    previousEdit_ = placeholderEdit_;
-    modeName_ = [](int, int) { return std::string(); };
+    focus_.placeholder = find<Edit>("Example");
+    focus_.active = find<Edit>("MusFreEdit1");
+    focus_.previous = focus_.placeholder;
     connectHandlers();
     inputs_ = std::make_unique<InputRouter>(window_, *this);
 }
@@ -37,132 +40,8 @@ void Console::start() {
         timer->start();
 }
 
-void Console::connectHandlers() {
-    for (ToolButton* tab : bindings_.viewSelectors)
-        connect(tab, &QToolButton::clicked, this, [this, tab] { selectTab(tab); });
-    for (ToolButton* tab : bindings_.effectSelectors)
-        connect(tab, &QToolButton::clicked, this, [this, tab] { effectTabClicked(tab); });
-    for (ToolButton* tab : bindings_.hintSelectors)
-        connect(tab, &QToolButton::clicked, this, [this, tab] { hintTabClicked(tab); });
-    for (BitmapButton* button : bindings_.linkButtons)
-        connect(button, &QPushButton::clicked, this, [this, button] { linkButtonClick(button); });
-    for (BitmapButton* button : bindings_.outputModeButtons)
-        connect(button, &QPushButton::clicked, this, [this, button] { singDiscoClicked(button); });
-    for (const char* name : {"AutoModeBtn", "ManulModeBtn"}) {
-        auto* button = find<BitmapButton>(name);
-        connect(button, &QPushButton::clicked, this, [this, button] { autoManualClicked(button); });
-    }
-    for (const char* name : {"SysVolRunBtn1", "SysVolRunBtn2", "SysPanelBtn1", "SysPanelBtn2",
-                             "SysLRBtn1", "SysLRBtn2"}) {
-        auto* button = find<BitmapButton>(name);
-        connect(button, &QPushButton::clicked, this, [this, button] { switchPairClicked(button); });
-    }
-    connect(find<ToolButton>("RzToolButton11"), &QToolButton::clicked, this,
-            &Console::switchLanguage);
-    connect(find<BitmapButton>("EQResetBtn"), &QPushButton::clicked, this,
-            &Console::eqResetClicked);
-    connect(find<BitmapButton>(EqPassButtonName.data()), &QPushButton::clicked, this,
-            &Console::eqPassClicked);
-    for (const char* name : {"SysModeBox", "SysMode2Box", "SysMode3Box"}) {
-        auto* box = find<ComboBox>(name);
-        connect(box, &ComboBox::userChanged, this, [this, box] { modeBoxChanged(box); });
-    }
-    const struct {
-        const char* bar;
-        const char* box;
-    } pans[] = {{"MusPanScrollBar", "MusScrollBox"},
-                {"MicPanScrollBar", "MicScrollBox"},
-                {"MainPanScrollBar", "MainScrollBox"}};
-    for (const auto& pan : pans) {
-        const char* box = pan.box;
-        connect(find<ScrollBar>(pan.bar), &QScrollBar::valueChanged, this,
-                [this, box](int position) { panBarMoved(box, position); });
-    }
-
-    // Every bound control gets the generic handler of its kind once; the
-    // handler finds its slot through the sender's tag.
-    QSet<Control*> wired;
-    for (int page = 0; page < PageCount; ++page) {
-        for (int slot = 0; slot < SlotsPerPage; ++slot) {
-            const Tag tag = makeTag(page, slot);
-            const SlotBinding& names = Bindings().at(tag);
-            Control* primary = bindings_.control(tag);
-            if (primary != nullptr && !wired.contains(primary)) {
-                wired.insert(primary);
-                if (auto* bar = dynamic_cast<TrackBar*>(primary)) {
-                    if (page == PageVolume)
-                        connect(bar, &TrackBar::positionChanged, this,
-                                [this, bar] { volumeBarChanged(bar); });
-                    else
-                        connect(bar, &TrackBar::positionChanged, this,
-                                [this, bar] { barChanged(bar); });
-                } else if (auto* button = dynamic_cast<BitmapButton*>(primary)) {
-                    if (button->objectName() == EqPassButtonName.data())
-                        continue;
-                    if (button->isPhaseButton())
-                        connect(button, &QPushButton::clicked, this,
-                                [this, button] { phaseClicked(button); });
-                    else
-                        connect(button, &QPushButton::clicked, this,
-                                [this, button] { muteClicked(button); });
-                } else if (auto* box = dynamic_cast<ComboBox*>(primary)) {
-                    if (names.companionKind == CompanionKind::TypeLabels ||
-                        names.companionKind == CompanionKind::TriggerButtons)
-                        connect(box, &ComboBox::userChanged, this,
-                                [this, box] { typeChanged(box); });
-                    else if (box->hint() == QLatin1String("20") ||
-                             box->hint() == QLatin1String("21"))
-                        connect(box, &ComboBox::userChanged, this,
-                                [this, box] { crossoverTypeChanged(box); });
-                    else if (page != PageSystem)
-                        connect(box, &ComboBox::userChanged, this,
-                                [this, box] { sourceBoxChanged(box); });
-                } else if (auto* edit = dynamic_cast<Edit*>(primary)) {
-                    connect(edit, &Edit::clicked, this, [this, edit] { editClicked(edit); });
-                }
-            }
-            for (int i = 0; i < CompanionCount; ++i) {
-                Control* companion = bindings_.companion(tag, i);
-                if (companion == nullptr || wired.contains(companion))
-                    continue;
-                wired.insert(companion);
-                if (auto* bar = dynamic_cast<TrackBar*>(companion))
-                    connect(bar, &TrackBar::positionChanged, this,
-                            [this, bar] { gainBarChanged(bar); });
-                else if (auto* letter = dynamic_cast<StyledLabel*>(companion))
-                    connect(letter, &StyledLabel::clicked, this,
-                            [this, letter] { typeLetterClicked(letter); });
-                else if (auto* trigger = dynamic_cast<BitmapButton*>(companion))
-                    connect(trigger, &QPushButton::clicked, this,
-                            [this, trigger] { triggerButtonClicked(trigger); });
-                else if (auto* spin = dynamic_cast<SpinButtons*>(companion)) {
-                    connect(spin, &SpinButtons::upClicked, this,
-                            [this, spin] { spinClicked(spin, ActionStepUp); });
-                    connect(spin, &SpinButtons::downClicked, this,
-                            [this, spin] { spinClicked(spin, ActionStepDown); });
-                }
-            }
-        }
-    }
-    // The frequency spin buttons of the bands are no table companions; they
-    // carry their slot from the band strip.
-    for (SpinButtons* spin : window_.findChildren<SpinButtons*>()) {
-        if (wired.contains(spin))
-            continue;
-        wired.insert(spin);
-        connect(spin, &SpinButtons::upClicked, this,
-                [this, spin] { spinClicked(spin, ActionStepUp); });
-        connect(spin, &SpinButtons::downClicked, this,
-                [this, spin] { spinClicked(spin, ActionStepDown); });
-    }
-    // The gain edits of the auxiliary page's second tab are bound only while
-    // that tab shows.
-    for (int band = 0; band < 6; ++band) {
-        auto* edit = bindings_.find<Edit>(QString::fromStdString(AuxGainEditName(band, true)));
-        connect(edit, &Edit::clicked, this, [this, edit] { editClicked(edit); });
-    }
-    if (auto* timer = window_.findChild<QTimer*>(QStringLiteral("Timer1")))
-        connect(timer, &QTimer::timeout, this, &Console::tick);
+void Console::showValue(Control* control, int action, bool fromStore, double value) {
+    values_.show(control, action, fromStore ? ValueOrigin::Store : ValueOrigin::Edit, value);
 }
 
 // --- Language --------------------------------------------------------------
@@ -171,7 +50,7 @@ void Console::setLanguage(Language language) {
     if (language == language_)
         return;
     language_ = language;
-    ShowWindowIn(window_, language, linkConnected_);
+    ShowWindowIn(window_, language, links_.connected());
     emit languageChanged(language);
 }
 
@@ -179,30 +58,11 @@ void Console::switchLanguage() {
     auto* button = find<ToolButton>("RzToolButton11");
     setLanguage(button->tag() == 0 ? Language::English : Language::Chinese);
     button->setTag(1 - button->tag());
-    model_.selection().CurrentView = selectView(currentViewType_);
-    refreshView(model_.selection().CurrentView / 256);
+    views_.reselect();
 }
 
 void Console::showPrompt(std::string_view chinese, std::string_view english) {
     prompter_.showMessage(language_ == Language::Chinese ? chinese : english);
-}
-
-void Console::setBilingual(Control* control, std::string_view chinese, std::string_view english) {
-    const bool inChinese = language_ == Language::Chinese;
-    control->setCaption(QtText(inChinese ? chinese : english));
-    control->setHint(QtText(inChinese ? english : chinese));
-}
-
-void Console::showLinkStatus(std::string_view chinese, std::string_view english) {
-    setBilingual(find<PlainLabel>("LinkLabel"), chinese, english);
-}
-
-void Console::setLinkButtonsConnected(bool connected) {
-    showLinkButtons(connected);
-}
-
-void Console::setModeNameSource(std::function<std::string(int, int)> source) {
-    modeName_ = std::move(source);
 }
 
 // --- Model observer --------------------------------------------------------
@@ -219,10 +79,11 @@ void Console::refreshRequested(int viewPage) {
 // --- Timer --------------------------------------------------
 
 void Console::tick() {
-    if (lastEdit_ == lastDrawn_)
+    const TagValue lastEdit = values_.lastEdit();
+    if (lastEdit == lastDrawn_)
         return;
-    lastDrawn_ = lastEdit_;
-    emit lastEditChanged(lastEdit_);
+    lastDrawn_ = lastEdit;
+    emit lastEditChanged(lastEdit);
 }
 
 bool Console::locked() const {

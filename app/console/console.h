@@ -1,7 +1,18 @@
 #pragma once
 
+#include "app/console/apply_guard.h"
+#include "app/console/control_binder.h"
 #include "app/console/control_bindings.h"
-#include "app/graph/curve_colours.h"
+#include "app/console/edit_focus.h"
+#include "app/console/edit_input.h"
+#include "app/console/link_looks.h"
+#include "app/console/mode_boxes.h"
+#include "app/console/output_section.h"
+#include "app/console/value_presenter.h"
+#include "app/console/view_selector.h"
+#include "app/editors/band_editor.h"
+#include "app/editors/system_settings.h"
+#include "app/editors/volume_bars.h"
 #include "app/graph/graph_host.h"
 #include "model/parameter_model.h"
 #include "presets/bilingual.h"
@@ -9,7 +20,6 @@
 
 #include <QColor>
 #include <QObject>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,31 +29,14 @@ namespace kdsp {
 
 class MainWindow;
 class InputRouter;
-class VolumeMarkers;
-
-// The three flags that keep values the console pushes into its own controls
-// from coming back as user edits. Each is set and cleared inside one
-// operation.
-struct ConsoleFlags {
-    bool loading = false;           // binding or refreshing: no last edit, no highlighting
-    bool sendingSuppressed = false; // committed values are stored but not sent
-    bool trackBarGuard = false;     // showValue is moving a bar: its handler stays out
-};
-
-// A (view tag, value) pair; the last edit is what the graph repaints next.
-struct TagValue {
-    Tag tag = -1;
-    int value = 0;
-    friend bool operator==(const TagValue&, const TagValue&) = default;
-};
 
 // The console behind the main window: binds every control to its page and
-// slot, shows stored values, sends user changes through the model to the
-// link, selects what the shared panels stand for, and switches language.
+// slot, wires the user's handlers, and coordinates the parts that show
+// values, select views, and show the link, the modes and the outputs.
 //
-// Committed changes go to `link` unless sending is suppressed. Messages to
-// the user go through `prompter`.
-class Console : public QObject, public GraphHost, private ModelObserver {
+// Committed changes go to `link`; nothing is sent while stored values are
+// being applied. Messages to the user go through `prompter`.
+class Console : public QObject, public GraphHost, private ModelObserver, private ViewEvents {
     Q_OBJECT
 public:
     Console(MainWindow& window, CommitSink& link, Prompter& prompter);
@@ -52,7 +45,6 @@ public:
     ParameterModel& model() { return model_; }
     const ParameterModel& model() const { return model_; }
     const ControlBindings& bindings() const { return bindings_; }
-    ConsoleFlags& flags() { return flags_; }
 
     // The first-show step: binds, resets every equaliser, selects the music
     // page and starts the window timer. Runs once; the window's first show
@@ -68,11 +60,11 @@ public:
     // ActionSet, ActionStepUp or ActionStepDown; `fromStore` values are not
     // sent back.
     void showValue(Control* control, int action, bool fromStore, double value) override;
-    // Pushes the stored values of view page `page` (ResetAllPages for all)
-    // into the controls with sending suppressed.
-    void refreshView(int page);
+    // Applies the stored values of view page `page` (ResetAllPages for all)
+    // to the controls; nothing is sent.
+    void refreshView(int page) override;
     // Greys the output section in automatic mode.
-    void setOutputEditing(bool enabled);
+    void setOutputEditing(bool enabled) { output_.setOutputEditing(enabled); }
     // A value the box reported for `storeTag` (already in the store), shown
     // wherever the current view shows that address; nothing is sent.
     void showStoredValue(Tag storeTag, int value);
@@ -80,11 +72,11 @@ public:
     void refreshAfterDownload();
 
     // --- View selection and channel links ---
-    int selectView(int viewType);
-    void linkButtonClick(BitmapButton* button);
-    void copyChannel();
+    int selectView(int viewType) { return views_.selectView(viewType); }
+    void linkButtonClick(BitmapButton* button) { views_.linkButtonClick(button); }
+    void copyChannel() { views_.copyChannel(); }
     // A page tab was clicked.
-    void selectTab(ToolButton* tab);
+    void selectTab(ToolButton* tab) { views_.selectTab(tab); }
 
     // --- Language ---
     Language language() const { return language_; }
@@ -96,52 +88,54 @@ public:
 
     // --- Link on screen ---
     // LinkLabel: the console language's text as caption, the other as hint.
-    void showLinkStatus(std::string_view chinese, std::string_view english);
+    void showLinkStatus(std::string_view chinese, std::string_view english) {
+        links_.showStatus(chinese, english);
+    }
     // The connected look (LinkBtn pressed, "断开") or the disconnected one.
-    void setLinkButtonsConnected(bool connected);
-    bool linkButtonsConnected() const { return linkConnected_; }
+    void setLinkButtonsConnected(bool connected) { links_.showConnected(connected); }
+    bool linkButtonsConnected() const { return links_.connected(); }
     // Where the refresh reads the names of the box's modes (list 0 system,
     // 1 hint; index 0..15).
-    void setModeNameSource(std::function<std::string(int list, int index)> source);
+    void setModeNameSource(std::function<std::string(int list, int index)> source) {
+        modes_.setNameSource(std::move(source));
+    }
 
     // --- Edits ---
     // Turns the active edit's text into a value (ActionSet) or steps it.
-    void applyTypedText(int action) override;
-    Edit* activeEdit() const { return activeEdit_; }
-    void setActiveEdit(Edit* edit) override;
+    void applyTypedText(int action) override { edits_.applyTypedText(action, ValueOrigin::Edit); }
+    Edit* activeEdit() const { return focus_.active; }
+    void setActiveEdit(Edit* edit) override { edits_.setActive(edit); }
     // Whether `edit` is the hidden edit that stands for "none chosen".
-    bool isPlaceholder(const Edit* edit) const { return edit == placeholderEdit_; }
+    bool isPlaceholder(const Edit* edit) const { return edit == focus_.placeholder; }
     // What a click on a numeric edit does: the edit bound to its tag becomes
     // the active edit with the wheel on it, and its text is made canonical
     // without sending anything.
-    void chooseEdit(Edit* edit) { editClicked(edit); }
+    void chooseEdit(Edit* edit) { edits_.clicked(edit); }
     // The text put back when typed text cannot be used.
-    const QString& lastGoodText() const { return lastGoodText_; }
-    void setLastGoodText(const QString& text) { lastGoodText_ = text; }
+    const QString& lastGoodText() const { return focus_.lastGoodText; }
+    void setLastGoodText(const QString& text) { focus_.lastGoodText = text; }
 
     // --- Mode boxes ---
     // Puts the chosen mode's name into the box's name edit.
-    void modeBoxChanged(ComboBox* box);
+    void modeBoxChanged(ComboBox* box) { modes_.showChosenName(box); }
     // The box has stored a mode of list `list` (0 system, 1 hint): its mode
     // boxes show the names again, keeping the mode chosen.
-    void rebuildModeList(int list);
+    void rebuildModeList(int list) { modes_.rebuild(list); }
     // The one-click mode buttons show the recalled system mode.
-    void showFactoryModeButtons();
+    void showFactoryModeButtons() { modes_.showFactoryModeButtons(); }
 
     // --- Window state read by the graph and the tests ---
-    int currentViewType() const { return currentViewType_; }
+    int currentViewType() const { return views_.currentViewType(); }
     int currentView() const override { return model_.selection().CurrentView; }
-    int lastEffectTab() const { return lastEffectTab_; }
-    bool manualMode() const override { return manual_; }
-    int eqPassState(int viewPage) const { return eqPassState_[static_cast<std::size_t>(viewPage)]; }
-    int selectedBand(int sheet) const override {
-        return selectedBand_[static_cast<std::size_t>(sheet)];
-    }
-    TagValue lastEdit() const { return lastEdit_; }
-    QColor curveColour() const override { return curveColour_; }
-    bool wheelTarget() const { return wheelTarget_; }
+    int lastEffectTab() const { return views_.lastEffectTab(); }
+    bool manualMode() const override { return output_.manual(); }
+    int eqPassState(int viewPage) const { return output_.eqPassState(viewPage); }
+    int selectedBand(int sheet) const override { return values_.selectedBand(sheet); }
+    TagValue lastEdit() const { return values_.lastEdit(); }
+    QColor curveColour() const override { return output_.curveColour(); }
+    bool wheelTarget() const { return focus_.wheel; }
     // The unlock panel shows: the console waits for the box's password.
-    bool locked() const;
+    bool locked() const override;
     bool captureFrozen() const override { return captureFrozen_; }
     // Switching the analyser on lets captured sound through again.
     void setCaptureFrozen(bool frozen) override { captureFrozen_ = frozen; }
@@ -152,7 +146,7 @@ public:
     // --- The rest of the graph's view (console_graph_host.cpp) ---
     const ViewValues& viewValues() const override;
     bool auxSecondSet() const override;
-    bool refreshing() const override { return flags_.loading; }
+    bool refreshing() const override { return applying_.active(); }
     Control* boundControl(Tag tag) const override { return bindings_.control(tag); }
     Control* readoutOf(Tag tag) const override { return bindings_.readout(tag); }
     void watchRepaints(QObject* receiver, std::function<void()> redraw,
@@ -173,112 +167,86 @@ signals:
     void downloadShown();
 
 private:
+    // Sends what the user commits; a value committed while stored values are
+    // being applied stays in the console.
     class SendGate : public CommitSink {
     public:
-        SendGate(CommitSink& link, const ConsoleFlags& flags) : link_(link), flags_(flags) {}
+        SendGate(CommitSink& link, const ApplyGuard& applying) : link_(link), applying_(applying) {}
         void sendParameter(Tag storeTag, std::int32_t value) override {
-            if (!flags_.sendingSuppressed)
+            if (!applying_.active())
                 link_.sendParameter(storeTag, value);
         }
 
     private:
         CommitSink& link_;
-        const ConsoleFlags& flags_;
+        const ApplyGuard& applying_;
     };
 
     // ModelObserver
     void musicInputGainEnabled(bool enabled) override;
     void refreshRequested(int viewPage) override;
 
-    // console.cpp
-    void connectHandlers();
+    // ViewEvents
+    void aboutToChangeView() override { emit viewChanging(); }
+    void redraw() override { emit redrawRequested(); }
+
     template <class T> T* find(const char* name) const {
         return bindings_.find<T>(QString::fromLatin1(name));
     }
-    void setBilingual(Control* control, std::string_view chinese, std::string_view english);
 
-    // show_value.cpp
-    void refreshSlot(int page, int slot);
-    void refreshSystemPage();
-    void fillModeBoxes();
-    void fillModeBox(const char* name, int list, int selected);
+    // console_wiring.cpp: every control gets its user handler once.
+    void connectHandlers();
+    void connectPanelButtons();
+    void connectSlotControl(Control* control, Tag tag);
+    void connectCompanion(Control* companion);
+    void connectSpin(SpinButtons* spin);
 
-    // widget_state.cpp: the looks the console's WidgetState procedure chose
-    // by number. Tracing an old number: 0..7 highlightBand (the sheet),
-    // 10 selectViewTab, 11 ToggleTwoState, 14 togglePhase, 16
-    // selectAutoManual, 17 selectOutputMode, 18 showOptionPair, 19
-    // selectLinkButton, 20 showLinkButtons, 21 highlightTypeLetter, 23
-    // pressTypeTrigger, 24 selectEffectTab, 25 selectHintTab. Nothing here
-    // asks for 12, 13 or 15.
-    // The tab's view is selected and returned (CurrentView).
-    int selectViewTab(ToolButton* tab);
-    int togglePhase(BitmapButton* button);
-    // The mode buttons show `button` chosen; 1 manual or disco, else 0.
-    int selectAutoManual(const BitmapButton* button);
-    int selectOutputMode(const BitmapButton* button);
-    // Both buttons of `button`'s option pair show its value (its hint).
-    int showOptionPair(const BitmapButton* button);
-    // 1 for the middle (linked) button of the three, else 0.
-    int selectLinkButton(const BitmapButton* button);
-    void showLinkButtons(bool connected);
-    // The type letters and trigger buttons beside a band type box.
-    void highlightTypeLetter(const Control* letter);
-    void pressTypeTrigger(Control* trigger);
-    void selectEffectTab(ToolButton* tab);
-    void selectHintTab(ToolButton* tab);
-    void highlightBand(Control* control, int sheet);
-    // EQ Reset is offered while the page's equaliser is not bypassed.
-    void updateEqResetButton();
+    // refresh.cpp
+    void applyRightChannel();
+    void applySystemPage();
 
-    // handlers.cpp: what a control does when the user (or a refresh) works it
+    // handlers.cpp: what a single-value control does when the user works
+    // it. The old WidgetState kind numbers live on as: 0..7
+    // ValuePresenter::highlightBand (the sheet), 10
+    // ViewSelector::selectViewTab, 11 ToggleTwoState, 14 TogglePhase, 16
+    // OutputSection::autoManualClicked, 17 OutputSection::selectOutputMode,
+    // 18 SystemSettings::showOptionPair, 19 LinkLooks::selectPairButton, 20
+    // LinkLooks::showConnected, 21 and 23 BandEditor::showType, 24
+    // ViewSelector::selectEffectTab, 25 ViewSelector::selectHintTab.
+    // Nothing asks for 12, 13 or 15.
     void barChanged(TrackBar* bar);
     void gainBarChanged(TrackBar* bar);
-    void volumeBarChanged(TrackBar* bar);
-    void typeChanged(ComboBox* box);
-    void typeLetterClicked(StyledLabel* letter);
-    void triggerButtonClicked(BitmapButton* button);
-    void crossoverTypeChanged(ComboBox* box);
     void sourceBoxChanged(ComboBox* box);
     void phaseClicked(BitmapButton* button);
     void muteClicked(BitmapButton* button);
-    void eqPassClicked();
     void eqResetClicked();
     void autoManualClicked(BitmapButton* button);
     void singDiscoClicked(BitmapButton* button);
-    void switchPairClicked(BitmapButton* button);
-    void effectTabClicked(ToolButton* tab);
-    void hintTabClicked(ToolButton* tab);
-    void editClicked(Edit* edit);
-    void spinClicked(SpinButtons* spin, int action);
     void panBarMoved(const char* box, int position);
 
     MainWindow& window_;
     Prompter& prompter_;
-    ConsoleFlags flags_;
+    ApplyGuard applying_;
     SendGate gate_;
     ParameterModel model_;
     ControlBindings bindings_;
-
     Language language_ = Language::Chinese;
-    int currentViewType_ = 0;
-    int lastEffectTab_ = 0;
-    bool wheelTarget_ = false;
-    bool manual_ = true;
+    EditFocus focus_;
+    ValuePresenter values_;
+    EditInput edits_;
+    OutputSection output_;
+    LinkLooks links_;
+    ModeBoxes modes_;
+    BandEditor bands_;
+    VolumeBars volumes_;
+    SystemSettings system_;
+    ControlBinder binder_;
+    ViewSelector views_;
+
     bool started_ = false;
-    bool linkConnected_ = false;
     bool captureFrozen_ = false;
-    std::array<int, PageCount> eqPassState_{};
-    std::array<int, 9> selectedBand_{};
-    TagValue lastEdit_;
     TagValue lastDrawn_;
-    QColor curveColour_ = CurveColour();
-    Edit* activeEdit_ = nullptr;
-    Edit* previousEdit_ = nullptr;
-    Edit* placeholderEdit_ = nullptr;
-    QString lastGoodText_;
-    std::unique_ptr<VolumeMarkers> volumeMarkers_;
     std::unique_ptr<InputRouter> inputs_;
-    std::function<std::string(int, int)> modeName_;
 };
 
 } // namespace kdsp

@@ -12,22 +12,32 @@ int valueOf(const Control* control) {
 
 } // namespace
 
+void ShowTwoState(Control* control, int value) {
+    control->setHint(QString::number(value));
+    if (auto* button = dynamic_cast<BitmapButton*>(control))
+        button->setLook(value != 0 ? Look::Down : Look::Up);
+}
+
+void ShowPhase(BitmapButton* button, const BitmapButton& faces, int value) {
+    button->setCaption(QString());
+    button->setPictures(faces.upPicture(), faces.downPicture());
+    ShowTwoState(button, value);
+}
+
 int ToggleTwoState(Control* control) {
     if (control == nullptr)
         return 0;
     const int value = 1 - valueOf(control);
-    control->setHint(QString::number(value));
-    if (auto* button = dynamic_cast<BitmapButton*>(control))
-        button->setLook(value != 0 ? Look::Down : Look::Up);
+    ShowTwoState(control, value);
     return value;
 }
 
 int TogglePhase(BitmapButton* button, const BitmapButton& faces) {
     if (button == nullptr)
         return 0;
-    button->setCaption(QString());
-    button->setPictures(faces.upPicture(), faces.downPicture());
-    return ToggleTwoState(button);
+    const int value = 1 - valueOf(button);
+    ShowPhase(button, faces, value);
+    return value;
 }
 
 void SelectInGroup(std::span<ToolButton* const> group, const ToolButton* selected) {

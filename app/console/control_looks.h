@@ -8,6 +8,13 @@ namespace kdsp {
 
 // Looks of controls that need nothing but the controls themselves.
 
+// A two-state control (its hint "0" or "1") shows `value`; a bitmap button
+// shows pressed while on.
+void ShowTwoState(Control* control, int value);
+
+// ShowTwoState for a phase button, which takes its faces from `faces`.
+void ShowPhase(BitmapButton* button, const BitmapButton& faces, int value);
+
 // Flips a two-state control (its hint "0" or "1"); a bitmap button shows
 // pressed while on. Returns the new value.
 int ToggleTwoState(Control* control);

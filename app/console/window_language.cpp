@@ -1,6 +1,7 @@
 #include "app/console/window_language.h"
 
 #include "app/controls/buttons.h"
+#include "app/qt_text.h"
 #include "app/window/main_window.h"
 
 #include <QAction>
@@ -59,6 +60,13 @@ bool swapsCaption(ControlKind kind) {
 }
 
 } // namespace
+
+void ShowBilingual(Control* control, Language language, std::string_view chinese,
+                   std::string_view english) {
+    const bool inChinese = language == Language::Chinese;
+    control->setCaption(QtText(inChinese ? chinese : english));
+    control->setHint(QtText(inChinese ? english : chinese));
+}
 
 void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {

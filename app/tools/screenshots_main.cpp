@@ -178,6 +178,33 @@ bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     return panel->isVisible() && window.grab().save(dir.filePath("unlock-panel.png"));
 }
 
+// Every view in Chinese, then in English; the number saved, or -1 after
+// telling `err` what failed.
+int SaveEveryView(kdsp::MainWindow& window, const QDir& dir, QTextStream& err) {
+    int saved = 0;
+    for (const char* language : {"zh", "en"}) {
+        for (std::size_t i = 0; i < std::size(Views); ++i) {
+            const View& view = Views[i];
+            if (!click(window, view.tab) || (view.subTab && !click(window, view.subTab))) {
+                err << "kdsp-screenshots: no control " << view.tab << '\n';
+                return -1;
+            }
+            const QString name = QString("%1-%2-%3%4.png")
+                                     .arg(language)
+                                     .arg(i + 1, 2, 10, QChar('0'))
+                                     .arg(view.tab)
+                                     .arg(view.subTab ? QString("-") + view.subTab : QString());
+            if (!window.grab().save(dir.filePath(name))) {
+                err << "kdsp-screenshots: cannot write " << dir.filePath(name) << '\n';
+                return -1;
+            }
+            ++saved;
+        }
+        click(window, "RzToolButton11"); // the other language
+    }
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -212,28 +239,9 @@ int main(int argc, char** argv) {
     }
     settle(500);
 
-    int saved = 0;
-    for (const char* language : {"zh", "en"}) {
-        for (std::size_t i = 0; i < std::size(Views); ++i) {
-            const View& view = Views[i];
-            if (!click(console.window(), view.tab) ||
-                (view.subTab && !click(console.window(), view.subTab))) {
-                err << "kdsp-screenshots: no control " << view.tab << '\n';
-                return 1;
-            }
-            const QString name = QString("%1-%2-%3%4.png")
-                                     .arg(language)
-                                     .arg(i + 1, 2, 10, QChar('0'))
-                                     .arg(view.tab)
-                                     .arg(view.subTab ? QString("-") + view.subTab : QString());
-            if (!console.window().grab().save(dir.filePath(name))) {
-                err << "kdsp-screenshots: cannot write " << dir.filePath(name) << '\n';
-                return 1;
-            }
-            ++saved;
-        }
-        click(console.window(), "RzToolButton11"); // the other language
-    }
+    int saved = SaveEveryView(console.window(), dir, err);
+    if (saved < 0)
+        return 1;
     if (!GraphAtWork(console.window(), dir)) {
         err << "kdsp-screenshots: cannot show the graph at work\n";
         return 1;

@@ -38,7 +38,7 @@ TEST_F(ConsoleTest, ARefreshShowsEveryValueAndSendsNothing) {
     EXPECT_TRUE(sink.contains(makeTag(0, 5), 205));
 }
 
-TEST_F(ConsoleTest, TwoStateButtonsEndInTheirStoredStateThroughTheirHandlers) {
+TEST_F(ConsoleTest, TwoStateButtonsEndInTheirStoredState) {
     struct Case {
         const char* button;
         int page, slot, value;

@@ -1,0 +1,141 @@
+#include "app/console/console.h"
+#include "app/window/main_window.h"
+#include "model/value_scales.h"
+
+#include <QScrollBar>
+#include <QTimer>
+
+namespace kdsp {
+
+void Console::connectHandlers() {
+    connectPanelButtons();
+    // Every bound control gets the generic handler of its kind once; the
+    // handler finds its slot through the sender's tag.
+    QSet<Control*> wired;
+    for (int page = 0; page < PageCount; ++page) {
+        for (int slot = 0; slot < SlotsPerPage; ++slot) {
+            const Tag tag = makeTag(page, slot);
+            Control* primary = bindings_.control(tag);
+            if (primary != nullptr && !wired.contains(primary)) {
+                wired.insert(primary);
+                connectSlotControl(primary, tag);
+            }
+            for (int i = 0; i < CompanionCount; ++i) {
+                Control* companion = bindings_.companion(tag, i);
+                if (companion == nullptr || wired.contains(companion))
+                    continue;
+                wired.insert(companion);
+                connectCompanion(companion);
+            }
+        }
+    }
+    // The frequency spin buttons of the bands are no table companions; they
+    // carry their slot from the band strip.
+    for (SpinButtons* spin : window_.findChildren<SpinButtons*>()) {
+        if (!wired.contains(spin))
+            connectSpin(spin);
+        wired.insert(spin);
+    }
+    // The gain edits of the auxiliary page's second tab are bound only while
+    // that tab shows.
+    for (int band = 0; band < 6; ++band) {
+        auto* edit = bindings_.find<Edit>(QString::fromStdString(AuxGainEditName(band, true)));
+        connect(edit, &Edit::clicked, this, [this, edit] { edits_.clicked(edit); });
+    }
+    if (auto* timer = window_.findChild<QTimer*>(QStringLiteral("Timer1")))
+        connect(timer, &QTimer::timeout, this, &Console::tick);
+}
+
+void Console::connectPanelButtons() {
+    for (ToolButton* tab : bindings_.viewSelectors)
+        connect(tab, &QToolButton::clicked, this, [this, tab] { selectTab(tab); });
+    for (ToolButton* tab : bindings_.effectSelectors)
+        connect(tab, &QToolButton::clicked, this, [this, tab] { views_.effectTabClicked(tab); });
+    for (ToolButton* tab : bindings_.hintSelectors)
+        connect(tab, &QToolButton::clicked, this, [this, tab] { views_.hintTabClicked(tab); });
+    for (BitmapButton* button : bindings_.linkButtons)
+        connect(button, &QPushButton::clicked, this, [this, button] { linkButtonClick(button); });
+    for (BitmapButton* button : bindings_.outputModeButtons)
+        connect(button, &QPushButton::clicked, this, [this, button] { singDiscoClicked(button); });
+    for (const char* name : {"AutoModeBtn", "ManulModeBtn"}) {
+        auto* button = find<BitmapButton>(name);
+        connect(button, &QPushButton::clicked, this, [this, button] { autoManualClicked(button); });
+    }
+    for (const char* name : {"SysVolRunBtn1", "SysVolRunBtn2", "SysPanelBtn1", "SysPanelBtn2",
+                             "SysLRBtn1", "SysLRBtn2"}) {
+        auto* button = find<BitmapButton>(name);
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { system_.switchPairClicked(button); });
+    }
+    connect(find<ToolButton>("RzToolButton11"), &QToolButton::clicked, this,
+            &Console::switchLanguage);
+    connect(find<BitmapButton>("EQResetBtn"), &QPushButton::clicked, this,
+            &Console::eqResetClicked);
+    connect(find<BitmapButton>(EqPassButtonName.data()), &QPushButton::clicked, this,
+            [this] { output_.eqPassClicked(); });
+    for (const char* name : {"SysModeBox", "SysMode2Box", "SysMode3Box"}) {
+        auto* box = find<ComboBox>(name);
+        connect(box, &ComboBox::userChanged, this, [this, box] { modeBoxChanged(box); });
+    }
+    const struct {
+        const char* bar;
+        const char* box;
+    } pans[] = {{"MusPanScrollBar", "MusScrollBox"},
+                {"MicPanScrollBar", "MicScrollBox"},
+                {"MainPanScrollBar", "MainScrollBox"}};
+    for (const auto& pan : pans) {
+        const char* box = pan.box;
+        connect(find<ScrollBar>(pan.bar), &QScrollBar::valueChanged, this,
+                [this, box](int position) { panBarMoved(box, position); });
+    }
+}
+
+void Console::connectSlotControl(Control* primary, Tag tag) {
+    const int page = pageOf(tag);
+    if (auto* bar = dynamic_cast<TrackBar*>(primary)) {
+        if (page == PageVolume)
+            connect(bar, &TrackBar::positionChanged, this, [this, bar] { volumes_.moved(bar); });
+        else
+            connect(bar, &TrackBar::positionChanged, this, [this, bar] { barChanged(bar); });
+    } else if (auto* button = dynamic_cast<BitmapButton*>(primary)) {
+        if (button->objectName() == EqPassButtonName.data())
+            return;
+        if (button->isPhaseButton())
+            connect(button, &QPushButton::clicked, this, [this, button] { phaseClicked(button); });
+        else
+            connect(button, &QPushButton::clicked, this, [this, button] { muteClicked(button); });
+    } else if (auto* box = dynamic_cast<ComboBox*>(primary)) {
+        const CompanionKind companions = Bindings().at(tag).companionKind;
+        if (companions == CompanionKind::TypeLabels || companions == CompanionKind::TriggerButtons)
+            connect(box, &ComboBox::userChanged, this, [this, box] { bands_.typeChanged(box); });
+        else if (box->hint() == QLatin1String("20") || box->hint() == QLatin1String("21"))
+            connect(box, &ComboBox::userChanged, this,
+                    [this, box] { bands_.crossoverTypeChanged(box); });
+        else if (page != PageSystem)
+            connect(box, &ComboBox::userChanged, this, [this, box] { sourceBoxChanged(box); });
+    } else if (auto* edit = dynamic_cast<Edit*>(primary)) {
+        connect(edit, &Edit::clicked, this, [this, edit] { edits_.clicked(edit); });
+    }
+}
+
+void Console::connectCompanion(Control* companion) {
+    if (auto* bar = dynamic_cast<TrackBar*>(companion))
+        connect(bar, &TrackBar::positionChanged, this, [this, bar] { gainBarChanged(bar); });
+    else if (auto* letter = dynamic_cast<StyledLabel*>(companion))
+        connect(letter, &StyledLabel::clicked, this,
+                [this, letter] { bands_.typeLetterClicked(letter); });
+    else if (auto* trigger = dynamic_cast<BitmapButton*>(companion))
+        connect(trigger, &QPushButton::clicked, this,
+                [this, trigger] { bands_.triggerButtonClicked(trigger); });
+    else if (auto* spin = dynamic_cast<SpinButtons*>(companion))
+        connectSpin(spin);
+}
+
+void Console::connectSpin(SpinButtons* spin) {
+    connect(spin, &SpinButtons::upClicked, this,
+            [this, spin] { edits_.spinClicked(spin, ActionStepUp); });
+    connect(spin, &SpinButtons::downClicked, this,
+            [this, spin] { edits_.spinClicked(spin, ActionStepDown); });
+}
+
+} // namespace kdsp

@@ -1,0 +1,35 @@
+#include "app/console/link_looks.h"
+
+#include "app/console/control_looks.h"
+#include "app/console/window_language.h"
+
+namespace kdsp {
+
+using Look = BitmapButton::Look;
+
+LinkLooks::LinkLooks(const ControlBindings& bindings, const Language& language)
+    : bindings_(bindings), language_(language) {}
+
+void LinkLooks::showStatus(std::string_view chinese, std::string_view english) {
+    ShowBilingual(find<PlainLabel>("LinkLabel"), language_, chinese, english);
+}
+
+void LinkLooks::showConnected(bool connected) {
+    auto* link = find<BitmapButton>("LinkBtn");
+    auto* unlink = find<BitmapButton>("UnLinkBtn");
+    const bool chinese = language_ == Language::Chinese;
+    connected_ = connected;
+    link->setLook(connected ? Look::Down : Look::Up);
+    unlink->setLook(connected ? Look::Up : Look::Down);
+    if (connected)
+        link->setCaption(chinese ? QStringLiteral("断开") : QStringLiteral("Unlink"));
+    else
+        link->setCaption(chinese ? QStringLiteral("联机") : QStringLiteral("link"));
+}
+
+int LinkLooks::selectPairButton(const BitmapButton* button) {
+    PressInGroup(bindings_.linkButtons, button);
+    return button == bindings_.linkButtons[1] ? 1 : 0;
+}
+
+} // namespace kdsp

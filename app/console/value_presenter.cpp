@@ -1,0 +1,195 @@
+#include "app/console/value_presenter.h"
+
+#include "app/qt_text.h"
+#include "app/window/band_strip.h"
+#include "app/window/main_window.h"
+#include "model/address_resolution.h"
+#include "model/value_scales.h"
+
+#include <QSignalBlocker>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+namespace kdsp {
+
+namespace {
+
+// Halves to even, saturating.
+int toIndex(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(std::nearbyint(value));
+}
+
+int kindOf(const Control* control) {
+    return control->hint().toInt();
+}
+
+// The value kind `c` shows, if any: edits and panes by their kind, type
+// boxes only when they carry one, panes only from kind 6.
+std::optional<int> shownKind(const Control* c) {
+    const ControlKind classKind = c->kind();
+    if (classKind == ControlKind::ComboBox && c->hint().isEmpty())
+        return std::nullopt;
+    if (classKind != ControlKind::Edit && classKind != ControlKind::StatusPane &&
+        classKind != ControlKind::ComboBox)
+        return std::nullopt;
+    const int kind = kindOf(c);
+    if (classKind == ControlKind::StatusPane && kind < 6)
+        return std::nullopt;
+    return kind;
+}
+
+} // namespace
+
+ValuePresenter::ValuePresenter(MainWindow& window, ParameterModel& model,
+                               const ControlBindings& bindings, EditFocus& focus,
+                               const ApplyGuard& applying)
+    : window_(window), model_(model), bindings_(bindings), focus_(focus), applying_(applying) {}
+
+void ValuePresenter::show(Control* c, int action, ValueOrigin origin, double value) {
+    if (c == nullptr)
+        return;
+    const std::optional<int> shown = shownKind(c);
+    if (!shown)
+        return;
+    const int kind = *shown;
+    const bool fromStore = origin == ValueOrigin::Store;
+    const Tag tag = model_.resolveQSlot(c->tag());
+    const int i = shownValue(c, kind, action, fromStore, toIndex(value), tag);
+    if (kind >= 2 && kind <= 5) {
+        // Only the user chooses the edit the wheel and the arrows act on.
+        if (kind == 2 && !fromStore) {
+            if (auto* edit = dynamic_cast<Edit*>(bindings_.control(tag)))
+                focus_.active = edit;
+        }
+        if (const int sheet = SheetOfPage(tag); sheet <= 7)
+            highlightBand(c, sheet);
+    }
+    moveBar(tag, i);
+    if (kind >= 0 && kind <= 4)
+        storeUnsent(tag, i);
+    if (origin == ValueOrigin::Edit)
+        model_.commitValue(tag, i);
+    else if (origin == ValueOrigin::Canonical)
+        storeUnsent(tag, i);
+    if (kind >= 0 && kind <= 7 && !applying_.active())
+        lastEdit_ = {tag, i};
+}
+
+int ValuePresenter::shownValue(Control* c, int kind, int action, bool fromStore, int i, Tag tag) {
+    ViewValues& view = model_.viewValues();
+    const ValueContext context = ValueContextFor(tag, view, model_.selection().CurrentViewPage);
+    switch (kind) {
+    case 1:
+        i = std::min(i, 3);
+        if (auto* box = dynamic_cast<ComboBox*>(c))
+            box->setItemIndex(i);
+        return i;
+    case 2:
+    case 3:
+    case 5:
+        // What the box holds is shown as it is, short of the scale's end;
+        // the narrower ranges of a view are for editing only.
+        i = fromStore ? std::min(i, LimitValue(kind, INT_MAX, {}))
+                      : StepValue(kind, i, action, context);
+        break;
+    case 4:
+        if (fromStore) {
+            i = view.value(tag);
+            if (i > QCount - 1) {
+                i = QCount - 1;
+                view.setValue(tag, i);
+            }
+        } else {
+            i = StepValue(kind, i, action, context);
+        }
+        break;
+    case 27:
+    case 28:
+        i = fromStore ? LimitValue(kind, i, context) : StepValue(kind, i, action, context);
+        if (fromStore) {
+            view.setValue(tag, i);
+            model_.store().setValue(tag, i);
+        }
+        break;
+    default:
+        if (kind < 6 || kind > 26)
+            return i;
+        i = LimitValue(kind, i, context);
+        break;
+    }
+    c->setCaption(QtText(FormatValue(kind, i)));
+    return i;
+}
+
+void ValuePresenter::storeUnsent(Tag viewTag, int value) {
+    model_.viewValues().setValue(viewTag, value);
+    model_.store().setValue(model_.resolveStoreTag(viewTag), value);
+}
+
+void ValuePresenter::moveBar(Tag tag, int position) {
+    TrackBar* bar = dynamic_cast<TrackBar*>(bindings_.control(tag));
+    if (bar == nullptr)
+        bar = dynamic_cast<TrackBar*>(bindings_.companion(tag, 0));
+    if (bar == nullptr)
+        return;
+    const QSignalBlocker quiet(bar);
+    bar->setPosition(position);
+}
+
+void ValuePresenter::highlightBand(Control* c, int sheet) {
+    if (applying_.active() || c->kind() != ControlKind::Edit)
+        return;
+    const int band = BandOfTag(c->tag()) / 256;
+    selectedBand_[static_cast<std::size_t>(sheet)] = band;
+    if (focus_.active != focus_.previous)
+        shadeChosenEdit(sheet, band);
+    scrollBandIntoView(band);
+}
+
+void ValuePresenter::shadeChosenEdit(int sheet, int band) {
+    const bool reverb = sheet == 2 && model_.selection().CurrentEffectPage == PageReverb;
+    const std::vector<StyledLabel*>& labels =
+        reverb ? bindings_.reverbNumberLabels
+               : bindings_.numberLabels[static_cast<std::size_t>(sheet)];
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i]->setOpaque(static_cast<int>(i) == band);
+    if (focus_.active != nullptr && bindings_.isPrimary(focus_.active))
+        focus_.active->setShade(Edit::Shade::Active);
+    if (focus_.previous != nullptr && bindings_.isPrimary(focus_.previous))
+        focus_.previous->setShade(Edit::Shade::Previous);
+    focus_.previous = focus_.active;
+}
+
+void ValuePresenter::scrollBandIntoView(int band) {
+    // Keep the chosen band inside the strip's window: the bands it shows
+    // whole at its present size.
+    const struct {
+        const char* bar;
+        const char* box;
+    } strips[] = {{"MusPanScrollBar", "MusScrollBox"},
+                  {"MicPanScrollBar", "MicScrollBox"},
+                  {},
+                  {"MainPanScrollBar", "MainScrollBox"}};
+    const int shown = window_.pageArea()->currentIndex();
+    if (shown != 0 && shown != 1 && shown != 3)
+        return;
+    const auto& strip = strips[shown];
+    auto* pan = find<ScrollBar>(strip.bar);
+    const int window =
+        std::max(1, find<ScrollBox>(strip.box)->viewport()->width() / build::BandColumnWidth);
+    int position = pan->value();
+    if (band >= position + window)
+        position = band - window + 1;
+    else if (band < position)
+        position = band;
+    pan->setValue(position);
+}
+
+} // namespace kdsp

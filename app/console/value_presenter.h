@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/console/apply_guard.h"
+#include "app/console/control_bindings.h"
+#include "app/console/edit_focus.h"
+#include "model/parameter_model.h"
+
+#include <array>
+
+namespace kdsp {
+
+class MainWindow;
+
+// A (view tag, value) pair; the last edit is what the graph repaints next.
+struct TagValue {
+    Tag tag = -1;
+    int value = 0;
+    friend bool operator==(const TagValue&, const TagValue&) = default;
+};
+
+// Where a value shown in a control comes from, which decides how it is
+// brought into range and whether it leaves the console.
+enum class ValueOrigin {
+    Store,     // a stored value: shown as the box holds it, never sent
+    Edit,      // the user's value: stepped or limited, then committed
+    Canonical, // the user's value made canonical: stored, never sent
+};
+
+// Shows values in edits, read-out panes and type boxes, with the bar beside
+// them, and keeps the chosen band and edit highlighted.
+class ValuePresenter {
+public:
+    ValuePresenter(MainWindow& window, ParameterModel& model, const ControlBindings& bindings,
+                   EditFocus& focus, const ApplyGuard& applying);
+
+    // Shows `value` in `control`. `action` is ActionSet, ActionStepUp or
+    // ActionStepDown. Controls that show no value are left alone.
+    void show(Control* control, int action, ValueOrigin origin, double value);
+
+    // Writes a value of view slot `viewTag` and its store address without
+    // sending it.
+    void storeUnsent(Tag viewTag, int value);
+
+    TagValue lastEdit() const { return lastEdit_; }
+    void setLastEdit(TagValue edit) { lastEdit_ = edit; }
+    int selectedBand(int sheet) const { return selectedBand_[static_cast<std::size_t>(sheet)]; }
+
+private:
+    int shownValue(Control* c, int kind, int action, bool fromStore, int value, Tag tag);
+    void moveBar(Tag tag, int position);
+    void highlightBand(Control* control, int sheet);
+    void shadeChosenEdit(int sheet, int band);
+    void scrollBandIntoView(int band);
+    template <class T> T* find(const char* name) const {
+        return bindings_.find<T>(QString::fromLatin1(name));
+    }
+
+    MainWindow& window_;
+    ParameterModel& model_;
+    const ControlBindings& bindings_;
+    EditFocus& focus_;
+    const ApplyGuard& applying_;
+    TagValue lastEdit_;
+    std::array<int, 9> selectedBand_{};
+};
+
+} // namespace kdsp

@@ -1,0 +1,283 @@
+#include "app/console/view_selector.h"
+
+#include "app/console/control_looks.h"
+#include "app/console/window_language.h"
+#include "app/window/main_window.h"
+#include "model/view_choice.h"
+
+namespace kdsp {
+
+namespace {
+
+// Texts of the shared output panel by view type, Chinese then English.
+struct PanelTexts {
+    const char* left[2];
+    const char* right[2];
+    const char* limiter[2];
+    const char* crossover[2];
+    const char* leftMute[2];
+    const char* leftDelay[2];
+};
+
+const PanelTexts* panelTexts(int viewType) {
+    static const PanelTexts music{
+        {"音乐左", "Left"}, {"音乐右", "Right"}, {"", ""}, {"", ""}, {"", ""}, {"", ""}};
+    static const PanelTexts mic{{"麦克1", "MIC 1"}, {"麦克2", "MIC 2"}, {"", ""},
+                                {"", ""},           {"", ""},           {"", ""}};
+    static const PanelTexts main{{"主左", "Main L"},           {"主右", "Main R"},
+                                 {"主输出压限", "Main Limit"}, {"主输出分频", "Main LHF"},
+                                 {"左静音", "L Mute"},         {"左声道延时", "Left Delay"}};
+    static const PanelTexts surround{{"环左", "SUR L"},
+                                     {"环右", "SUR R"},
+                                     {"环绕压限", "Surround Limit"},
+                                     {"环绕分频", "Surround LHF"},
+                                     {"左静音", "L Mute"},
+                                     {"左声道延时", "Left Delay"}};
+    static const PanelTexts center{{"", ""},
+                                   {"", ""},
+                                   {"中置压限", "Center Limit"},
+                                   {"中置分频", "Center LHF"},
+                                   {"中置静音", "Cen Mute"},
+                                   {"中置延时", "Center Delay"}};
+    static const PanelTexts sub{{"", ""},
+                                {"", ""},
+                                {"超低压限", "SUB Limit"},
+                                {"超低分频", "SUB LHF"},
+                                {"超低静音", "SUB Mute"},
+                                {"超低延时", "SUB Delay"}};
+    static const PanelTexts none{{"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}};
+    switch (viewType) {
+    case 0:
+        return &music;
+    case 2:
+    case 3:
+        return &mic;
+    case 5:
+        return &main;
+    case 6:
+        return &surround;
+    case 7:
+        return &center;
+    case 8:
+        return &sub;
+    default:
+        return &none;
+    }
+}
+
+} // namespace
+
+ViewSelector::ViewSelector(MainWindow& window, ParameterModel& model,
+                           const ControlBindings& bindings, OutputSection& output, LinkLooks& links,
+                           EditFocus& focus, const Language& language, ViewEvents& events)
+    : window_(window), model_(model), bindings_(bindings), output_(output), links_(links),
+      focus_(focus), language_(language), events_(events) {}
+
+int ViewSelector::selectView(int viewType) {
+    events_.aboutToChangeView();
+    const int code = ChooseStorePages(model_.selection(), viewType);
+    if (viewType == 11 || viewType == 12)
+        find<PageControl>("AuxPageCtrol")->setCurrentIndex(viewType == 11 ? 1 : 0);
+    showPanels(viewType);
+    showPanelTexts(viewType);
+    model_.selection().CurrentViewPage = code / 256;
+    return code;
+}
+
+void ViewSelector::reselect() {
+    ViewSelection& selection = model_.selection();
+    selection.CurrentView = selectView(currentViewType_);
+    events_.refreshView(selection.CurrentView / 256);
+}
+
+void ViewSelector::showPanels(int viewType) {
+    // Left/same/right only where a pair may be split; sing/disco only on
+    // the outputs.
+    const ViewPanels panels = PanelsOfView(viewType, model_.viewValues().value(PageSystem, 3) == 0);
+    auto* copy = find<GroupBox>("CopyGrop");
+    auto* pass = find<GroupBox>("EQPassGrop");
+    copy->setVisible(panels.copy);
+    find<GroupBox>("SingleDiscoGrop")->setVisible(panels.outputModes);
+    pass->setVisible(viewType != 11 && viewType != 12);
+
+    const bool rightChannel = viewType == 5 || viewType == 6;
+    for (const char* name : {"MainRmuteBtn", "Label157", "MainRdelayBar", "MainRdelayPane"})
+        bindings_.byName(QString::fromLatin1(name))->asWidget()->setVisible(rightChannel);
+
+    // In automatic mode the outputs can be neither split nor bypassed.
+    const bool editable = viewType <= 4 || output_.manual();
+    copy->setEnabled(editable);
+    pass->setEnabled(editable);
+}
+
+void ViewSelector::showPanelTexts(int viewType) {
+    const PanelTexts& texts = *panelTexts(viewType);
+    const Language language = language_;
+    ShowBilingual(bindings_.linkButtons[0], language, texts.left[0], texts.left[1]);
+    ShowBilingual(bindings_.linkButtons[2], language, texts.right[0], texts.right[1]);
+    ShowBilingual(find<GroupBox>("OutLimiteGroup"), language, texts.limiter[0], texts.limiter[1]);
+    ShowBilingual(find<GroupBox>("OutLHPGroup"), language, texts.crossover[0], texts.crossover[1]);
+    find<BitmapButton>("MainLmuteBtn")
+        ->setCaption(QString::fromUtf8(texts.leftMute[language_ == Language::Chinese ? 0 : 1]));
+    ShowBilingual(find<PlainLabel>("OutLDelayLabel"), language, texts.leftDelay[0],
+                  texts.leftDelay[1]);
+    if (viewType == 2 || viewType == 3) {
+        const bool first = viewType == 2;
+        ShowBilingual(find<GroupBox>("AdvGroupBox1"), language,
+                      first ? "麦克风1压限" : "麦克风2压限", first ? "MiC 1 Limit" : "MiC 2 Limit");
+        ShowBilingual(find<GroupBox>("AdvGroupBox16"), language,
+                      first ? "麦克风1 噪声门" : "麦克风2 噪声门",
+                      first ? "MIC1 Noise" : "MIC2 Noise");
+    }
+}
+
+int* ViewSelector::linkStateOfView(Tag& linkTag) {
+    ViewSelection& selection = model_.selection();
+    if (selection.CurrentViewPage == 0) {
+        linkTag = makeTag(PageMusic, 8);
+        return &selection.MusicLinkState;
+    }
+    if (selection.CurrentViewPage == PageDeq)
+        return nullptr;
+    if (selection.CurrentViewPage == PageMic1) {
+        linkTag = makeTag(PageMic1, 13);
+        return &selection.MicLinkState;
+    }
+    if (currentViewType_ == 5) {
+        linkTag = makeTag(PageMusic, 89);
+        return &selection.MainLinkState;
+    }
+    if (currentViewType_ == 6) {
+        linkTag = makeTag(PageMusic, 90);
+        return &selection.SurroundLinkState;
+    }
+    return nullptr;
+}
+
+void ViewSelector::linkButtonClick(BitmapButton* button) {
+    events_.aboutToChangeView();
+    ViewSelection& selection = model_.selection();
+    const int b = button->tag();
+    Tag linkTag = 0;
+    int* state = linkStateOfView(linkTag);
+    if (state == nullptr)
+        return;
+    // Leaving a link makes the right channel what the left became meanwhile.
+    if (b != 1 && *state == 1)
+        copyChannel();
+    *state = b;
+    if (selection.CurrentViewPage == PageMic1)
+        selectViewTab(bindings_.viewSelectors[selection.MicLinkState == 2 ? 3 : 2]);
+
+    const int value = links_.selectPairButton(button);
+    model_.commitValue(linkTag, value);
+    if (b == 1)
+        copyChannel();
+    reselect();
+    events_.redraw();
+}
+
+void ViewSelector::copyChannel() {
+    const ViewSelection& selection = model_.selection();
+    if (selection.CurrentViewPage == 0)
+        model_.copyChannel(ChannelPair::Music);
+    else if (selection.CurrentViewPage == PageMic1)
+        model_.copyChannel(ChannelPair::Mic);
+    else if (currentViewType_ == 5)
+        model_.copyChannel(ChannelPair::Main);
+    else if (currentViewType_ == 6)
+        model_.copyChannel(ChannelPair::Surround);
+}
+
+void ViewSelector::showLinkStates() {
+    ViewSelection& selection = model_.selection();
+    const ViewValues& view = model_.viewValues();
+    // A left or right choice survives; only a stored link is taken over.
+    const auto linkState = [&view](int current, Tag flag) {
+        return view.value(flag) == 1 ? 1 : current == 1 ? 0 : current;
+    };
+    selection.MusicLinkState = linkState(selection.MusicLinkState, makeTag(0, 8));
+    selection.MicLinkState = linkState(selection.MicLinkState, makeTag(3, 13));
+    selection.MainLinkState = linkState(selection.MainLinkState, makeTag(0, 89));
+    selection.SurroundLinkState = linkState(selection.SurroundLinkState, makeTag(0, 90));
+
+    const auto showLink = [this](int state) {
+        links_.selectPairButton(
+            bindings_.linkButtons[static_cast<std::size_t>(std::clamp(state, 0, 2))]);
+    };
+    if (selection.CurrentViewPage == 0)
+        showLink(selection.MusicLinkState);
+    else if (selection.CurrentViewPage == 3)
+        showLink(selection.MicLinkState);
+    else if (currentViewType_ == 5)
+        showLink(selection.MainLinkState);
+    else if (currentViewType_ == 6)
+        showLink(selection.SurroundLinkState);
+}
+
+int ViewSelector::selectViewTab(ToolButton* tab) {
+    SelectInGroup(bindings_.viewSelectors, tab);
+    currentViewType_ = tab->tag();
+    return selectView(tab->tag());
+}
+
+void ViewSelector::selectTab(ToolButton* tab) {
+    // While the console waits for its password only the music page shows.
+    if (events_.locked()) {
+        if (tab != bindings_.viewSelectors[0])
+            tab->setSelectedLook(false);
+        return;
+    }
+    ViewSelection& selection = model_.selection();
+    selection.CurrentView = selectViewTab(tab);
+    const int sheet = selection.CurrentView % 256;
+    window_.pageArea()->setCurrentIndex(sheet);
+    output_.updateCurveColour();
+    if (tab == bindings_.viewSelectors[4])
+        effectTabClicked(bindings_.effectSelectors[static_cast<std::size_t>(lastEffectTab_)]);
+    else
+        events_.refreshView(selection.CurrentView / 256);
+    events_.redraw();
+    focus_.wheel = false;
+    find<Edit>("Examplexx")->setFocus();
+    find<BitmapButton>(EqPassButtonName.data())->setVisible(sheet != 8);
+}
+
+void ViewSelector::selectEffectTab(ToolButton* tab) {
+    SelectInGroup(bindings_.effectSelectors, tab);
+    const int pages[] = {PageEcho, PageEcho2, PageReverb};
+    model_.selection().CurrentEffectPage = pages[std::clamp(tab->tag(), 0, 2)];
+}
+
+void ViewSelector::effectTabClicked(ToolButton* tab) {
+    events_.aboutToChangeView();
+    selectEffectTab(tab);
+    lastEffectTab_ = std::clamp(tab->tag(), 0, 2);
+    const bool reverb = lastEffectTab_ == 2;
+    find<PageControl>("EffPageControl")->setCurrentIndex(reverb ? 1 : 0);
+    const int page = reverb ? PageReverb : PageEcho;
+    ViewSelection& selection = model_.selection();
+    selection.CurrentView = makeTag(page, 2);
+    selection.CurrentViewPage = page;
+    events_.refreshView(page);
+    events_.redraw();
+}
+
+void ViewSelector::selectHintTab(ToolButton* tab) {
+    SelectInGroup(bindings_.hintSelectors, tab);
+    const int index = std::clamp(tab->tag(), 0, 3);
+    model_.selection().CurrentHintPage = index < 3 ? PageHint + index : PageHint;
+    find<GroupBox>("HintModePage")->setVisible(index == 3);
+}
+
+void ViewSelector::hintTabClicked(ToolButton* tab) {
+    events_.aboutToChangeView();
+    selectHintTab(tab);
+    ViewSelection& selection = model_.selection();
+    selection.CurrentView = makeTag(PageHint, 4);
+    selection.CurrentViewPage = PageHint;
+    events_.refreshView(PageHint);
+    events_.redraw();
+}
+
+} // namespace kdsp

@@ -1,0 +1,136 @@
+#include "app/editors/system_settings.h"
+
+#include "app/console/window_language.h"
+#include "app/qt_text.h"
+#include "model/value_scales.h"
+
+namespace kdsp {
+
+namespace {
+
+using Look = BitmapButton::Look;
+
+// The switch pairs and the slot each one sets.
+struct SwitchPair {
+    const char* first;  // value 0
+    const char* second; // value 1
+    Tag slot;
+};
+constexpr SwitchPair SwitchPairs[] = {
+    {"SysVolRunBtn1", "SysVolRunBtn2", makeTag(PageVolume, 9)},
+    {"SysPanelBtn1", "SysPanelBtn2", makeTag(PageSystem, 4)},
+    {"SysLRBtn1", "SysLRBtn2", makeTag(PageSystem, 3)},
+};
+
+// The two buttons of each option pair: the first stands for 0, the second 1.
+constexpr std::pair<const char*, const char*> OptionPairs[] = {
+    {"SysVolRunBtn1", "SysVolRunBtn2"}, {"SysPanelBtn1", "SysPanelBtn2"},
+    {"SysLRBtn1", "SysLRBtn2"},         {"SysUserBtn", "SysManagerBtn"},
+    {"SysRemoteBtn1", "SysRemoteBtn2"},
+};
+
+int sourceIndex(int index) {
+    return std::clamp(index, 0, static_cast<int>(InputSources().size()) - 1);
+}
+
+} // namespace
+
+int SystemSettings::showOptionPair(const BitmapButton* button) {
+    const int value = button->hint().toInt();
+    for (const auto& [first, second] : OptionPairs) {
+        auto* zero = find<BitmapButton>(first);
+        auto* one = find<BitmapButton>(second);
+        if (button != zero && button != one)
+            continue;
+        zero->setLook(value == 0 ? Look::Down : Look::Up);
+        one->setLook(value == 1 ? Look::Down : Look::Up);
+        break;
+    }
+    return value;
+}
+
+SystemSettings::SystemSettings(ParameterModel& model, const ControlBindings& bindings,
+                               ValuePresenter& values, const Language& language,
+                               std::function<void()> relinked)
+    : model_(model), bindings_(bindings), values_(values), language_(language),
+      relinked_(std::move(relinked)) {}
+
+void SystemSettings::switchPairClicked(BitmapButton* button) {
+    for (const SwitchPair& pair : SwitchPairs) {
+        const bool second = button == find<BitmapButton>(pair.second);
+        if (!second && button != find<BitmapButton>(pair.first))
+            continue;
+        const int value = showOptionPair(button);
+        // Without independent left and right, music, Main and Surround are
+        // linked from now on, and their views edit the left channel.
+        const bool linking = pair.slot == makeTag(PageSystem, 3) && second;
+        if (linking) {
+            for (int slot : {8, 89, 90})
+                model_.commitValue(makeTag(PageMusic, slot), 1);
+        }
+        model_.commitValue(pair.slot, value);
+        if (linking) {
+            ViewSelection& selection = model_.selection();
+            selection.MusicLinkState = 1;
+            selection.MainLinkState = 1;
+            selection.SurroundLinkState = 1;
+            relinked_();
+        }
+        return;
+    }
+}
+
+void SystemSettings::applyOptionPair(BitmapButton* button) {
+    const int value = showOptionPair(button);
+    for (const SwitchPair& pair : SwitchPairs) {
+        if (button == find<BitmapButton>(pair.first) || button == find<BitmapButton>(pair.second))
+            values_.storeUnsent(pair.slot, value);
+    }
+}
+
+void SystemSettings::showSwitchPairs() {
+    const ParameterStore& store = model_.store();
+    const ViewValues& view = model_.viewValues();
+    applyOptionPair(
+        find<BitmapButton>(store.value(PageSystem, 3) == 0 ? "SysLRBtn1" : "SysLRBtn2"));
+    applyOptionPair(
+        find<BitmapButton>(store.value(PageSystem, 4) == 0 ? "SysPanelBtn1" : "SysPanelBtn2"));
+    applyOptionPair(
+        find<BitmapButton>(view.value(PageVolume, 9) == 0 ? "SysVolRunBtn1" : "SysVolRunBtn2"));
+}
+
+void SystemSettings::inputSourceChanged(const ComboBox* box) {
+    // Each source keeps its own gain.
+    const Tag gainView = makeTag(PageMusic, 0);
+    const int raw = model_.store().value(model_.resolveStoreTag(gainView));
+    model_.viewValues().setValue(gainView, raw);
+    find<Edit>("MusGain1Edit")->setCaption(QtText(FormatValue(5, raw)));
+    showSourceLabel(box->itemIndex());
+}
+
+void SystemSettings::showSourceLabel(int source) {
+    const InputSourceText& text = InputSources()[static_cast<std::size_t>(sourceIndex(source))];
+    ShowBilingual(find<PlainLabel>("InputLabel"), language_, text.chineseVolumeLabel,
+                  text.englishVolumeLabel);
+}
+
+void SystemSettings::showInputLabel() {
+    auto* source = find<ComboBox>("SysInputBox");
+    showSourceLabel(source->itemIndex() >= 0 ? source->itemIndex()
+                                             : model_.viewValues().value(PageMusic, 88));
+}
+
+void SystemSettings::showInputSources() {
+    // The source list follows the box's highest source and the language.
+    auto* source = find<ComboBox>("SysInputBox");
+    const int last = sourceIndex(model_.store().value(PageSystem, 20));
+    source->clear();
+    for (int i = 0; i <= last; ++i) {
+        const InputSourceText& text = InputSources()[static_cast<std::size_t>(i)];
+        source->addItem(
+            QtText(language_ == Language::Chinese ? text.chineseName : text.englishName));
+    }
+    source->setItemIndex(model_.viewValues().value(PageMusic, 88));
+}
+
+} // namespace kdsp

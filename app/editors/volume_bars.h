@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/console/control_bindings.h"
+#include "app/console/value_presenter.h"
+#include "app/editors/volume_markers.h"
+#include "model/parameter_model.h"
+
+namespace kdsp {
+
+// The current, start and maximum volume bars of the music, microphone and
+// effect channels, with their read-outs, labels and markers.
+class VolumeBars {
+public:
+    VolumeBars(ParameterModel& model, const ControlBindings& bindings, ValuePresenter& values);
+
+    // The user moved `bar`: the current volume rises one step per change and
+    // none passes the maximum; the position shows and is committed.
+    void moved(TrackBar* bar);
+    // `bar` stands at a stored position: it shows and is stored, unsent.
+    void applied(TrackBar* bar);
+
+private:
+    struct Channel {
+        int index = 0; // 0 music, 1 microphone, 2 effect
+        TrackBar* current = nullptr;
+        TrackBar* start = nullptr;
+        TrackBar* maximum = nullptr;
+    };
+    Channel channelOf(const TrackBar* bar) const;
+    void keepInRange(TrackBar* bar, const Channel& channel);
+    void showPosition(TrackBar* bar, const Channel& channel);
+    template <class T> T* find(const char* name) const {
+        return bindings_.find<T>(QString::fromLatin1(name));
+    }
+
+    ParameterModel& model_;
+    const ControlBindings& bindings_;
+    ValuePresenter& values_;
+    VolumeMarkers markers_;
+};
+
+} // namespace kdsp
