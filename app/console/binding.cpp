@@ -11,8 +11,8 @@ void Console::bindControls() {
         if (control == nullptr)
             continue;
         control->setTag(assigned.tag);
-        if (!assigned.hint.empty())
-            control->setHint(QString::fromStdString(assigned.hint));
+        if (auto* letter = dynamic_cast<StyledLabel*>(control); letter && assigned.bandType)
+            letter->setBandType(*assigned.bandType);
     }
     ResetStoreForBinding(model_.store());
     flags_.loading = false;

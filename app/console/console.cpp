@@ -110,8 +110,7 @@ void Console::connectHandlers() {
                         names.companionKind == CompanionKind::TriggerButtons)
                         connect(box, &ComboBox::userChanged, this,
                                 [this, box] { typeChanged(box); });
-                    else if (box->hint() == QLatin1String("20") ||
-                             box->hint() == QLatin1String("21"))
+                    else if (box->valueKind() == ValueKind::CrossoverType)
                         connect(box, &ComboBox::userChanged, this,
                                 [this, box] { crossoverTypeChanged(box); });
                     else if (page != PageSystem)
@@ -190,7 +189,7 @@ void Console::showPrompt(std::string_view chinese, std::string_view english) {
 void Console::setBilingual(Control* control, std::string_view chinese, std::string_view english) {
     const bool inChinese = language_ == Language::Chinese;
     control->setCaption(QtText(inChinese ? chinese : english));
-    control->setHint(QtText(inChinese ? english : chinese));
+    control->setOtherCaption(QtText(inChinese ? english : chinese));
 }
 
 void Console::showLinkStatus(std::string_view chinese, std::string_view english) {

@@ -95,7 +95,7 @@ public:
     void showPrompt(std::string_view chinese, std::string_view english) override;
 
     // --- Link on screen ---
-    // LinkLabel: the console language's text as caption, the other as hint.
+    // LinkLabel: the console language's text as caption, the other beside it.
     void showLinkStatus(std::string_view chinese, std::string_view english);
     // The connected look (LinkBtn pressed, "断开") or the disconnected one.
     void setLinkButtonsConnected(bool connected);
@@ -216,7 +216,7 @@ private:
     // The mode buttons show `button` chosen; 1 manual or disco, else 0.
     int selectAutoManual(const BitmapButton* button);
     int selectOutputMode(const BitmapButton* button);
-    // Both buttons of `button`'s option pair show its value (its hint).
+    // Both buttons of `button`'s option pair show its value (its state).
     int showOptionPair(const BitmapButton* button);
     // 1 for the middle (linked) button of the three, else 0.
     int selectLinkButton(const BitmapButton* button);

@@ -6,19 +6,15 @@ namespace {
 
 using Look = BitmapButton::Look;
 
-int valueOf(const Control* control) {
-    return control->hint() == QLatin1String("1") ? 1 : 0;
-}
-
 } // namespace
 
 int ToggleTwoState(Control* control) {
-    if (control == nullptr)
+    auto* button = dynamic_cast<BitmapButton*>(control);
+    if (button == nullptr)
         return 0;
-    const int value = 1 - valueOf(control);
-    control->setHint(QString::number(value));
-    if (auto* button = dynamic_cast<BitmapButton*>(control))
-        button->setLook(value != 0 ? Look::Down : Look::Up);
+    const int value = button->state() == 1 ? 0 : 1;
+    button->setState(value);
+    button->setLook(value != 0 ? Look::Down : Look::Up);
     return value;
 }
 

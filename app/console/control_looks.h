@@ -8,8 +8,8 @@ namespace kdsp {
 
 // Looks of controls that need nothing but the controls themselves.
 
-// Flips a two-state control (its hint "0" or "1"); a bitmap button shows
-// pressed while on. Returns the new value.
+// Flips a two-state bitmap button, which shows pressed while on. Returns
+// the new value; 0 for any other control.
 int ToggleTwoState(Control* control);
 
 // ToggleTwoState for a phase button, which takes its faces from `faces`.

@@ -126,7 +126,7 @@ void Console::typeLetterClicked(StyledLabel* letter) {
     auto* box = dynamic_cast<ComboBox*>(bindings_.control(letter->tag()));
     if (box == nullptr)
         return;
-    box->setItemIndex(letter->hint().toInt());
+    box->setItemIndex(letter->bandType());
     typeChanged(box);
 }
 
@@ -317,7 +317,7 @@ void Console::applyTypedText(int action) {
     }
     bool ok = !digits.isEmpty();
     const double number = ok ? digits.toDouble(&ok) : 0.0;
-    if (ok && edit->hint().isEmpty()) {
+    if (ok && edit->valueKind() == ValueKind::None) {
         prompter_.showMessage("error");
         ok = false;
     }
@@ -325,7 +325,7 @@ void Console::applyTypedText(int action) {
         edit->setText(lastGoodText_);
         return;
     }
-    showValue(edit, action, false, ParseValue(edit->hint().toInt(), number));
+    showValue(edit, action, false, ParseValue(edit->valueKind(), number));
     lastGoodText_ = edit->text();
 }
 

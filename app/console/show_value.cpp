@@ -25,8 +25,11 @@ int toIndex(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
+// The kind's number, as the cases below test it; kinds without one count
+// as none.
 int kindOf(const Control* control) {
-    return control->hint().toInt();
+    const int kind = static_cast<int>(control->valueKind());
+    return kind < static_cast<int>(ValueKind::DeqTrigger) ? kind : 0;
 }
 
 } // namespace
@@ -39,7 +42,7 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
     if (classKind == ControlKind::Edit || classKind == ControlKind::StatusPane) {
         kind = kindOf(c);
     } else if (classKind == ControlKind::ComboBox) {
-        if (c->hint().isEmpty())
+        if (c->valueKind() == ValueKind::None)
             return;
         kind = kindOf(c);
     } else {
@@ -138,7 +141,7 @@ void Console::refreshSlot(int page, int slot) {
         if (button->objectName() == EqPassButtonName.data())
             return;
         // Set to the opposite, so its own handler toggles it into place.
-        button->setHint(v == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        button->setState(v == 0 ? 1 : 0);
         if (button->isPhaseButton())
             phaseClicked(button);
         else
@@ -188,7 +191,7 @@ void Console::refreshView(int page) {
     if (rightPage > 0) {
         find<TrackBar>("MainRdelayBar")->setPosition(view.value(rightPage, 10));
         auto* mute = find<BitmapButton>("MainRmuteBtn");
-        mute->setHint(view.value(rightPage, 11) == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        mute->setState(view.value(rightPage, 11) == 0 ? 1 : 0);
         muteClicked(mute);
     }
 
@@ -220,9 +223,9 @@ void Console::refreshView(int page) {
     auto* pass = find<BitmapButton>(EqPassButtonName.data());
     pass->setTag(makeTag(p, FirstBandSlot[static_cast<std::size_t>(p)] - 1));
     if (p == PageDeq || p == PageAux)
-        pass->setHint(QStringLiteral("1"));
+        pass->setState(1);
     else
-        pass->setHint(view.value(pass->tag()) == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        pass->setState(view.value(pass->tag()) == 0 ? 1 : 0);
     const int passed = ToggleTwoState(pass);
     eqPassState_[static_cast<std::size_t>(p)] = passed;
     find<StyledLabel>("EQPassLabel")->setVisible(passed != 0);

@@ -42,7 +42,7 @@ int Console::selectOutputMode(const BitmapButton* button) {
 }
 
 int Console::showOptionPair(const BitmapButton* button) {
-    const int value = button->hint().toInt();
+    const int value = button->state();
     for (const auto& [first, second] : OptionPairs) {
         auto* zero = find<BitmapButton>(first);
         auto* one = find<BitmapButton>(second);
@@ -76,7 +76,8 @@ void Console::showLinkButtons(bool connected) {
 void Console::highlightTypeLetter(const Control* letter) {
     if (letter == nullptr)
         return;
-    const int position = letter->hint().toInt();
+    const auto* typeLetter = dynamic_cast<const StyledLabel*>(letter);
+    const int position = typeLetter != nullptr ? typeLetter->bandType() : 0;
     for (int i = 0; i < CompanionCount; ++i) {
         if (auto* label = dynamic_cast<StyledLabel*>(bindings_.companion(letter->tag(), i)))
             label->setHighlighted(i == position);

@@ -16,7 +16,7 @@ struct CaptionPair {
     const char* english;
 };
 
-// Bitmap buttons keep numbers in their hints, so their texts come from here.
+// Bitmap buttons carry no other caption, so their texts come from here.
 // RzBmpButton4 and SysLoad3ModeBtn are listed too, so no Chinese stays on
 // an English screen.
 const CaptionPair BitmapCaptions[] = {
@@ -66,8 +66,8 @@ void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
         if (control == nullptr || !swapsCaption(control->kind()))
             continue;
         const QString caption = control->caption();
-        control->setCaption(control->hint());
-        control->setHint(caption);
+        control->setCaption(control->otherCaption());
+        control->setOtherCaption(caption);
     }
     // The delete menus carry their other language in the action's data.
     for (const char* name : {"MenuItem1", "MenuItem2"}) {

@@ -17,8 +17,8 @@ void addSwitchPair(QGridLayout* grid, QWidget* parent, const QString& chinese,
                    const QString& second, const QString& secondCaption) {
     const int r = grid->rowCount();
     grid->addWidget(Label(parent, {}, chinese, english), r, 0);
-    grid->addWidget(Bitmap(parent, first, firstCaption, QStringLiteral("0")), r, 1);
-    grid->addWidget(Bitmap(parent, second, secondCaption, QStringLiteral("1")), r, 2);
+    grid->addWidget(OptionButton(parent, first, firstCaption, 0), r, 1);
+    grid->addWidget(OptionButton(parent, second, secondCaption, 1), r, 2);
 }
 
 TabSheet* startVolumeTab(QWidget* parent) {
@@ -36,14 +36,13 @@ TabSheet* startVolumeTab(QWidget* parent) {
         {"SysEffStartVol", 84, 0, "效果", "Effect"},
     };
     AddBarRows(grid, volumes, volumeRows);
-    for (const char* bar : {"SysMusStartVolBar", "SysMicStartVolBar", "SysEffStartVolBar"})
-        volumes->findChild<TrackBar*>(QString::fromLatin1(bar))->setHint(QStringLiteral("1"));
 
     GroupBox* highPass = GridGroup(sheet, {}, QStringLiteral("音乐到主输出高通"),
                                    QStringLiteral("Music to Main HPF"), &grid);
-    grid->addWidget(CrossoverBox(highPass, QStringLiteral("MusHP2TypeBox"), true), 0, 0, 1, 2);
+    grid->addWidget(CrossoverBox(highPass, QStringLiteral("MusHP2TypeBox")), 0, 0, 1, 2);
     grid->addWidget(Bar(highPass, QStringLiteral("MusHP2FREBar"), 0, 361), 1, 0);
-    grid->addWidget(Pane(highPass, QStringLiteral("MusHP2FREPane"), 6), 1, 1);
+    grid->addWidget(Pane(highPass, QStringLiteral("MusHP2FREPane"), ValueKind::CrossoverFrequency),
+                    1, 1);
     grid->setColumnStretch(0, 1);
 
     GroupBox* switches =
@@ -102,10 +101,11 @@ GroupBox* limitGroup(QWidget* parent, bool music) {
     for (const auto& row : rows) {
         grid->addWidget(
             Label(group, {}, QString::fromUtf8(row.chinese), QString::fromUtf8(row.english)), r, 0);
-        grid->addWidget(NumberEdit(group, stem + "2GainEdit" + QString::number(r), 3), r, 1);
+        grid->addWidget(NumberEdit(group, stem + "2GainEdit" + QString::number(r), ValueKind::Gain),
+                        r, 1);
         const QString part = stem + QString::fromLatin1(row.part);
-        grid->addWidget(NumberEdit(group, part + "MaxAddEdit", 27), r, 2);
-        grid->addWidget(NumberEdit(group, part + "MaxDecEdit", 28), r, 3);
+        grid->addWidget(NumberEdit(group, part + "MaxAddEdit", ValueKind::AuxUpperLimit), r, 2);
+        grid->addWidget(NumberEdit(group, part + "MaxDecEdit", ValueKind::AuxLowerLimit), r, 3);
         ++r;
     }
     grid->setRowStretch(r, 1);
@@ -120,7 +120,7 @@ TabSheet* userLimitTab(QWidget* parent) {
     auto* step = new QVBoxLayout;
     step->addWidget(
         Label(sheet, {}, QStringLiteral("增益步进 (dB)"), QStringLiteral("Gain step (dB)")));
-    step->addWidget(Combo(sheet, QStringLiteral("AUXGainBox"), AuxGainStepItems(), {}));
+    step->addWidget(Combo(sheet, QStringLiteral("AUXGainBox"), AuxGainStepItems()));
     step->addStretch(1);
     layout->addLayout(step);
     layout->addWidget(limitGroup(sheet, true));

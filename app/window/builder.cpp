@@ -11,12 +11,12 @@ namespace kdsp::build {
 
 namespace {
 
-// A control that shows one language and keeps the other in its hint.
+// A control that shows one language and keeps the other beside it.
 template <class T>
-T* Captioned(QWidget* parent, const QString& name, const QString& caption, const QString& hint) {
+T* Captioned(QWidget* parent, const QString& name, const QString& caption, const QString& other) {
     auto* control = Make<T>(parent, name);
     control->setCaption(caption);
-    control->setHint(hint);
+    control->setOtherCaption(other);
     return control;
 }
 
@@ -49,49 +49,56 @@ Button* PushButton(QWidget* parent, const QString& name, const QString& chinese,
     return Captioned<Button>(parent, name, chinese, english);
 }
 
-BitmapButton* Bitmap(QWidget* parent, const QString& name, const QString& caption,
-                     const QString& hint) {
-    return Captioned<BitmapButton>(parent, name, caption, hint);
+BitmapButton* Bitmap(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = Make<BitmapButton>(parent, name);
+    button->setCaption(caption);
+    return button;
+}
+
+BitmapButton* OptionButton(QWidget* parent, const QString& name, const QString& caption,
+                           int value) {
+    BitmapButton* button = Bitmap(parent, name, caption);
+    button->setState(value);
+    return button;
 }
 
 BitmapButton* PhaseButton(QWidget* parent, const QString& name) {
-    auto* button = Bitmap(parent, name, QStringLiteral("+"), QStringLiteral("0"));
+    auto* button = Bitmap(parent, name, QStringLiteral("+"));
     button->setPhaseButton(true);
     button->setFixedSize(22, 18);
     return button;
 }
 
 BitmapButton* MuteButton(QWidget* parent, const QString& name, const QString& caption) {
-    return Bitmap(parent, name, caption, QStringLiteral("0"));
+    return Bitmap(parent, name, caption);
 }
 
 ComboBox* Combo(QWidget* parent, const QString& name, std::span<const std::string_view> items,
-                const QString& hint) {
+                ValueKind kind) {
     auto* box = Make<ComboBox>(parent, name);
     for (std::string_view item : items)
         box->addItem(Name(item));
-    box->setHint(hint);
+    box->setValueKind(kind);
     return box;
 }
 
-ComboBox* CrossoverBox(QWidget* parent, const QString& name, bool highPass) {
-    auto* box = Combo(parent, name, CrossoverTypeItems(),
-                      highPass ? QStringLiteral("20") : QStringLiteral("21"));
+ComboBox* CrossoverBox(QWidget* parent, const QString& name) {
+    auto* box = Combo(parent, name, CrossoverTypeItems(), ValueKind::CrossoverType);
     box->setMinimumContentsLength(10);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
 }
 
-Edit* NumberEdit(QWidget* parent, const QString& name, int kind) {
+Edit* NumberEdit(QWidget* parent, const QString& name, ValueKind kind) {
     auto* edit = Make<Edit>(parent, name);
-    edit->setHint(QString::number(kind));
+    edit->setValueKind(kind);
     edit->setAlignment(Qt::AlignCenter);
     return edit;
 }
 
-StatusPane* Pane(QWidget* parent, const QString& name, int kind) {
+StatusPane* Pane(QWidget* parent, const QString& name, ValueKind kind) {
     auto* pane = Make<StatusPane>(parent, name);
-    pane->setHint(QString::number(kind));
+    pane->setValueKind(kind);
     pane->setMinimumWidth(58);
     return pane;
 }
@@ -113,7 +120,8 @@ QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarR
             Label(parent, {}, QString::fromUtf8(row.chinese), QString::fromUtf8(row.english)), r,
             0);
         grid->addWidget(Bar(parent, stem + "Bar" + suffix, 0, row.maximum), r, 1);
-        grid->addWidget(Pane(parent, stem + "Pane" + suffix, row.kind), r, 2);
+        grid->addWidget(Pane(parent, stem + "Pane" + suffix, static_cast<ValueKind>(row.kind)), r,
+                        2);
         if (!row.phaseButton.empty())
             grid->addWidget(PhaseButton(parent, Name(row.phaseButton)), r, 3);
     }
@@ -157,11 +165,12 @@ void AddCrossoverRows(QGridLayout* grid, QWidget* parent, const QString& highPas
                               part.high ? QStringLiteral("高通") : QStringLiteral("低通"),
                               part.high ? QStringLiteral("HPF") : QStringLiteral("LPF")),
                         r, 0);
-        grid->addWidget(CrossoverBox(parent, part.box, part.high), r, 1, 1, 2);
+        grid->addWidget(CrossoverBox(parent, part.box), r, 1, 1, 2);
         ++r;
         grid->addWidget(Label(parent, {}, QStringLiteral("频率"), QStringLiteral("Freq")), r, 0);
         grid->addWidget(Bar(parent, Name(part.stem) + "Bar", 0, 360), r, 1);
-        grid->addWidget(Pane(parent, Name(part.stem) + "Pane", 6), r, 2);
+        grid->addWidget(Pane(parent, Name(part.stem) + "Pane", ValueKind::CrossoverFrequency), r,
+                        2);
     }
     grid->setColumnStretch(1, 1);
 }

@@ -27,7 +27,7 @@ inline QString Name(std::string_view name) {
 }
 
 // Bilingual controls are built with the Chinese caption showing and the
-// English one in the hint.
+// English one as their other caption.
 PlainLabel* Label(QWidget* parent, const QString& name, const QString& chinese,
                   const QString& english);
 GroupBox* Group(QWidget* parent, const QString& name, const QString& chinese,
@@ -39,17 +39,18 @@ ToolButton* Tab(QWidget* parent, const QString& name, const QString& chinese,
 Button* PushButton(QWidget* parent, const QString& name, const QString& chinese,
                    const QString& english);
 // Bitmap buttons take their texts from the language switch's pair table.
-BitmapButton* Bitmap(QWidget* parent, const QString& name, const QString& caption,
-                     const QString& hint = {});
-// A two-state phase or mute button; its hint holds its value.
+BitmapButton* Bitmap(QWidget* parent, const QString& name, const QString& caption);
+// One button of an option pair, standing for `value` (0 or 1).
+BitmapButton* OptionButton(QWidget* parent, const QString& name, const QString& caption, int value);
+// A two-state phase or mute button, off.
 BitmapButton* PhaseButton(QWidget* parent, const QString& name);
 BitmapButton* MuteButton(QWidget* parent, const QString& name, const QString& caption);
 
 ComboBox* Combo(QWidget* parent, const QString& name, std::span<const std::string_view> items,
-                const QString& hint);
-ComboBox* CrossoverBox(QWidget* parent, const QString& name, bool highPass);
-Edit* NumberEdit(QWidget* parent, const QString& name, int kind);
-StatusPane* Pane(QWidget* parent, const QString& name, int kind);
+                ValueKind kind = ValueKind::None);
+ComboBox* CrossoverBox(QWidget* parent, const QString& name);
+Edit* NumberEdit(QWidget* parent, const QString& name, ValueKind kind);
+StatusPane* Pane(QWidget* parent, const QString& name, ValueKind kind);
 TrackBar* Bar(QWidget* parent, const QString& name, int minimum, int maximum,
               Qt::Orientation orientation = Qt::Horizontal);
 

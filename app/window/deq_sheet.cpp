@@ -34,7 +34,7 @@ GroupBox* section(QWidget* parent, int n) {
     }
     detector->addLayout(triggers);
     // The trigger's value lives in a box nobody sees; the buttons drive it.
-    ComboBox* box = Combo(group, "DEQTypeBox" + number, TriggerItems(), QStringLiteral("1"));
+    ComboBox* box = Combo(group, "DEQTypeBox" + number, TriggerItems(), ValueKind::BandType);
     box->setVisible(false);
 
     auto* grid = new QGridLayout;

@@ -49,8 +49,6 @@ QWidget* GraphArea(QWidget* window) {
     groups->addWidget(smallGroup(frame, QStringLiteral("RzGroupBox19"),
                                  {{"PinDCFBtn", "低触发"}, {"PinPPBtn", "频谱"}}));
     layout->addLayout(groups);
-    frame->findChild<BitmapButton*>(QStringLiteral("MusEQAllpassBtn"))
-        ->setHint(QStringLiteral("0"));
     frame->findChild<BitmapButton*>(QStringLiteral("LeftBtn"))->setTag(0);
     frame->findChild<BitmapButton*>(QStringLiteral("SameBtn"))->setTag(1);
     frame->findChild<BitmapButton*>(QStringLiteral("RightBtn"))->setTag(2);

@@ -47,13 +47,13 @@ TabSheet* MusicSheet(QWidget* parent) {
         sources.push_back(source.chineseName);
     // Until the box says otherwise the selector offers AUTO..BLUE.
     sources.pop_back();
-    ComboBox* inputBox = Combo(input, QStringLiteral("SysInputBox"), sources, {});
+    ComboBox* inputBox = Combo(input, QStringLiteral("SysInputBox"), sources);
     inputBox->setItemIndex(1);
     grid->addWidget(inputBox, 0, 1, 1, 2);
     grid->addWidget(Label(input, QStringLiteral("InputLabel"), QStringLiteral("模拟1音量"),
                           QStringLiteral("RCA1 Vol")),
                     1, 0);
-    grid->addWidget(NumberEdit(input, QStringLiteral("MusGain1Edit"), 5), 1, 1);
+    grid->addWidget(NumberEdit(input, QStringLiteral("MusGain1Edit"), ValueKind::InputGain), 1, 1);
     auto* gainSpin = Make<SpinButtons>(input, QStringLiteral("MusGain1UpDown"));
     grid->addWidget(gainSpin, 1, 2);
     const BarRow pitch[] = {{"MusPitch", 14, 21, "变调", "Pitch"}};

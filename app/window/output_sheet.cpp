@@ -26,7 +26,8 @@ GroupBox* delayAndMute(QWidget* parent) {
                               QString::fromUtf8(row.english)),
                         r, 0);
         grid->addWidget(Bar(group, QString::fromLatin1(row.stem) + "Bar", 0, 500), r, 1);
-        grid->addWidget(Pane(group, QString::fromLatin1(row.stem) + "Pane", 18), r, 2);
+        grid->addWidget(Pane(group, QString::fromLatin1(row.stem) + "Pane", ValueKind::OutputDelay),
+                        r, 2);
         ++r;
     }
     auto* mutes = new QHBoxLayout;

@@ -32,10 +32,8 @@ GroupBox* volumeGroup(QWidget* parent, const char* role, const QString& chinese,
         grid->addWidget(Label(group, {}, QString::fromUtf8(channel.chinese),
                               QString::fromUtf8(channel.english)),
                         r, 0);
-        TrackBar* bar = Bar(group, stem + "Bar", 0, 84);
-        bar->setHint(QString::fromLatin1(role));
-        grid->addWidget(bar, r, 1);
-        grid->addWidget(Pane(group, stem + "Pane", 0), r, 2);
+        grid->addWidget(Bar(group, stem + "Bar", 0, 84), r, 1);
+        grid->addWidget(Pane(group, stem + "Pane", ValueKind::None), r, 2);
         if (markers) {
             // Placed beside the bar by the volume editor; hidden until then.
             for (const char* which : {"StartImage", "MaxImage"}) {
@@ -143,10 +141,8 @@ TabSheet* systemSettings(QWidget* parent) {
     lock->addWidget(
         Label(sheet, {}, QStringLiteral(" 联机密码/键盘锁"), QStringLiteral(" Password/Key lock")),
         1);
-    lock->addWidget(
-        Bitmap(sheet, QStringLiteral("SysPanelBtn1"), QStringLiteral("禁用"), QStringLiteral("0")));
-    lock->addWidget(
-        Bitmap(sheet, QStringLiteral("SysPanelBtn2"), QStringLiteral("启用"), QStringLiteral("1")));
+    lock->addWidget(OptionButton(sheet, QStringLiteral("SysPanelBtn1"), QStringLiteral("禁用"), 0));
+    lock->addWidget(OptionButton(sheet, QStringLiteral("SysPanelBtn2"), QStringLiteral("启用"), 1));
     layout->addLayout(lock);
 
     GroupBox* files =
@@ -181,10 +177,9 @@ TabSheet* hiddenSettings(QWidget* parent) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet3"), QStringLiteral("工厂设定"),
                             QStringLiteral("Factory setting"));
     auto* layout = new QHBoxLayout(sheet);
+    layout->addWidget(OptionButton(sheet, QStringLiteral("SysUserBtn"), QStringLiteral("用户"), 0));
     layout->addWidget(
-        Bitmap(sheet, QStringLiteral("SysUserBtn"), QStringLiteral("用户"), QStringLiteral("0")));
-    layout->addWidget(Bitmap(sheet, QStringLiteral("SysManagerBtn"), QStringLiteral("管理员"),
-                             QStringLiteral("1")));
+        OptionButton(sheet, QStringLiteral("SysManagerBtn"), QStringLiteral("管理员"), 1));
     layout->addWidget(Bitmap(sheet, QStringLiteral("RzBmpButton118"), QStringLiteral("确定")));
     for (QWidget* child : sheet->findChildren<QWidget*>())
         child->setVisible(false);
