@@ -42,7 +42,7 @@ void Console::showValue(Control* c, int action, bool fromStore, double value) {
     if (classKind == ControlKind::Edit || classKind == ControlKind::StatusPane) {
         kind = kindOf(c);
     } else if (classKind == ControlKind::ComboBox) {
-        if (c->valueKind() == ValueKind::None)
+        if (kindOf(c) == 0)
             return;
         kind = kindOf(c);
     } else {

@@ -24,6 +24,10 @@ BandTypeSpelling spellingOf(int page, int band) {
     return BandTypeSpelling::Standard;
 }
 
+ValueKind kindShownBy(const std::string& control) {
+    return ParameterShownBy(control).kind;
+}
+
 QHBoxLayout* tightRow() {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -76,11 +80,12 @@ QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numb
     layout->addLayout(letters);
 
     auto* modeBox = Combo(column, Name(type.control), BandTypeItems(spellingOf(page, band)),
-                          ValueKind::BandType);
+                          kindShownBy(type.control));
     layout->addWidget(modeBox);
 
     auto* frequencyRow = tightRow();
-    frequencyRow->addWidget(NumberEdit(column, Name(frequency.control), ValueKind::Frequency));
+    frequencyRow->addWidget(
+        NumberEdit(column, Name(frequency.control), kindShownBy(frequency.control)));
     auto* frequencySpin = Make<SpinButtons>(column, frequencySpinName(frequency.control));
     frequencySpin->setTag(makeTag(page, first + BandFrequency));
     frequencyRow->addWidget(frequencySpin);
@@ -90,10 +95,10 @@ QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numb
     gainBar->setMinimumHeight(30);
     layout->addWidget(gainBar, 1, Qt::AlignHCenter);
 
-    layout->addWidget(NumberEdit(column, Name(gain.control), ValueKind::Gain));
+    layout->addWidget(NumberEdit(column, Name(gain.control), kindShownBy(gain.control)));
 
     auto* qRow = tightRow();
-    qRow->addWidget(NumberEdit(column, Name(qPeaking.control), ValueKind::Q));
+    qRow->addWidget(NumberEdit(column, Name(qPeaking.control), kindShownBy(qPeaking.control)));
     auto* spin = Make<SpinButtons>(column, Name(qSpin));
     qRow->addWidget(spin);
     layout->addLayout(qRow);
