@@ -15,9 +15,10 @@ Console::Console(MainWindow& window, CommitSink& link, Prompter& prompter)
     : window_(window), prompter_(prompter), gate_(link, flags_), model_(gate_, *this),
       bindings_(window) {
     bindings_.build();
-    volumeMarkers_ = std::make_unique<VolumeMarkers>(bindings_);
-    placeholderEdit_ = find<Edit>("Example");
-    activeEdit_ = find<Edit>("MusFreEdit1");
+    volumeMarkers_ = std::make_unique<VolumeMarkers>(window_.controls());
+    placeholderEdit_ = window_.controls().hidden.placeholder;
+    activeEdit_ = dynamic_cast<Edit*>(
+        bindings_.control(makeTag(PageMusic, bandSlot(PageMusic, 0) + BandFrequency)));
     previousEdit_ = placeholderEdit_;
     modeName_ = [](int, int) { return std::string(); };
     connectHandlers();
@@ -33,8 +34,7 @@ void Console::start() {
     bindControls();
     model_.resetEq(ResetAllPages);
     selectTab(bindings_.viewSelectors[0]);
-    if (auto* timer = window_.findChild<QTimer*>(QStringLiteral("Timer1")))
-        timer->start();
+    window_.controls().hidden.graphTimer->start();
 }
 
 void Console::connectHandlers() {
@@ -48,34 +48,29 @@ void Console::connectHandlers() {
         connect(button, &QPushButton::clicked, this, [this, button] { linkButtonClick(button); });
     for (BitmapButton* button : bindings_.outputModeButtons)
         connect(button, &QPushButton::clicked, this, [this, button] { singDiscoClicked(button); });
-    for (const char* name : {"AutoModeBtn", "ManulModeBtn"}) {
-        auto* button = find<BitmapButton>(name);
+    for (BitmapButton* button :
+         {window_.controls().graph.autoMode, window_.controls().graph.manualMode}) {
         connect(button, &QPushButton::clicked, this, [this, button] { autoManualClicked(button); });
     }
-    for (const char* name : {"SysVolRunBtn1", "SysVolRunBtn2", "SysPanelBtn1", "SysPanelBtn2",
-                             "SysLRBtn1", "SysLRBtn2"}) {
-        auto* button = find<BitmapButton>(name);
-        connect(button, &QPushButton::clicked, this, [this, button] { switchPairClicked(button); });
+    const WindowControls::Settings& settings = window_.controls().settings;
+    for (const auto& pair : {settings.volumePerMode, settings.keyLock, settings.lrIndependent}) {
+        for (BitmapButton* button : pair)
+            connect(button, &QPushButton::clicked, this,
+                    [this, button] { switchPairClicked(button); });
     }
-    connect(find<ToolButton>("RzToolButton11"), &QToolButton::clicked, this,
+    connect(window_.controls().tabs.language, &QToolButton::clicked, this,
             &Console::switchLanguage);
-    connect(find<BitmapButton>("EQResetBtn"), &QPushButton::clicked, this,
+    connect(window_.controls().graph.eqReset, &QPushButton::clicked, this,
             &Console::eqResetClicked);
-    connect(find<BitmapButton>(EqPassButtonName.data()), &QPushButton::clicked, this,
-            &Console::eqPassClicked);
-    for (const char* name : {"SysModeBox", "SysMode2Box", "SysMode3Box"}) {
-        auto* box = find<ComboBox>(name);
+    connect(window_.controls().graph.eqPass, &QPushButton::clicked, this, &Console::eqPassClicked);
+    for (const WindowControls::ModeGroup& group : settings.modes) {
+        ComboBox* box = group.box;
         connect(box, &ComboBox::userChanged, this, [this, box] { modeBoxChanged(box); });
     }
-    const struct {
-        const char* bar;
-        const char* box;
-    } pans[] = {{"MusPanScrollBar", "MusScrollBox"},
-                {"MicPanScrollBar", "MicScrollBox"},
-                {"MainPanScrollBar", "MainScrollBox"}};
-    for (const auto& pan : pans) {
-        const char* box = pan.box;
-        connect(find<ScrollBar>(pan.bar), &QScrollBar::valueChanged, this,
+    const WindowControls::Pages& pages = window_.controls().pages;
+    for (const auto& pan : {pages.musicStrip, pages.micStrip, pages.outputStrip}) {
+        ScrollBox* box = pan.box;
+        connect(pan.pan, &QScrollBar::valueChanged, this,
                 [this, box](int position) { panBarMoved(box, position); });
     }
 
@@ -97,7 +92,7 @@ void Console::connectHandlers() {
                         connect(bar, &TrackBar::positionChanged, this,
                                 [this, bar] { barChanged(bar); });
                 } else if (auto* button = dynamic_cast<BitmapButton*>(primary)) {
-                    if (button->objectName() == EqPassButtonName.data())
+                    if (button == window_.controls().graph.eqPass)
                         continue;
                     if (button->isPhaseButton())
                         connect(button, &QPushButton::clicked, this,
@@ -156,12 +151,9 @@ void Console::connectHandlers() {
     }
     // The gain edits of the auxiliary page's second tab are bound only while
     // that tab shows.
-    for (int band = 0; band < 6; ++band) {
-        auto* edit = bindings_.find<Edit>(QString::fromStdString(AuxGainEditName(band, true)));
+    for (Edit* edit : window_.controls().pages.auxGainEdits[1])
         connect(edit, &Edit::clicked, this, [this, edit] { editClicked(edit); });
-    }
-    if (auto* timer = window_.findChild<QTimer*>(QStringLiteral("Timer1")))
-        connect(timer, &QTimer::timeout, this, &Console::tick);
+    connect(window_.controls().hidden.graphTimer, &QTimer::timeout, this, &Console::tick);
 }
 
 // --- Language --------------------------------------------------------------
@@ -175,7 +167,7 @@ void Console::setLanguage(Language language) {
 }
 
 void Console::switchLanguage() {
-    auto* button = find<ToolButton>("RzToolButton11");
+    auto* button = window_.controls().tabs.language;
     setLanguage(button->tag() == 0 ? Language::English : Language::Chinese);
     button->setTag(1 - button->tag());
     model_.selection().CurrentView = selectView(currentViewType_);
@@ -193,7 +185,7 @@ void Console::setBilingual(Control* control, std::string_view chinese, std::stri
 }
 
 void Console::showLinkStatus(std::string_view chinese, std::string_view english) {
-    setBilingual(find<PlainLabel>("LinkLabel"), chinese, english);
+    setBilingual(window_.controls().tabs.linkLabel, chinese, english);
 }
 
 void Console::setLinkButtonsConnected(bool connected) {
@@ -207,8 +199,8 @@ void Console::setModeNameSource(std::function<std::string(int, int)> source) {
 // --- Model observer --------------------------------------------------------
 
 void Console::musicInputGainEnabled(bool enabled) {
-    find<Edit>("MusGain1Edit")->setEnabled(enabled);
-    find<SpinButtons>("MusGain1UpDown")->setEnabled(enabled);
+    window_.controls().pages.inputGain->setEnabled(enabled);
+    window_.controls().pages.inputGainSpin->setEnabled(enabled);
 }
 
 void Console::refreshRequested(int viewPage) {
@@ -225,7 +217,7 @@ void Console::tick() {
 }
 
 bool Console::locked() const {
-    return !find<GroupBox>("FirstCheckGrop")->isHidden();
+    return !window_.controls().unlock.panel->isHidden();
 }
 
 } // namespace kdsp

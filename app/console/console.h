@@ -192,16 +192,13 @@ private:
 
     // console.cpp
     void connectHandlers();
-    template <class T> T* find(const char* name) const {
-        return bindings_.find<T>(QString::fromLatin1(name));
-    }
     void setBilingual(Control* control, std::string_view chinese, std::string_view english);
 
     // show_value.cpp
     void refreshSlot(int page, int slot);
     void refreshSystemPage();
     void fillModeBoxes();
-    void fillModeBox(const char* name, int list, int selected);
+    void fillModeBox(ComboBox* box, int list, int selected);
 
     // widget_state.cpp: the looks the console's WidgetState procedure chose
     // by number. Tracing an old number: 0..7 highlightBand (the sheet),
@@ -250,7 +247,7 @@ private:
     void hintTabClicked(ToolButton* tab);
     void editClicked(Edit* edit);
     void spinClicked(SpinButtons* spin, int action);
-    void panBarMoved(const char* box, int position);
+    void panBarMoved(ScrollBox* box, int position);
 
     MainWindow& window_;
     Prompter& prompter_;

@@ -17,14 +17,13 @@ namespace {
 
 // The switch pairs and the slot each one sets.
 struct SwitchPair {
-    const char* first;  // value 0
-    const char* second; // value 1
+    WindowControls::OptionPair WindowControls::Settings::*buttons; // value 0, value 1
     Tag slot;
 };
 constexpr SwitchPair SwitchPairs[] = {
-    {"SysVolRunBtn1", "SysVolRunBtn2", makeTag(PageVolume, 9)},
-    {"SysPanelBtn1", "SysPanelBtn2", makeTag(PageSystem, 4)},
-    {"SysLRBtn1", "SysLRBtn2", makeTag(PageSystem, 3)},
+    {&WindowControls::Settings::volumePerMode, makeTag(PageVolume, 9)},
+    {&WindowControls::Settings::keyLock, makeTag(PageSystem, 4)},
+    {&WindowControls::Settings::lrIndependent, makeTag(PageSystem, 3)},
 };
 
 constexpr Tag ManualSlot = makeTag(PageMusic, 85);
@@ -58,16 +57,16 @@ void Console::gainBarChanged(TrackBar* bar) {
 }
 
 void Console::volumeBarChanged(TrackBar* bar) {
-    // The bar's name says its channel and role: Sys<Mus|Mic|Eff><Normal|Start|Max>VolBar.
-    const QString name = bar->objectName();
-    const QString channel = name.mid(3, 3);
-    const auto barOf = [this, &channel](const char* role) {
-        return bindings_.find<TrackBar>(QStringLiteral("Sys") + channel +
-                                        QString::fromLatin1(role) + QStringLiteral("VolBar"));
-    };
-    TrackBar* current = barOf("Normal");
-    TrackBar* start = barOf("Start");
-    TrackBar* maximum = barOf("Max");
+    // The channel (music, microphone, effect) whose current, start or
+    // maximum volume the bar is.
+    const auto& volumes = window_.controls().settings.volumes;
+    std::size_t index = 0;
+    while (index + 1 < volumes.size() && bar != volumes[index].current &&
+           bar != volumes[index].start && bar != volumes[index].maximum)
+        ++index;
+    TrackBar* current = volumes[index].current;
+    TrackBar* start = volumes[index].start;
+    TrackBar* maximum = volumes[index].maximum;
     const int previous = bar->property("previousPosition").toInt();
 
     // The current volume rises one step per change; it may fall any amount.
@@ -90,12 +89,9 @@ void Console::volumeBarChanged(TrackBar* bar) {
     if (auto* pane = dynamic_cast<StatusPane*>(bindings_.readout(bar->tag())))
         pane->setCaption(QString::number(position));
     bar->setProperty("previousPosition", position);
-    const int index = channel == QLatin1String("Mus") ? 0 : channel == QLatin1String("Mic") ? 1 : 2;
-    volumeMarkers_->place(index);
-    if (bar != current) {
-        const char* labels[] = {"musLabel", "micLabel", "EffLabel"};
-        find<StyledLabel>(labels[index])->setCaption(QString::number(position));
-    }
+    volumeMarkers_->place(static_cast<int>(index));
+    if (bar != current)
+        volumes[index].value->setCaption(QString::number(position));
     model_.commitValue(bar->tag(), position);
 }
 
@@ -131,9 +127,11 @@ void Console::typeLetterClicked(StyledLabel* letter) {
 }
 
 void Console::triggerButtonClicked(BitmapButton* button) {
-    const QString section = button->objectName().right(1);
-    auto* box = bindings_.find<ComboBox>(QStringLiteral("DEQTypeBox") + section);
-    if (box == nullptr || dynamic_cast<ComboBox*>(bindings_.control(box->tag())) == nullptr)
+    const int section = TriggerSection(window_.controls(), button);
+    if (section < 0)
+        return;
+    ComboBox* box = window_.controls().pages.triggerBoxes[static_cast<std::size_t>(section)];
+    if (dynamic_cast<ComboBox*>(bindings_.control(box->tag())) == nullptr)
         return;
     box->setItemIndex(button->tag());
     typeChanged(box);
@@ -146,33 +144,27 @@ void Console::crossoverTypeChanged(ComboBox* box) {
 
 void Console::sourceBoxChanged(ComboBox* box) {
     model_.commitValue(box->tag(), box->itemIndex());
-    if (box->objectName() != QLatin1String("SysInputBox"))
+    if (box != window_.controls().pages.inputBox)
         return;
     // Each source keeps its own gain.
     const Tag gainView = makeTag(PageMusic, 0);
     const int raw = model_.store().value(model_.resolveStoreTag(gainView));
     model_.viewValues().setValue(gainView, raw);
-    find<Edit>("MusGain1Edit")->setCaption(QtText(FormatValue(5, raw)));
+    window_.controls().pages.inputGain->setCaption(QtText(FormatValue(5, raw)));
     const int index = std::clamp(box->itemIndex(), 0, static_cast<int>(InputSources().size()) - 1);
     const InputSourceText& text = InputSources()[static_cast<std::size_t>(index)];
-    setBilingual(find<PlainLabel>("InputLabel"), text.chineseVolumeLabel, text.englishVolumeLabel);
+    setBilingual(window_.controls().pages.inputLabel, text.chineseVolumeLabel,
+                 text.englishVolumeLabel);
 }
 
 void Console::modeBoxChanged(ComboBox* box) {
-    const struct {
-        const char* box;
-        const char* name;
-        const char* store;
-    } parts[] = {{"SysModeBox", "PresetModeEdit", "SysSaveModeBtn"},
-                 {"SysMode2Box", "PresetMode2Edit", "SysSave2ModeBtn"},
-                 {"SysMode3Box", "PresetMode3Edit", nullptr}};
-    for (const auto& part : parts) {
-        if (box->objectName() != QLatin1String(part.box))
+    for (const WindowControls::ModeGroup& group : window_.controls().settings.modes) {
+        if (box != group.box)
             continue;
-        find<Edit>(part.name)->setText(QString::fromStdString(
+        group.name->setText(QString::fromStdString(
             NameFromItem(box->itemIndex(), box->currentText().toStdString())));
-        if (part.store != nullptr)
-            find<BitmapButton>(part.store)->setEnabled(true);
+        if (group.store != nullptr)
+            group.store->setEnabled(true);
     }
 }
 
@@ -185,12 +177,12 @@ void Console::muteClicked(BitmapButton* button) {
 }
 
 void Console::eqPassClicked() {
-    auto* button = find<BitmapButton>(EqPassButtonName.data());
+    auto* button = window_.controls().graph.eqPass;
     const int value = ToggleTwoState(button);
     const int page = std::clamp(pageOf(button->tag()), 0, PageCount - 1);
     eqPassState_[static_cast<std::size_t>(page)] = value;
     model_.commitValue(button->tag(), value);
-    find<StyledLabel>("EQPassLabel")->setVisible(value == 1);
+    window_.controls().graph.passLabel->setVisible(value == 1);
     updateEqResetButton();
 }
 
@@ -224,8 +216,9 @@ void Console::singDiscoClicked(BitmapButton* button) {
 
 void Console::switchPairClicked(BitmapButton* button) {
     for (const SwitchPair& pair : SwitchPairs) {
-        const bool second = button == find<BitmapButton>(pair.second);
-        if (!second && button != find<BitmapButton>(pair.first))
+        const WindowControls::OptionPair& buttons = window_.controls().settings.*pair.buttons;
+        const bool second = button == buttons[1];
+        if (!second && button != buttons[0])
             continue;
         const int value = showOptionPair(button);
         // Without independent left and right, music, Main and Surround are
@@ -254,7 +247,7 @@ void Console::effectTabClicked(ToolButton* tab) {
     selectEffectTab(tab);
     lastEffectTab_ = std::clamp(tab->tag(), 0, 2);
     const bool reverb = lastEffectTab_ == 2;
-    find<PageControl>("EffPageControl")->setCurrentIndex(reverb ? 1 : 0);
+    window_.controls().pages.effectPages->setCurrentIndex(reverb ? 1 : 0);
     const int page = reverb ? PageReverb : PageEcho;
     ViewSelection& selection = model_.selection();
     selection.CurrentView = makeTag(page, 2);
@@ -299,8 +292,8 @@ void Console::spinClicked(SpinButtons* spin, int action) {
     }
 }
 
-void Console::panBarMoved(const char* box, int position) {
-    find<ScrollBox>(box)->horizontalScrollBar()->setValue(position * build::BandColumnWidth);
+void Console::panBarMoved(ScrollBox* box, int position) {
+    box->horizontalScrollBar()->setValue(position * build::BandColumnWidth);
 }
 
 void Console::applyTypedText(int action) {

@@ -138,7 +138,7 @@ void Console::refreshSlot(int page, int slot) {
     if (auto* bar = dynamic_cast<TrackBar*>(k)) {
         bar->setPosition(v);
     } else if (auto* button = dynamic_cast<BitmapButton*>(k)) {
-        if (button->objectName() == EqPassButtonName.data())
+        if (button == window_.controls().graph.eqPass)
             return;
         // Set to the opposite, so its own handler toggles it into place.
         button->setState(v == 0 ? 1 : 0);
@@ -177,20 +177,20 @@ void Console::refreshView(int page) {
     }
 
     // The input label names the selected source's volume.
-    auto* source = find<ComboBox>("SysInputBox");
+    auto* source = window_.controls().pages.inputBox;
     const int sourceIndex =
         std::clamp(source->itemIndex() >= 0 ? source->itemIndex() : view.value(PageMusic, 88), 0,
                    static_cast<int>(InputSources().size()) - 1);
     const InputSourceText& sourceText = InputSources()[static_cast<std::size_t>(sourceIndex)];
-    setBilingual(find<PlainLabel>("InputLabel"), sourceText.chineseVolumeLabel,
+    setBilingual(window_.controls().pages.inputLabel, sourceText.chineseVolumeLabel,
                  sourceText.englishVolumeLabel);
 
     // The right channel's delay and mute are not on view page 8.
     const int output = selection.CurrentOutputPage;
     const int rightPage = RightChannelPage(output);
     if (rightPage > 0) {
-        find<TrackBar>("MainRdelayBar")->setPosition(view.value(rightPage, 10));
-        auto* mute = find<BitmapButton>("MainRmuteBtn");
+        window_.controls().pages.rightDelayBar->setPosition(view.value(rightPage, 10));
+        auto* mute = window_.controls().pages.rightMute;
         mute->setState(view.value(rightPage, 11) == 0 ? 1 : 0);
         muteClicked(mute);
     }
@@ -220,7 +220,7 @@ void Console::refreshView(int page) {
     // The equaliser-pass button stands for the pass slot of the page shown;
     // the dynamic equaliser and the auxiliary page have none.
     const int p = selection.CurrentView / 256;
-    auto* pass = find<BitmapButton>(EqPassButtonName.data());
+    auto* pass = window_.controls().graph.eqPass;
     pass->setTag(makeTag(p, FirstBandSlot[static_cast<std::size_t>(p)] - 1));
     if (p == PageDeq || p == PageAux)
         pass->setState(1);
@@ -228,9 +228,10 @@ void Console::refreshView(int page) {
         pass->setState(view.value(pass->tag()) == 0 ? 1 : 0);
     const int passed = ToggleTwoState(pass);
     eqPassState_[static_cast<std::size_t>(p)] = passed;
-    find<StyledLabel>("EQPassLabel")->setVisible(passed != 0);
+    window_.controls().graph.passLabel->setVisible(passed != 0);
 
-    autoManualClicked(find<BitmapButton>(manual_ ? "ManulModeBtn" : "AutoModeBtn"));
+    autoManualClicked(manual_ ? window_.controls().graph.manualMode
+                              : window_.controls().graph.autoMode);
     selectOutputMode(
         bindings_.outputModeButtons[static_cast<std::size_t>(selection.OutputModeOffset)]);
 
@@ -244,17 +245,15 @@ void Console::refreshView(int page) {
 void Console::refreshSystemPage() {
     const ParameterStore& store = model_.store();
     const ViewValues& view = model_.viewValues();
-    find<GroupBox>("SysHintLoadGrop")->setVisible(HintRecallGroupVisible(store));
-    switchPairClicked(
-        find<BitmapButton>(store.value(PageSystem, 3) == 0 ? "SysLRBtn1" : "SysLRBtn2"));
-    switchPairClicked(
-        find<BitmapButton>(store.value(PageSystem, 4) == 0 ? "SysPanelBtn1" : "SysPanelBtn2"));
-    switchPairClicked(
-        find<BitmapButton>(view.value(PageVolume, 9) == 0 ? "SysVolRunBtn1" : "SysVolRunBtn2"));
+    window_.controls().pages.hintLoadGroup->setVisible(HintRecallGroupVisible(store));
+    const WindowControls::Settings& settings = window_.controls().settings;
+    switchPairClicked(settings.lrIndependent[store.value(PageSystem, 3) == 0 ? 0 : 1]);
+    switchPairClicked(settings.keyLock[store.value(PageSystem, 4) == 0 ? 0 : 1]);
+    switchPairClicked(settings.volumePerMode[view.value(PageVolume, 9) == 0 ? 0 : 1]);
     fillModeBoxes();
 
     // The source list follows the box's highest source and the language.
-    auto* source = find<ComboBox>("SysInputBox");
+    auto* source = window_.controls().pages.inputBox;
     const int last =
         std::clamp(store.value(PageSystem, 20), 0, static_cast<int>(InputSources().size()) - 1);
     source->clear();
@@ -266,8 +265,7 @@ void Console::refreshSystemPage() {
     source->setItemIndex(view.value(PageMusic, 88));
 }
 
-void Console::fillModeBox(const char* name, int list, int selected) {
-    auto* box = find<ComboBox>(name);
+void Console::fillModeBox(ComboBox* box, int list, int selected) {
     std::array<std::string, ModesPerList> names;
     for (int i = 0; i < ModesPerList; ++i)
         names[static_cast<std::size_t>(i)] = modeName_(list, i);
@@ -280,22 +278,24 @@ void Console::fillModeBox(const char* name, int list, int selected) {
 
 void Console::fillModeBoxes() {
     const ParameterStore& store = model_.store();
-    fillModeBox("SysModeBox", 0, CurrentMode(store, ModeList::System));
-    fillModeBox("SysMode2Box", 1, CurrentMode(store, ModeList::Hint));
-    fillModeBox("SysMode3Box", 1, CurrentMode(store, ModeList::Hint));
-    find<BitmapButton>("SysSaveModeBtn")->setEnabled(true);
+    const auto& modes = window_.controls().settings.modes;
+    fillModeBox(modes[0].box, 0, CurrentMode(store, ModeList::System));
+    fillModeBox(modes[1].box, 1, CurrentMode(store, ModeList::Hint));
+    fillModeBox(modes[2].box, 1, CurrentMode(store, ModeList::Hint));
+    window_.controls().settings.modes[0].store->setEnabled(true);
     showFactoryModeButtons();
 }
 
 void Console::rebuildModeList(int list) {
     // The mode just stored stays chosen, under its new name.
+    const auto& modes = window_.controls().settings.modes;
     if (list == 0) {
-        fillModeBox("SysModeBox", 0, find<ComboBox>("SysModeBox")->itemIndex());
+        fillModeBox(modes[0].box, 0, modes[0].box->itemIndex());
         return;
     }
-    const int selected = find<ComboBox>("SysMode2Box")->itemIndex();
-    fillModeBox("SysMode2Box", 1, selected);
-    fillModeBox("SysMode3Box", 1, selected);
+    const int selected = modes[1].box->itemIndex();
+    fillModeBox(modes[1].box, 1, selected);
+    fillModeBox(modes[2].box, 1, selected);
 }
 
 void Console::showFactoryModeButtons() {

@@ -68,20 +68,22 @@ int Console::selectView(int viewType) {
     emit viewChanging();
     const int code = ChooseStorePages(model_.selection(), viewType);
     if (viewType == 11 || viewType == 12)
-        find<PageControl>("AuxPageCtrol")->setCurrentIndex(viewType == 11 ? 1 : 0);
+        window_.controls().pages.auxPages->setCurrentIndex(viewType == 11 ? 1 : 0);
 
     // Left/same/right only where a pair may be split; sing/disco only on
     // the outputs.
     const ViewPanels panels = PanelsOfView(viewType, model_.viewValues().value(PageSystem, 3) == 0);
-    auto* copy = find<GroupBox>("CopyGrop");
-    auto* pass = find<GroupBox>("EQPassGrop");
+    auto* copy = window_.controls().graph.copyGroup;
+    auto* pass = window_.controls().graph.passGroup;
     copy->setVisible(panels.copy);
-    find<GroupBox>("SingleDiscoGrop")->setVisible(panels.outputModes);
+    window_.controls().graph.outputModes->setVisible(panels.outputModes);
     pass->setVisible(viewType != 11 && viewType != 12);
 
     const bool rightChannel = viewType == 5 || viewType == 6;
-    for (const char* name : {"MainRmuteBtn", "Label157", "MainRdelayBar", "MainRdelayPane"})
-        bindings_.byName(QString::fromLatin1(name))->asWidget()->setVisible(rightChannel);
+    const WindowControls::Pages& pages = window_.controls().pages;
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             pages.rightMute, pages.rightDelayLabel, pages.rightDelayBar, pages.rightDelayPane})
+        widget->setVisible(rightChannel);
 
     // In automatic mode the outputs can be neither split nor bypassed.
     const bool editable = viewType <= 4 || manual_;
@@ -91,16 +93,16 @@ int Console::selectView(int viewType) {
     const PanelTexts& texts = *panelTexts(viewType);
     setBilingual(bindings_.linkButtons[0], texts.left[0], texts.left[1]);
     setBilingual(bindings_.linkButtons[2], texts.right[0], texts.right[1]);
-    setBilingual(find<GroupBox>("OutLimiteGroup"), texts.limiter[0], texts.limiter[1]);
-    setBilingual(find<GroupBox>("OutLHPGroup"), texts.crossover[0], texts.crossover[1]);
-    find<BitmapButton>("MainLmuteBtn")
-        ->setCaption(QString::fromUtf8(texts.leftMute[language_ == Language::Chinese ? 0 : 1]));
-    setBilingual(find<PlainLabel>("OutLDelayLabel"), texts.leftDelay[0], texts.leftDelay[1]);
+    setBilingual(window_.controls().pages.outputLimiter, texts.limiter[0], texts.limiter[1]);
+    setBilingual(window_.controls().pages.outputCrossover, texts.crossover[0], texts.crossover[1]);
+    window_.controls().pages.leftMute->setCaption(
+        QString::fromUtf8(texts.leftMute[language_ == Language::Chinese ? 0 : 1]));
+    setBilingual(window_.controls().pages.leftDelayLabel, texts.leftDelay[0], texts.leftDelay[1]);
     if (viewType == 2 || viewType == 3) {
         const bool first = viewType == 2;
-        setBilingual(find<GroupBox>("AdvGroupBox1"), first ? "麦克风1压限" : "麦克风2压限",
+        setBilingual(window_.controls().pages.micLimiter, first ? "麦克风1压限" : "麦克风2压限",
                      first ? "MiC 1 Limit" : "MiC 2 Limit");
-        setBilingual(find<GroupBox>("AdvGroupBox16"), first ? "麦克风1 噪声门" : "麦克风2 噪声门",
+        setBilingual(window_.controls().pages.micGate, first ? "麦克风1 噪声门" : "麦克风2 噪声门",
                      first ? "MIC1 Noise" : "MIC2 Noise");
     }
 
@@ -178,8 +180,8 @@ void Console::selectTab(ToolButton* tab) {
         refreshView(selection.CurrentView / 256);
     emit redrawRequested();
     wheelTarget_ = false;
-    find<Edit>("Examplexx")->setFocus();
-    find<BitmapButton>(EqPassButtonName.data())->setVisible(sheet != 8);
+    window_.controls().tabs.focusSink->setFocus();
+    window_.controls().graph.eqPass->setVisible(sheet != 8);
 }
 
 } // namespace kdsp

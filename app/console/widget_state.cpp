@@ -10,13 +10,6 @@ namespace {
 
 using Look = BitmapButton::Look;
 
-// The two buttons of each option pair: the first stands for 0, the second 1.
-constexpr std::pair<const char*, const char*> OptionPairs[] = {
-    {"SysVolRunBtn1", "SysVolRunBtn2"}, {"SysPanelBtn1", "SysPanelBtn2"},
-    {"SysLRBtn1", "SysLRBtn2"},         {"SysUserBtn", "SysManagerBtn"},
-    {"SysRemoteBtn1", "SysRemoteBtn2"},
-};
-
 } // namespace
 
 int Console::selectViewTab(ToolButton* tab) {
@@ -26,13 +19,13 @@ int Console::selectViewTab(ToolButton* tab) {
 }
 
 int Console::togglePhase(BitmapButton* button) {
-    return TogglePhase(button, *find<BitmapButton>("ExampleBtn2"));
+    return TogglePhase(button, *window_.controls().hidden.phasePictures);
 }
 
 int Console::selectAutoManual(const BitmapButton* button) {
-    const bool manual = button == find<BitmapButton>("ManulModeBtn");
-    find<BitmapButton>("ManulModeBtn")->setLook(manual ? Look::Down : Look::Dim);
-    find<BitmapButton>("AutoModeBtn")->setLook(manual ? Look::Dim : Look::Down);
+    const bool manual = button == window_.controls().graph.manualMode;
+    window_.controls().graph.manualMode->setLook(manual ? Look::Down : Look::Dim);
+    window_.controls().graph.autoMode->setLook(manual ? Look::Dim : Look::Down);
     return manual ? 1 : 0;
 }
 
@@ -43,9 +36,10 @@ int Console::selectOutputMode(const BitmapButton* button) {
 
 int Console::showOptionPair(const BitmapButton* button) {
     const int value = button->state();
-    for (const auto& [first, second] : OptionPairs) {
-        auto* zero = find<BitmapButton>(first);
-        auto* one = find<BitmapButton>(second);
+    const WindowControls& c = window_.controls();
+    for (const auto& [zero, one] :
+         {c.settings.volumePerMode, c.settings.keyLock, c.settings.lrIndependent,
+          c.settings.userManager, c.pages.remote}) {
         if (button != zero && button != one)
             continue;
         zero->setLook(value == 0 ? Look::Down : Look::Up);
@@ -61,8 +55,8 @@ int Console::selectLinkButton(const BitmapButton* button) {
 }
 
 void Console::showLinkButtons(bool connected) {
-    auto* link = find<BitmapButton>("LinkBtn");
-    auto* unlink = find<BitmapButton>("UnLinkBtn");
+    auto* link = window_.controls().tabs.link;
+    auto* unlink = window_.controls().tabs.unlink;
     const bool chinese = language_ == Language::Chinese;
     linkConnected_ = connected;
     link->setLook(connected ? Look::Down : Look::Up);
@@ -87,10 +81,10 @@ void Console::highlightTypeLetter(const Control* letter) {
 void Console::pressTypeTrigger(Control* trigger) {
     if (trigger == nullptr)
         return;
-    const QString name = trigger->asWidget()->objectName();
-    auto* box = bindings_.find<ComboBox>(QStringLiteral("DEQTypeBox") + name.right(1));
-    if (box == nullptr)
+    const int section = TriggerSection(window_.controls(), trigger->asWidget());
+    if (section < 0)
         return;
+    ComboBox* box = window_.controls().pages.triggerBoxes[static_cast<std::size_t>(section)];
     for (int i = 0; i < 3; ++i) {
         if (auto* button = dynamic_cast<BitmapButton*>(bindings_.companion(box->tag(), i)))
             button->setLook(i == trigger->tag() ? Look::Down : Look::Up);
@@ -107,7 +101,7 @@ void Console::selectHintTab(ToolButton* tab) {
     SelectInGroup(bindings_.hintSelectors, tab);
     const int index = std::clamp(tab->tag(), 0, 3);
     model_.selection().CurrentHintPage = index < 3 ? PageHint + index : PageHint;
-    find<GroupBox>("HintModePage")->setVisible(index == 3);
+    window_.controls().pages.hintModePage->setVisible(index == 3);
 }
 
 void Console::highlightBand(Control* c, int sheet) {
@@ -130,20 +124,15 @@ void Console::highlightBand(Control* c, int sheet) {
     }
     // Keep the chosen band inside the strip's window: the bands it shows
     // whole at its present size.
-    const struct {
-        const char* bar;
-        const char* box;
-    } strips[] = {{"MusPanScrollBar", "MusScrollBox"},
-                  {"MicPanScrollBar", "MicScrollBox"},
-                  {},
-                  {"MainPanScrollBar", "MainScrollBox"}};
+    const WindowControls::Pages& pages = window_.controls().pages;
+    const WindowControls::PannedStrip* strips[] = {&pages.musicStrip, &pages.micStrip, nullptr,
+                                                   &pages.outputStrip};
     const int shown = window_.pageArea()->currentIndex();
     if (shown != 0 && shown != 1 && shown != 3)
         return;
-    const auto& strip = strips[shown];
-    auto* pan = find<ScrollBar>(strip.bar);
-    const int window =
-        std::max(1, find<ScrollBox>(strip.box)->viewport()->width() / build::BandColumnWidth);
+    const auto& strip = *strips[shown];
+    ScrollBar* pan = strip.pan;
+    const int window = std::max(1, strip.box->viewport()->width() / build::BandColumnWidth);
     int position = pan->value();
     if (band >= position + window)
         position = band - window + 1;
@@ -160,12 +149,15 @@ void Console::setOutputEditing(bool enabled) {
                 control->asWidget()->setEnabled(enabled);
         }
     }
-    for (const char* name : {"AutoModeBtn", "SingModeBtn", "DiscoModeBtn", "MainLmuteBtn",
-                             "MainRmuteBtn", "MainRdelayBar", "AdvGroupBox6", "OutLimiteGroup",
-                             "OutLHPGroup", "AdvGroupBox21", "MainPanScrollBar"})
-        bindings_.byName(QString::fromLatin1(name))->asWidget()->setEnabled(enabled);
-    auto* copy = find<GroupBox>("CopyGrop");
-    auto* pass = find<GroupBox>("EQPassGrop");
+    const WindowControls& c = window_.controls();
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             c.graph.autoMode, bindings_.outputModeButtons[0], bindings_.outputModeButtons[1],
+             c.pages.leftMute, c.pages.rightMute, c.pages.rightDelayBar, c.pages.outputMix,
+             c.pages.outputLimiter, c.pages.outputCrossover, c.pages.outputBands,
+             c.pages.outputStrip.pan})
+        widget->setEnabled(enabled);
+    auto* copy = window_.controls().graph.copyGroup;
+    auto* pass = window_.controls().graph.passGroup;
     if (model_.selection().CurrentViewPage >= PageMain) {
         copy->setEnabled(enabled);
         pass->setEnabled(enabled);
@@ -174,11 +166,11 @@ void Console::setOutputEditing(bool enabled) {
 }
 
 void Console::updateEqResetButton() {
-    auto* passButton = find<BitmapButton>(EqPassButtonName.data());
+    auto* passButton = window_.controls().graph.eqPass;
     const int passPage = std::clamp(pageOf(passButton->tag()), 0, PageCount - 1);
-    find<BitmapButton>("EQResetBtn")
-        ->setEnabled(eqPassState_[static_cast<std::size_t>(passPage)] == 0 &&
-                     find<GroupBox>("EQPassGrop")->isEnabled());
+    window_.controls().graph.eqReset->setEnabled(eqPassState_[static_cast<std::size_t>(passPage)] ==
+                                                     0 &&
+                                                 window_.controls().graph.passGroup->isEnabled());
 }
 
 } // namespace kdsp

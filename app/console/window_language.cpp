@@ -16,7 +16,8 @@ struct CaptionPair {
     const char* english;
 };
 
-// Bitmap buttons carry no other caption, so their texts come from here.
+// Bitmap buttons carry no other caption, so their texts come from here, by
+// their component names.
 // RzBmpButton4 and SysLoad3ModeBtn are listed too, so no Chinese stays on
 // an English screen.
 const CaptionPair BitmapCaptions[] = {
@@ -45,6 +46,16 @@ const CaptionPair BitmapCaptions[] = {
     {{"DEQTYpeAboveBtn1", "DEQTYpeAboveBtn2", "DEQTYpeAboveBtn3"}, "高启动", "Above"},
 };
 
+const CaptionPair* captionsOf(const QString& name) {
+    for (const CaptionPair& pair : BitmapCaptions) {
+        for (const char* control : pair.controls) {
+            if (name == QLatin1String(control))
+                return &pair;
+        }
+    }
+    return nullptr;
+}
+
 bool swapsCaption(ControlKind kind) {
     switch (kind) {
     case ControlKind::PlainLabel:
@@ -70,22 +81,19 @@ void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
         control->setOtherCaption(caption);
     }
     // The delete menus carry their other language in the action's data.
-    for (const char* name : {"MenuItem1", "MenuItem2"}) {
-        if (auto* item = window.findChild<QAction*>(QString::fromLatin1(name))) {
-            const QString text = item->text();
-            item->setText(item->data().toString());
-            item->setData(text);
-        }
+    for (const WindowControls::FileGroup& files : window.controls().settings.files) {
+        QAction* item = files.remove;
+        const QString text = item->text();
+        item->setText(item->data().toString());
+        item->setData(text);
     }
     const bool chinese = language == Language::Chinese;
-    for (const CaptionPair& pair : BitmapCaptions) {
-        for (const char* name : pair.controls) {
-            if (auto* button = window.control<BitmapButton>(QString::fromLatin1(name)))
-                button->setCaption(QString::fromUtf8(chinese ? pair.chinese : pair.english));
-        }
+    for (BitmapButton* button : window.findChildren<BitmapButton*>()) {
+        if (const CaptionPair* pair = captionsOf(button->objectName()))
+            button->setCaption(QString::fromUtf8(chinese ? pair->chinese : pair->english));
     }
     // LinkBtn names the command it gives: disconnect while connected.
-    auto* link = window.control<BitmapButton>(QStringLiteral("LinkBtn"));
+    BitmapButton* link = window.controls().tabs.link;
     if (linkConnected)
         link->setCaption(chinese ? QStringLiteral("断开") : QStringLiteral("Unlink"));
     else

@@ -31,9 +31,9 @@ EditKeys::EditKeys(Console& console) : console_(console) {
             take(dynamic_cast<Edit*>(bindings.control(makeTag(page, slot))));
     }
     // Both tabs' gain edits of the auxiliary page, whichever is bound now.
-    for (int band = 0; band < static_cast<int>(AuxGainSlots.size()); ++band) {
-        for (bool secondTab : {false, true})
-            take(bindings.find<Edit>(QString::fromStdString(AuxGainEditName(band, secondTab))));
+    for (const auto& tab : bindings.controls().pages.auxGainEdits) {
+        for (Edit* edit : tab)
+            take(edit);
     }
 
     connect(&console, &Console::viewChanging, this, &EditKeys::left);

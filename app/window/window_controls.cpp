@@ -67,8 +67,13 @@ void collectPages(Collector& take, WindowControls::Pages& c) {
         take(c.auxGainEdits[0][band], stem + "GainEdit" + n);
         take(c.auxGainEdits[1][band], stem + "2GainEdit" + n);
     }
-    for (std::size_t i = 0; i < c.triggerBoxes.size(); ++i)
-        take(c.triggerBoxes[i], "DEQTypeBox" + std::to_string(i + 1));
+    for (std::size_t i = 0; i < c.triggerBoxes.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        take(c.triggerBoxes[i], "DEQTypeBox" + n);
+        take(c.triggerButtons[i][0], "DEQTYpeOffBtn" + n);
+        take(c.triggerButtons[i][1], "DEQTYpeBelowBtn" + n);
+        take(c.triggerButtons[i][2], "DEQTYpeAboveBtn" + n);
+    }
     take(c.remote, "SysRemoteBtn1", "SysRemoteBtn2");
     take(c.deviceId, "DeviceIDLabel");
 }
@@ -149,6 +154,16 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
 }
 
 } // namespace
+
+int TriggerSection(const WindowControls& controls, const QObject* button) {
+    const auto& sections = controls.pages.triggerButtons;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        for (const BitmapButton* trigger : sections[i])
+            if (trigger == button)
+                return static_cast<int>(i);
+    }
+    return -1;
+}
 
 WindowControls CollectWindowControls(QWidget& window) {
     Collector take(window);

@@ -3,6 +3,7 @@
 #include <array>
 
 class QAction;
+class QObject;
 class QTimer;
 class QWidget;
 
@@ -121,9 +122,13 @@ struct WindowControls {
         // (AUXMUSGainEdit1..3, AUXMICGainEdit1..3), [1] the second tab's.
         std::array<std::array<Edit*, 6>, 2> auxGainEdits{};
 
-        std::array<ComboBox*, 3> triggerBoxes{}; // DEQTypeBox1..3
-        OptionPair remote{};                     // SysRemoteBtn1, 2
-        PlainLabel* deviceId = nullptr;          // DeviceIDLabel
+        // The dynamic equaliser's sections: the box that holds the trigger
+        // (DEQTypeBox1..3) and the buttons that set it (DEQTYpeOffBtn1,
+        // DEQTYpeBelowBtn1, DEQTYpeAboveBtn1 ...).
+        std::array<ComboBox*, 3> triggerBoxes{};
+        std::array<std::array<BitmapButton*, 3>, 3> triggerButtons{};
+        OptionPair remote{};            // SysRemoteBtn1, 2
+        PlainLabel* deviceId = nullptr; // DeviceIDLabel
     } pages;
 
     // The graph and the small groups above it.
@@ -182,6 +187,10 @@ struct WindowControls {
         QTimer* graphTimer = nullptr;          // Timer1
     } hidden;
 };
+
+// The dynamic-equaliser section (0..2) whose trigger button `button` is,
+// or -1.
+int TriggerSection(const WindowControls& controls, const QObject* button);
 
 // Finds every member under `window` by its component name. A member the
 // window lacks is a fault in the program: it stops at once, naming it.
