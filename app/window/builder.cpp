@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <string>
+#include <vector>
 
 namespace kdsp::build {
 
