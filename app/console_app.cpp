@@ -107,24 +107,24 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
                                                   : std::string();
     });
 
-    if (auto* box = window_->control<ComboBox>("ComComboBox1")) {
-        box->addItems(serialPorts ? *serialPorts : QtSerialPort::availablePortNames());
-        box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-    }
+    const WindowControls& controls = window_->controls();
+    ComboBox* ports = controls.hidden.serialPorts;
+    ports->addItems(serialPorts ? *serialPorts : QtSerialPort::availablePortNames());
+    ports->setCurrentIndex(ports->count() > 0 ? 0 : -1);
     if (!host.isEmpty()) {
-        window_->control<Edit>("IPstrEdit")->setText(host);
-        window_->control<Edit>("IPPortStrEdit")->setText(port);
+        controls.settings.host->setText(host);
+        controls.settings.port->setText(port);
     }
 
-    auto* linkButton = window_->control<QPushButton>("LinkBtn");
-    auto* unlinkButton = window_->control<QPushButton>("UnLinkBtn");
+    BitmapButton* linkButton = controls.tabs.link;
+    BitmapButton* unlinkButton = controls.tabs.unlink;
     QObject::connect(linkButton, &QPushButton::clicked, [this] { engine_->pressLinkButton(); });
     QObject::connect(unlinkButton, &QPushButton::clicked, [this] { engine_->pressUnlinkButton(); });
     QObject::connect(window_.get(), &MainWindow::closing, [this] { engine_->windowClosing(); });
     QObject::connect(console_.get(), &Console::languageChanged, [this](Language language) {
         status_->setLanguage(language);
         // The dialog's copy of the link text follows its label.
-        status_->setStatus(window_->control<PlainLabel>("LinkLabel")->text(), status_->percent());
+        status_->setStatus(window_->controls().tabs.linkLabel->text(), status_->percent());
         messageBoxes_->setCaption(language == Language::Chinese ? "提示" : "Confirm");
     });
     console_->start();

@@ -319,7 +319,7 @@ std::map<std::string, AssignedTag, std::less<>> AssignedTags(const BindingTables
                 AssignedTag& assigned = tags[binding.companions[i]];
                 assigned.tag = tag;
                 if (binding.companionKind == CompanionKind::TypeLabels)
-                    assigned.hint = std::to_string(i);
+                    assigned.bandType = static_cast<int>(i);
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ inline constexpr int CompanionCount = 4;
 // What the companions of a slot are; it decides what binding gives them.
 enum class CompanionKind {
     None,
-    TypeLabels,     // the four band-type letters: the tag, and their type as hint
+    TypeLabels,     // the four band-type letters: the tag, and the type each stands for
     GainBar,        // a band's gain track bar: the tag
     SpinButtons,    // the tag
     TriggerButtons, // the dynamic equaliser's Off/Below/Above: keep their own tags 0..2
@@ -53,11 +54,11 @@ private:
 // The tables are constant; one shared instance.
 const BindingTables& Bindings();
 
-// The tag and hint binding gives one control. The hint is set only for the
-// band-type letters (their type, "0".."3").
+// The tag binding gives one control, and to a band-type letter the type it
+// stands for (0..3).
 struct AssignedTag {
     Tag tag = 0;
-    std::string hint;
+    std::optional<int> bandType;
 };
 
 // Walks pages and slots in increasing order, so a control entered under

@@ -506,6 +506,8 @@ ParameterCatalogue::ParameterCatalogue() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         byName_.emplace(entries_[i].name, i);
         byTag_.emplace(entries_[i].tag, i);
+        if (!entries_[i].control.empty())
+            byControl_.emplace(entries_[i].control, i);
     }
 }
 
@@ -517,6 +519,11 @@ const Parameter* ParameterCatalogue::find(std::string_view name) const {
 const Parameter* ParameterCatalogue::find(Tag tag) const {
     const auto it = byTag_.find(tag);
     return it == byTag_.end() ? nullptr : &entries_[it->second];
+}
+
+const Parameter* ParameterCatalogue::shownBy(std::string_view control) const {
+    const auto it = byControl_.find(control);
+    return it == byControl_.end() ? nullptr : &entries_[it->second];
 }
 
 std::vector<const Parameter*> ParameterCatalogue::match(std::string_view glob) const {

@@ -51,6 +51,9 @@ public:
     // nullptr when no parameter has this name or address.
     const Parameter* find(std::string_view name) const;
     const Parameter* find(Tag tag) const;
+    // The first parameter, in store order, that the window control of that
+    // name shows; nullptr when it shows none.
+    const Parameter* shownBy(std::string_view control) const;
     // The parameters whose names match a glob ('*' any run of characters,
     // dots included; '?' one character), in store order.
     std::vector<const Parameter*> match(std::string_view glob) const;
@@ -59,6 +62,7 @@ private:
     std::vector<Parameter> entries_;
     std::map<std::string, std::size_t, std::less<>> byName_;
     std::map<Tag, std::size_t> byTag_;
+    std::map<std::string, std::size_t, std::less<>> byControl_;
 };
 
 // The catalogue is constant; one shared instance.

@@ -5,9 +5,9 @@
 namespace kdsp {
 
 // How a slot index is ranged, stepped, written and parsed. The kinds up to
-// AuxLowerLimit keep the numbers the console's controls carry in their
-// hints; the kinds from DeqTrigger on belong to slots whose controls carry
-// no kind (selectors, buttons, volumes) and exist for the parameter
+// AuxLowerLimit keep the numbers the console's value display knows them by;
+// the kinds from DeqTrigger on belong to slots whose controls show no value
+// of their own (selectors, buttons, volumes) and exist for the parameter
 // catalogue and the command line.
 enum class ValueKind : int {
     None = 0, // placeholders and the volume read-outs: no range, no text
@@ -49,7 +49,7 @@ enum class ValueKind : int {
     EqReset,          // 1 resets an equaliser
 };
 
-// The kind a control's hint number stands for; numbers without a rule
+// The kind such a number stands for; numbers without a rule
 // (7, 13, 19, anything outside 0..28) give None.
 ValueKind KindOfHint(int hint);
 

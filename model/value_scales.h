@@ -93,7 +93,7 @@ int StepValue(ValueKind kind, int index, int action, const ValueContext& context
 // Results saturate at the int range; NaN gives 0 where no rule applies.
 int ParseValue(ValueKind kind, double number);
 
-// The same operations for a kind given by a control's hint number.
+// The same operations for a kind given by its number (KindOfHint).
 inline std::string FormatValue(int hint, int index) {
     return FormatValue(KindOfHint(hint), index);
 }

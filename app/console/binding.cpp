@@ -10,8 +10,8 @@ void Console::bindControls() {
         if (control == nullptr)
             continue;
         control->setTag(assigned.tag);
-        if (!assigned.hint.empty())
-            control->setHint(QString::fromStdString(assigned.hint));
+        if (auto* letter = dynamic_cast<StyledLabel*>(control); letter && assigned.bandType)
+            letter->setBandType(*assigned.bandType);
     }
     ResetStoreForBinding(model_.store());
 }
@@ -20,16 +20,14 @@ void Console::adjustBindings() {
     const int output = model_.selection().CurrentOutputPage;
     const int rightPage = RightChannelPage(output);
     if (rightPage > 0) {
-        find<TrackBar>("MainRdelayBar")->setTag(makeTag(rightPage, 10));
-        find<StatusPane>("MainRdelayPane")->setTag(makeTag(rightPage, 10));
-        find<BitmapButton>("MainRmuteBtn")->setTag(makeTag(rightPage, 11));
+        window_.controls().pages.rightDelayBar->setTag(makeTag(rightPage, 10));
+        window_.controls().pages.rightDelayPane->setTag(makeTag(rightPage, 10));
+        window_.controls().pages.rightMute->setTag(makeTag(rightPage, 11));
     }
-    const bool secondTab = find<PageControl>("AuxPageCtrol")->currentIndex() == 1;
-    for (std::size_t band = 0; band < AuxGainSlots.size(); ++band) {
-        const QString name =
-            QString::fromStdString(AuxGainEditName(static_cast<int>(band), secondTab));
-        bindings_.setControl(makeTag(PageAux, AuxGainSlots[band]), bindings_.byName(name));
-    }
+    const bool secondTab = window_.controls().pages.auxPages->currentIndex() == 1;
+    const auto& edits = window_.controls().pages.auxGainEdits[secondTab ? 1 : 0];
+    for (std::size_t band = 0; band < AuxGainSlots.size(); ++band)
+        bindings_.setControl(makeTag(PageAux, AuxGainSlots[band]), edits[band]);
 }
 
 } // namespace kdsp

@@ -17,11 +17,12 @@ Console::Console(MainWindow& window, CommitSink& link, Prompter& prompter)
       volumes_(model_, bindings_, values_),
       system_(model_, bindings_, values_, language_, [this] { views_.reselect(); }),
       binder_(model_, bindings_, values_, bands_, volumes_, focus_,
-              *find<BitmapButton>("ExampleBtn2")),
+              *controls().hidden.phasePictures),
       views_(window, model_, bindings_, output_, links_, focus_, language_, *this) {
     bindings_.build();
-    focus_.placeholder = find<Edit>("Example");
-    focus_.active = find<Edit>("MusFreEdit1");
+    focus_.placeholder = controls().hidden.placeholder;
+    focus_.active = dynamic_cast<Edit*>(
+        bindings_.control(makeTag(PageMusic, bandSlot(PageMusic, 0) + BandFrequency)));
     focus_.previous = focus_.placeholder;
     connectHandlers();
     inputs_ = std::make_unique<InputRouter>(window_, *this);
@@ -55,7 +56,7 @@ void Console::setLanguage(Language language) {
 }
 
 void Console::switchLanguage() {
-    auto* button = find<ToolButton>("RzToolButton11");
+    auto* button = controls().tabs.language;
     setLanguage(button->tag() == 0 ? Language::English : Language::Chinese);
     button->setTag(1 - button->tag());
     views_.reselect();
@@ -68,8 +69,8 @@ void Console::showPrompt(std::string_view chinese, std::string_view english) {
 // --- Model observer --------------------------------------------------------
 
 void Console::musicInputGainEnabled(bool enabled) {
-    find<Edit>("MusGain1Edit")->setEnabled(enabled);
-    find<SpinButtons>("MusGain1UpDown")->setEnabled(enabled);
+    controls().pages.inputGain->setEnabled(enabled);
+    controls().pages.inputGainSpin->setEnabled(enabled);
 }
 
 void Console::refreshRequested(int viewPage) {
@@ -87,7 +88,7 @@ void Console::tick() {
 }
 
 bool Console::locked() const {
-    return !find<GroupBox>("FirstCheckGrop")->isHidden();
+    return !controls().unlock.panel->isHidden();
 }
 
 } // namespace kdsp

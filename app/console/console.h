@@ -190,9 +190,7 @@ private:
     void aboutToChangeView() override { emit viewChanging(); }
     void redraw() override { emit redrawRequested(); }
 
-    template <class T> T* find(const char* name) const {
-        return bindings_.find<T>(QString::fromLatin1(name));
-    }
+    const WindowControls& controls() const { return bindings_.controls(); }
 
     // console_wiring.cpp: every control gets its user handler once.
     void connectHandlers();
@@ -222,7 +220,7 @@ private:
     void eqResetClicked();
     void autoManualClicked(BitmapButton* button);
     void singDiscoClicked(BitmapButton* button);
-    void panBarMoved(const char* box, int position);
+    void panBarMoved(ScrollBox* box, int position);
 
     MainWindow& window_;
     Prompter& prompter_;

@@ -38,12 +38,9 @@ void Console::connectHandlers() {
     }
     // The gain edits of the auxiliary page's second tab are bound only while
     // that tab shows.
-    for (int band = 0; band < 6; ++band) {
-        auto* edit = bindings_.find<Edit>(QString::fromStdString(AuxGainEditName(band, true)));
+    for (Edit* edit : controls().pages.auxGainEdits[1])
         connect(edit, &Edit::clicked, this, [this, edit] { edits_.clicked(edit); });
-    }
-    if (auto* timer = window_.findChild<QTimer*>(QStringLiteral("Timer1")))
-        connect(timer, &QTimer::timeout, this, &Console::tick);
+    connect(controls().hidden.graphTimer, &QTimer::timeout, this, &Console::tick);
 }
 
 void Console::connectPanelButtons() {
@@ -57,35 +54,27 @@ void Console::connectPanelButtons() {
         connect(button, &QPushButton::clicked, this, [this, button] { linkButtonClick(button); });
     for (BitmapButton* button : bindings_.outputModeButtons)
         connect(button, &QPushButton::clicked, this, [this, button] { singDiscoClicked(button); });
-    for (const char* name : {"AutoModeBtn", "ManulModeBtn"}) {
-        auto* button = find<BitmapButton>(name);
+    for (BitmapButton* button : {controls().graph.autoMode, controls().graph.manualMode}) {
         connect(button, &QPushButton::clicked, this, [this, button] { autoManualClicked(button); });
     }
-    for (const char* name : {"SysVolRunBtn1", "SysVolRunBtn2", "SysPanelBtn1", "SysPanelBtn2",
-                             "SysLRBtn1", "SysLRBtn2"}) {
-        auto* button = find<BitmapButton>(name);
-        connect(button, &QPushButton::clicked, this,
-                [this, button] { system_.switchPairClicked(button); });
+    const WindowControls::Settings& settings = controls().settings;
+    for (const auto& pair : {settings.volumePerMode, settings.keyLock, settings.lrIndependent}) {
+        for (BitmapButton* button : pair)
+            connect(button, &QPushButton::clicked, this,
+                    [this, button] { system_.switchPairClicked(button); });
     }
-    connect(find<ToolButton>("RzToolButton11"), &QToolButton::clicked, this,
-            &Console::switchLanguage);
-    connect(find<BitmapButton>("EQResetBtn"), &QPushButton::clicked, this,
-            &Console::eqResetClicked);
-    connect(find<BitmapButton>(EqPassButtonName.data()), &QPushButton::clicked, this,
+    connect(controls().tabs.language, &QToolButton::clicked, this, &Console::switchLanguage);
+    connect(controls().graph.eqReset, &QPushButton::clicked, this, &Console::eqResetClicked);
+    connect(controls().graph.eqPass, &QPushButton::clicked, this,
             [this] { output_.eqPassClicked(); });
-    for (const char* name : {"SysModeBox", "SysMode2Box", "SysMode3Box"}) {
-        auto* box = find<ComboBox>(name);
+    for (const WindowControls::ModeGroup& group : settings.modes) {
+        ComboBox* box = group.box;
         connect(box, &ComboBox::userChanged, this, [this, box] { modeBoxChanged(box); });
     }
-    const struct {
-        const char* bar;
-        const char* box;
-    } pans[] = {{"MusPanScrollBar", "MusScrollBox"},
-                {"MicPanScrollBar", "MicScrollBox"},
-                {"MainPanScrollBar", "MainScrollBox"}};
-    for (const auto& pan : pans) {
-        const char* box = pan.box;
-        connect(find<ScrollBar>(pan.bar), &QScrollBar::valueChanged, this,
+    const WindowControls::Pages& pages = controls().pages;
+    for (const auto& pan : {pages.musicStrip, pages.micStrip, pages.outputStrip}) {
+        ScrollBox* box = pan.box;
+        connect(pan.pan, &QScrollBar::valueChanged, this,
                 [this, box](int position) { panBarMoved(box, position); });
     }
 }
@@ -98,7 +87,7 @@ void Console::connectSlotControl(Control* primary, Tag tag) {
         else
             connect(bar, &TrackBar::positionChanged, this, [this, bar] { barChanged(bar); });
     } else if (auto* button = dynamic_cast<BitmapButton*>(primary)) {
-        if (button->objectName() == EqPassButtonName.data())
+        if (button == controls().graph.eqPass)
             return;
         if (button->isPhaseButton())
             connect(button, &QPushButton::clicked, this, [this, button] { phaseClicked(button); });
@@ -108,7 +97,7 @@ void Console::connectSlotControl(Control* primary, Tag tag) {
         const CompanionKind companions = Bindings().at(tag).companionKind;
         if (companions == CompanionKind::TypeLabels || companions == CompanionKind::TriggerButtons)
             connect(box, &ComboBox::userChanged, this, [this, box] { bands_.typeChanged(box); });
-        else if (box->hint() == QLatin1String("20") || box->hint() == QLatin1String("21"))
+        else if (box->valueKind() == ValueKind::CrossoverType)
             connect(box, &ComboBox::userChanged, this,
                     [this, box] { bands_.crossoverTypeChanged(box); });
         else if (page != PageSystem)

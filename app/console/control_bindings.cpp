@@ -6,7 +6,7 @@
 namespace kdsp {
 
 ControlBindings::ControlBindings(MainWindow& window)
-    : entries_(static_cast<std::size_t>(PageCount * SlotsPerPage)) {
+    : controls_(window.controls()), entries_(static_cast<std::size_t>(PageCount * SlotsPerPage)) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (Control* control = AsControl(widget);
             control != nullptr && !widget->objectName().isEmpty())

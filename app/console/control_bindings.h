@@ -4,6 +4,7 @@
 #include "app/controls/containers.h"
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
+#include "app/window/window_controls.h"
 #include "model/binding_tables.h"
 
 #include <QHash>
@@ -20,12 +21,14 @@ class MainWindow;
 // mirrors each view page and slot, and the groups addressed by position.
 class ControlBindings {
 public:
-    // Looks every control of the window up by its component name.
+    // Knows every control of the window by its component name, as the
+    // model's tables name them.
     explicit ControlBindings(MainWindow& window);
 
     // The control of that component name, or nullptr.
     Control* byName(const QString& name) const { return byName_.value(name); }
-    template <class T> T* find(const QString& name) const { return dynamic_cast<T*>(byName(name)); }
+    // The window's controls by what they are for.
+    const WindowControls& controls() const { return controls_; }
 
     // Fills the tables from the model's binding tables.
     void build();
@@ -65,6 +68,7 @@ private:
     template <class T, std::size_t N, class Names>
     void resolveGroup(std::array<T*, N>& group, const Names& names);
 
+    const WindowControls& controls_;
     QHash<QString, Control*> byName_;
     std::vector<Entry> entries_;
     QSet<Control*> primaries_;

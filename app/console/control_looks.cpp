@@ -7,15 +7,17 @@ namespace {
 using Look = BitmapButton::Look;
 
 int valueOf(const Control* control) {
-    return control->hint() == QLatin1String("1") ? 1 : 0;
+    const auto* button = dynamic_cast<const BitmapButton*>(control);
+    return button != nullptr && button->state() == 1 ? 1 : 0;
 }
 
 } // namespace
 
 void ShowTwoState(Control* control, int value) {
-    control->setHint(QString::number(value));
-    if (auto* button = dynamic_cast<BitmapButton*>(control))
+    if (auto* button = dynamic_cast<BitmapButton*>(control)) {
+        button->setState(value);
         button->setLook(value != 0 ? Look::Down : Look::Up);
+    }
 }
 
 void ShowPhase(BitmapButton* button, const BitmapButton& faces, int value) {
@@ -25,7 +27,7 @@ void ShowPhase(BitmapButton* button, const BitmapButton& faces, int value) {
 }
 
 int ToggleTwoState(Control* control) {
-    if (control == nullptr)
+    if (dynamic_cast<BitmapButton*>(control) == nullptr)
         return 0;
     const int value = 1 - valueOf(control);
     ShowTwoState(control, value);

@@ -8,15 +8,15 @@ namespace kdsp {
 
 // Looks of controls that need nothing but the controls themselves.
 
-// A two-state control (its hint "0" or "1") shows `value`; a bitmap button
-// shows pressed while on.
+// A two-state bitmap button holds `value` (0 or 1) and shows pressed while
+// on; other controls are left alone.
 void ShowTwoState(Control* control, int value);
 
 // ShowTwoState for a phase button, which takes its faces from `faces`.
 void ShowPhase(BitmapButton* button, const BitmapButton& faces, int value);
 
-// Flips a two-state control (its hint "0" or "1"); a bitmap button shows
-// pressed while on. Returns the new value.
+// Flips a two-state bitmap button, which shows pressed while on. Returns
+// the new value; 0 for any other control.
 int ToggleTwoState(Control* control);
 
 // ToggleTwoState for a phase button, which takes its faces from `faces`.

@@ -51,7 +51,7 @@ void EditInput::applyTypedText(int action, ValueOrigin origin) {
     }
     bool ok = !digits.isEmpty();
     const double number = ok ? digits.toDouble(&ok) : 0.0;
-    if (ok && edit->hint().isEmpty()) {
+    if (ok && edit->valueKind() == ValueKind::None) {
         prompter_.showMessage("error");
         ok = false;
     }
@@ -59,7 +59,7 @@ void EditInput::applyTypedText(int action, ValueOrigin origin) {
         edit->setText(focus_.lastGoodText);
         return;
     }
-    values_.show(edit, action, origin, ParseValue(edit->hint().toInt(), number));
+    values_.show(edit, action, origin, ParseValue(edit->valueKind(), number));
     focus_.lastGoodText = edit->text();
 }
 

@@ -37,7 +37,7 @@ void Console::sourceBoxChanged(ComboBox* box) {
 }
 
 void Console::phaseClicked(BitmapButton* button) {
-    model_.commitValue(button->tag(), TogglePhase(button, *find<BitmapButton>("ExampleBtn2")));
+    model_.commitValue(button->tag(), TogglePhase(button, *controls().hidden.phasePictures));
 }
 
 void Console::muteClicked(BitmapButton* button) {
@@ -63,8 +63,8 @@ void Console::singDiscoClicked(BitmapButton* button) {
     emit redrawRequested();
 }
 
-void Console::panBarMoved(const char* box, int position) {
-    find<ScrollBox>(box)->horizontalScrollBar()->setValue(position * build::BandColumnWidth);
+void Console::panBarMoved(ScrollBox* box, int position) {
+    box->horizontalScrollBar()->setValue(position * build::BandColumnWidth);
 }
 
 } // namespace kdsp

@@ -20,8 +20,8 @@ InputRouter::~InputRouter() {
     qApp->removeEventFilter(this);
 }
 
-void InputRouter::stepVolume(const char* bar, int step) {
-    auto* volume = window_.control<TrackBar>(QString::fromLatin1(bar));
+void InputRouter::stepVolume(std::size_t channel, int step) {
+    TrackBar* volume = window_.controls().settings.volumes[channel].current;
     if (volume->isEnabled())
         volume->setPosition(volume->position() + step);
 }
@@ -29,27 +29,26 @@ void InputRouter::stepVolume(const char* bar, int step) {
 bool InputRouter::keyShortcut(int key) {
     // Only the main settings sheet, where the three volumes are, takes them,
     // and only once the console is unlocked.
-    if (console_.locked() ||
-        window_.control<PageControl>(QStringLiteral("AdvPageControl1"))->currentIndex() != 0)
+    if (console_.locked() || window_.controls().settings.pages->currentIndex() != 0)
         return false;
     switch (key) {
     case Qt::Key_Q:
-        stepVolume("SysMusNormalVolBar", 1);
+        stepVolume(0, 1);
         return true;
     case Qt::Key_A:
-        stepVolume("SysMusNormalVolBar", -1);
+        stepVolume(0, -1);
         return true;
     case Qt::Key_W:
-        stepVolume("SysMicNormalVolBar", 1);
+        stepVolume(1, 1);
         return true;
     case Qt::Key_S:
-        stepVolume("SysMicNormalVolBar", -1);
+        stepVolume(1, -1);
         return true;
     case Qt::Key_E:
-        stepVolume("SysEffNormalVolBar", 1);
+        stepVolume(2, 1);
         return true;
     case Qt::Key_D:
-        stepVolume("SysEffNormalVolBar", -1);
+        stepVolume(2, -1);
         return true;
     case Qt::Key_P:
         console_.setCaptureFrozen(!console_.captureFrozen());
@@ -77,8 +76,7 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
         // A letter typed into an edit (a file or mode name, an access code)
         // is text, not a volume step; the hidden focus sink types nothing.
         const auto* edit = qobject_cast<QLineEdit*>(focus);
-        const bool typing =
-            edit != nullptr && edit != window_.control<Edit>(QStringLiteral("Examplexx"));
+        const bool typing = edit != nullptr && edit != window_.controls().tabs.focusSink;
         if (watched == (focus != nullptr ? focus : &window_) && !typing)
             keyShortcut(static_cast<QKeyEvent*>(event)->key());
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstddef>
 
 namespace kdsp {
 
@@ -22,7 +23,8 @@ protected:
 
 private:
     bool keyShortcut(int key);
-    void stepVolume(const char* bar, int step);
+    // Channel 0 music, 1 microphone, 2 effect.
+    void stepVolume(std::size_t channel, int step);
 
     MainWindow& window_;
     Console& console_;

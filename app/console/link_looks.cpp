@@ -11,12 +11,12 @@ LinkLooks::LinkLooks(const ControlBindings& bindings, const Language& language)
     : bindings_(bindings), language_(language) {}
 
 void LinkLooks::showStatus(std::string_view chinese, std::string_view english) {
-    ShowBilingual(find<PlainLabel>("LinkLabel"), language_, chinese, english);
+    ShowBilingual(controls().tabs.linkLabel, language_, chinese, english);
 }
 
 void LinkLooks::showConnected(bool connected) {
-    auto* link = find<BitmapButton>("LinkBtn");
-    auto* unlink = find<BitmapButton>("UnLinkBtn");
+    auto* link = controls().tabs.link;
+    auto* unlink = controls().tabs.unlink;
     const bool chinese = language_ == Language::Chinese;
     connected_ = connected;
     link->setLook(connected ? Look::Down : Look::Up);

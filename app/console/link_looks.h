@@ -25,9 +25,7 @@ public:
     int selectPairButton(const BitmapButton* button);
 
 private:
-    template <class T> T* find(const char* name) const {
-        return bindings_.find<T>(QString::fromLatin1(name));
-    }
+    const WindowControls& controls() const { return bindings_.controls(); }
 
     const ControlBindings& bindings_;
     const Language& language_;

@@ -14,25 +14,17 @@ void ModeBoxes::setNameSource(std::function<std::string(int, int)> source) {
 }
 
 void ModeBoxes::showChosenName(ComboBox* box) {
-    const struct {
-        const char* box;
-        const char* name;
-        const char* store;
-    } parts[] = {{"SysModeBox", "PresetModeEdit", "SysSaveModeBtn"},
-                 {"SysMode2Box", "PresetMode2Edit", "SysSave2ModeBtn"},
-                 {"SysMode3Box", "PresetMode3Edit", nullptr}};
-    for (const auto& part : parts) {
-        if (box->objectName() != QLatin1String(part.box))
+    for (const WindowControls::ModeGroup& group : controls().settings.modes) {
+        if (box != group.box)
             continue;
-        find<Edit>(part.name)->setText(QString::fromStdString(
+        group.name->setText(QString::fromStdString(
             NameFromItem(box->itemIndex(), box->currentText().toStdString())));
-        if (part.store != nullptr)
-            find<BitmapButton>(part.store)->setEnabled(true);
+        if (group.store != nullptr)
+            group.store->setEnabled(true);
     }
 }
 
-void ModeBoxes::fillBox(const char* name, int list, int selected) {
-    auto* box = find<ComboBox>(name);
+void ModeBoxes::fillBox(ComboBox* box, int list, int selected) {
     std::array<std::string, ModesPerList> names;
     for (int i = 0; i < ModesPerList; ++i)
         names[static_cast<std::size_t>(i)] = modeName_(list, i);
@@ -44,22 +36,24 @@ void ModeBoxes::fillBox(const char* name, int list, int selected) {
 }
 
 void ModeBoxes::fill() {
-    fillBox("SysModeBox", 0, CurrentMode(store_, ModeList::System));
-    fillBox("SysMode2Box", 1, CurrentMode(store_, ModeList::Hint));
-    fillBox("SysMode3Box", 1, CurrentMode(store_, ModeList::Hint));
-    find<BitmapButton>("SysSaveModeBtn")->setEnabled(true);
+    const auto& modes = controls().settings.modes;
+    fillBox(modes[0].box, 0, CurrentMode(store_, ModeList::System));
+    fillBox(modes[1].box, 1, CurrentMode(store_, ModeList::Hint));
+    fillBox(modes[2].box, 1, CurrentMode(store_, ModeList::Hint));
+    modes[0].store->setEnabled(true);
     showFactoryModeButtons();
 }
 
 void ModeBoxes::rebuild(int list) {
     // The mode just stored stays chosen, under its new name.
+    const auto& modes = controls().settings.modes;
     if (list == 0) {
-        fillBox("SysModeBox", 0, find<ComboBox>("SysModeBox")->itemIndex());
+        fillBox(modes[0].box, 0, modes[0].box->itemIndex());
         return;
     }
-    const int selected = find<ComboBox>("SysMode2Box")->itemIndex();
-    fillBox("SysMode2Box", 1, selected);
-    fillBox("SysMode3Box", 1, selected);
+    const int selected = modes[1].box->itemIndex();
+    fillBox(modes[1].box, 1, selected);
+    fillBox(modes[2].box, 1, selected);
 }
 
 void ModeBoxes::showFactoryModeButtons() {

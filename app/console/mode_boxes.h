@@ -29,10 +29,8 @@ public:
     void showFactoryModeButtons();
 
 private:
-    void fillBox(const char* name, int list, int selected);
-    template <class T> T* find(const char* name) const {
-        return bindings_.find<T>(QString::fromLatin1(name));
-    }
+    void fillBox(ComboBox* box, int list, int selected);
+    const WindowControls& controls() const { return bindings_.controls(); }
 
     const ControlBindings& bindings_;
     const ParameterStore& store_;

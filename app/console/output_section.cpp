@@ -17,9 +17,9 @@ OutputSection::OutputSection(ParameterModel& model, const ControlBindings& bindi
     : model_(model), bindings_(bindings), values_(values) {}
 
 int OutputSection::chooseAutoManual(const BitmapButton* button) {
-    const bool manual = button == find<BitmapButton>("ManulModeBtn");
-    find<BitmapButton>("ManulModeBtn")->setLook(manual ? Look::Down : Look::Dim);
-    find<BitmapButton>("AutoModeBtn")->setLook(manual ? Look::Dim : Look::Down);
+    const bool manual = button == controls().graph.manualMode;
+    controls().graph.manualMode->setLook(manual ? Look::Down : Look::Dim);
+    controls().graph.autoMode->setLook(manual ? Look::Dim : Look::Down);
     manual_ = manual;
     setOutputEditing(manual_);
     updateCurveColour();
@@ -31,8 +31,8 @@ void OutputSection::autoManualClicked(const BitmapButton* button) {
 }
 
 void OutputSection::showManual(bool manual) {
-    values_.storeUnsent(
-        ManualSlot, chooseAutoManual(find<BitmapButton>(manual ? "ManulModeBtn" : "AutoModeBtn")));
+    values_.storeUnsent(ManualSlot, chooseAutoManual(manual ? controls().graph.manualMode
+                                                            : controls().graph.autoMode));
 }
 
 int OutputSection::selectOutputMode(const BitmapButton* button) {
@@ -46,15 +46,15 @@ void OutputSection::updateCurveColour() {
 }
 
 void OutputSection::showPass(int page, int value) {
-    auto* pass = find<BitmapButton>(EqPassButtonName.data());
+    auto* pass = controls().graph.eqPass;
     ShowTwoState(pass, value);
     eqPassState_[static_cast<std::size_t>(page)] = value;
-    find<StyledLabel>("EQPassLabel")->setVisible(value != 0);
+    controls().graph.passLabel->setVisible(value != 0);
 }
 
 void OutputSection::eqPassClicked() {
-    auto* button = find<BitmapButton>(EqPassButtonName.data());
-    const int value = button->hint() == QLatin1String("1") ? 0 : 1;
+    auto* button = controls().graph.eqPass;
+    const int value = button->state() == 1 ? 0 : 1;
     showPass(std::clamp(pageOf(button->tag()), 0, PageCount - 1), value);
     model_.commitValue(button->tag(), value);
     updateEqResetButton();
@@ -62,7 +62,7 @@ void OutputSection::eqPassClicked() {
 
 void OutputSection::showEqPass(int page) {
     // The dynamic equaliser and the auxiliary page have no pass slot.
-    auto* pass = find<BitmapButton>(EqPassButtonName.data());
+    auto* pass = controls().graph.eqPass;
     pass->setTag(makeTag(page, FirstBandSlot[static_cast<std::size_t>(page)] - 1));
     const bool none = page == PageDeq || page == PageAux;
     showPass(page, !none && model_.viewValues().value(pass->tag()) != 0 ? 1 : 0);
@@ -76,12 +76,15 @@ void OutputSection::setOutputEditing(bool enabled) {
                 control->asWidget()->setEnabled(enabled);
         }
     }
-    for (const char* name : {"AutoModeBtn", "SingModeBtn", "DiscoModeBtn", "MainLmuteBtn",
-                             "MainRmuteBtn", "MainRdelayBar", "AdvGroupBox6", "OutLimiteGroup",
-                             "OutLHPGroup", "AdvGroupBox21", "MainPanScrollBar"})
-        bindings_.byName(QString::fromLatin1(name))->asWidget()->setEnabled(enabled);
-    auto* copy = find<GroupBox>("CopyGrop");
-    auto* pass = find<GroupBox>("EQPassGrop");
+    const WindowControls& c = controls();
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             c.graph.autoMode, bindings_.outputModeButtons[0], bindings_.outputModeButtons[1],
+             c.pages.leftMute, c.pages.rightMute, c.pages.rightDelayBar, c.pages.outputMix,
+             c.pages.outputLimiter, c.pages.outputCrossover, c.pages.outputBands,
+             c.pages.outputStrip.pan})
+        widget->setEnabled(enabled);
+    auto* copy = controls().graph.copyGroup;
+    auto* pass = controls().graph.passGroup;
     if (model_.selection().CurrentViewPage >= PageMain) {
         copy->setEnabled(enabled);
         pass->setEnabled(enabled);
@@ -90,13 +93,13 @@ void OutputSection::setOutputEditing(bool enabled) {
 }
 
 void OutputSection::updateEqResetButton() {
-    auto* passButton = find<BitmapButton>(EqPassButtonName.data());
+    auto* passButton = controls().graph.eqPass;
     const int passPage = std::clamp(pageOf(passButton->tag()), 0, PageCount - 1);
-    find<BitmapButton>("EQResetBtn")
-        ->setEnabled(eqPassState_[static_cast<std::size_t>(passPage)] == 0 &&
-                     // Only a greyed output section counts, not the editing
-                     // areas closed while a download runs.
-                     !find<GroupBox>("EQPassGrop")->testAttribute(Qt::WA_ForceDisabled));
+    controls().graph.eqReset->setEnabled(
+        eqPassState_[static_cast<std::size_t>(passPage)] == 0 &&
+        // Only a greyed output section counts, not the editing
+        // areas closed while a download runs.
+        !controls().graph.passGroup->testAttribute(Qt::WA_ForceDisabled));
 }
 
 } // namespace kdsp

@@ -42,9 +42,7 @@ private:
     int chooseAutoManual(const BitmapButton* button);
     void showPass(int page, int value);
     void updateEqResetButton();
-    template <class T> T* find(const char* name) const {
-        return bindings_.find<T>(QString::fromLatin1(name));
-    }
+    const WindowControls& controls() const { return bindings_.controls(); }
 
     ParameterModel& model_;
     const ControlBindings& bindings_;

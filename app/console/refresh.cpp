@@ -43,12 +43,12 @@ void Console::applyRightChannel() {
     if (rightPage <= 0)
         return;
     const ViewValues& view = model_.viewValues();
-    binder_.applyBar(find<TrackBar>("MainRdelayBar"), view.value(rightPage, 10));
-    binder_.applyTwoState(find<BitmapButton>("MainRmuteBtn"), view.value(rightPage, 11));
+    binder_.applyBar(controls().pages.rightDelayBar, view.value(rightPage, 10));
+    binder_.applyTwoState(controls().pages.rightMute, view.value(rightPage, 11));
 }
 
 void Console::applySystemPage() {
-    find<GroupBox>("SysHintLoadGrop")->setVisible(HintRecallGroupVisible(model_.store()));
+    controls().pages.hintLoadGroup->setVisible(HintRecallGroupVisible(model_.store()));
     system_.showSwitchPairs();
     modes_.fill();
     system_.showInputSources();

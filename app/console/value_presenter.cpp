@@ -26,15 +26,18 @@ int toIndex(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
+// The kind's number, as the cases below test it; kinds without one count
+// as none.
 int kindOf(const Control* control) {
-    return control->hint().toInt();
+    const int kind = static_cast<int>(control->valueKind());
+    return kind < static_cast<int>(ValueKind::DeqTrigger) ? kind : 0;
 }
 
 // The value kind `c` shows, if any: edits and panes by their kind, type
 // boxes only when they carry one, panes only from kind 6.
 std::optional<int> shownKind(const Control* c) {
     const ControlKind classKind = c->kind();
-    if (classKind == ControlKind::ComboBox && c->hint().isEmpty())
+    if (classKind == ControlKind::ComboBox && kindOf(c) == 0)
         return std::nullopt;
     if (classKind != ControlKind::Edit && classKind != ControlKind::StatusPane &&
         classKind != ControlKind::ComboBox)
@@ -170,20 +173,15 @@ void ValuePresenter::shadeChosenEdit(int sheet, int band) {
 void ValuePresenter::scrollBandIntoView(int band) {
     // Keep the chosen band inside the strip's window: the bands it shows
     // whole at its present size.
-    const struct {
-        const char* bar;
-        const char* box;
-    } strips[] = {{"MusPanScrollBar", "MusScrollBox"},
-                  {"MicPanScrollBar", "MicScrollBox"},
-                  {},
-                  {"MainPanScrollBar", "MainScrollBox"}};
+    const WindowControls::Pages& pages = controls().pages;
+    const WindowControls::PannedStrip* strips[] = {&pages.musicStrip, &pages.micStrip, nullptr,
+                                                   &pages.outputStrip};
     const int shown = window_.pageArea()->currentIndex();
     if (shown != 0 && shown != 1 && shown != 3)
         return;
-    const auto& strip = strips[shown];
-    auto* pan = find<ScrollBar>(strip.bar);
-    const int window =
-        std::max(1, find<ScrollBox>(strip.box)->viewport()->width() / build::BandColumnWidth);
+    const auto& strip = *strips[shown];
+    ScrollBar* pan = strip.pan;
+    const int window = std::max(1, strip.box->viewport()->width() / build::BandColumnWidth);
     int position = pan->value();
     if (band >= position + window)
         position = band - window + 1;

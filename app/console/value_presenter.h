@@ -51,9 +51,7 @@ private:
     void highlightBand(Control* control, int sheet);
     void shadeChosenEdit(int sheet, int band);
     void scrollBandIntoView(int band);
-    template <class T> T* find(const char* name) const {
-        return bindings_.find<T>(QString::fromLatin1(name));
-    }
+    const WindowControls& controls() const { return bindings_.controls(); }
 
     MainWindow& window_;
     ParameterModel& model_;

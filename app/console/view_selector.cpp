@@ -77,7 +77,7 @@ int ViewSelector::selectView(int viewType) {
     events_.aboutToChangeView();
     const int code = ChooseStorePages(model_.selection(), viewType);
     if (viewType == 11 || viewType == 12)
-        find<PageControl>("AuxPageCtrol")->setCurrentIndex(viewType == 11 ? 1 : 0);
+        controls().pages.auxPages->setCurrentIndex(viewType == 11 ? 1 : 0);
     showPanels(viewType);
     showPanelTexts(viewType);
     model_.selection().CurrentViewPage = code / 256;
@@ -94,15 +94,17 @@ void ViewSelector::showPanels(int viewType) {
     // Left/same/right only where a pair may be split; sing/disco only on
     // the outputs.
     const ViewPanels panels = PanelsOfView(viewType, model_.viewValues().value(PageSystem, 3) == 0);
-    auto* copy = find<GroupBox>("CopyGrop");
-    auto* pass = find<GroupBox>("EQPassGrop");
+    auto* copy = controls().graph.copyGroup;
+    auto* pass = controls().graph.passGroup;
     copy->setVisible(panels.copy);
-    find<GroupBox>("SingleDiscoGrop")->setVisible(panels.outputModes);
+    controls().graph.outputModes->setVisible(panels.outputModes);
     pass->setVisible(viewType != 11 && viewType != 12);
 
     const bool rightChannel = viewType == 5 || viewType == 6;
-    for (const char* name : {"MainRmuteBtn", "Label157", "MainRdelayBar", "MainRdelayPane"})
-        bindings_.byName(QString::fromLatin1(name))->asWidget()->setVisible(rightChannel);
+    const WindowControls::Pages& pages = controls().pages;
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             pages.rightMute, pages.rightDelayLabel, pages.rightDelayBar, pages.rightDelayPane})
+        widget->setVisible(rightChannel);
 
     // In automatic mode the outputs can be neither split nor bypassed.
     const bool editable = viewType <= 4 || output_.manual();
@@ -115,17 +117,18 @@ void ViewSelector::showPanelTexts(int viewType) {
     const Language language = language_;
     ShowBilingual(bindings_.linkButtons[0], language, texts.left[0], texts.left[1]);
     ShowBilingual(bindings_.linkButtons[2], language, texts.right[0], texts.right[1]);
-    ShowBilingual(find<GroupBox>("OutLimiteGroup"), language, texts.limiter[0], texts.limiter[1]);
-    ShowBilingual(find<GroupBox>("OutLHPGroup"), language, texts.crossover[0], texts.crossover[1]);
-    find<BitmapButton>("MainLmuteBtn")
-        ->setCaption(QString::fromUtf8(texts.leftMute[language_ == Language::Chinese ? 0 : 1]));
-    ShowBilingual(find<PlainLabel>("OutLDelayLabel"), language, texts.leftDelay[0],
+    ShowBilingual(controls().pages.outputLimiter, language, texts.limiter[0], texts.limiter[1]);
+    ShowBilingual(controls().pages.outputCrossover, language, texts.crossover[0],
+                  texts.crossover[1]);
+    controls().pages.leftMute->setCaption(
+        QString::fromUtf8(texts.leftMute[language_ == Language::Chinese ? 0 : 1]));
+    ShowBilingual(controls().pages.leftDelayLabel, language, texts.leftDelay[0],
                   texts.leftDelay[1]);
     if (viewType == 2 || viewType == 3) {
         const bool first = viewType == 2;
-        ShowBilingual(find<GroupBox>("AdvGroupBox1"), language,
-                      first ? "麦克风1压限" : "麦克风2压限", first ? "MiC 1 Limit" : "MiC 2 Limit");
-        ShowBilingual(find<GroupBox>("AdvGroupBox16"), language,
+        ShowBilingual(controls().pages.micLimiter, language, first ? "麦克风1压限" : "麦克风2压限",
+                      first ? "MiC 1 Limit" : "MiC 2 Limit");
+        ShowBilingual(controls().pages.micGate, language,
                       first ? "麦克风1 噪声门" : "麦克风2 噪声门",
                       first ? "MIC1 Noise" : "MIC2 Noise");
     }
@@ -239,8 +242,8 @@ void ViewSelector::selectTab(ToolButton* tab) {
         events_.refreshView(selection.CurrentView / 256);
     events_.redraw();
     focus_.wheel = false;
-    find<Edit>("Examplexx")->setFocus();
-    find<BitmapButton>(EqPassButtonName.data())->setVisible(sheet != 8);
+    controls().tabs.focusSink->setFocus();
+    controls().graph.eqPass->setVisible(sheet != 8);
 }
 
 void ViewSelector::selectEffectTab(ToolButton* tab) {
@@ -254,7 +257,7 @@ void ViewSelector::effectTabClicked(ToolButton* tab) {
     selectEffectTab(tab);
     lastEffectTab_ = std::clamp(tab->tag(), 0, 2);
     const bool reverb = lastEffectTab_ == 2;
-    find<PageControl>("EffPageControl")->setCurrentIndex(reverb ? 1 : 0);
+    controls().pages.effectPages->setCurrentIndex(reverb ? 1 : 0);
     const int page = reverb ? PageReverb : PageEcho;
     ViewSelection& selection = model_.selection();
     selection.CurrentView = makeTag(page, 2);
@@ -267,7 +270,7 @@ void ViewSelector::selectHintTab(ToolButton* tab) {
     SelectInGroup(bindings_.hintSelectors, tab);
     const int index = std::clamp(tab->tag(), 0, 3);
     model_.selection().CurrentHintPage = index < 3 ? PageHint + index : PageHint;
-    find<GroupBox>("HintModePage")->setVisible(index == 3);
+    controls().pages.hintModePage->setVisible(index == 3);
 }
 
 void ViewSelector::hintTabClicked(ToolButton* tab) {

@@ -58,9 +58,7 @@ private:
     void showPanels(int viewType);
     void showPanelTexts(int viewType);
     int* linkStateOfView(Tag& linkTag);
-    template <class T> T* find(const char* name) const {
-        return bindings_.find<T>(QString::fromLatin1(name));
-    }
+    const WindowControls& controls() const { return bindings_.controls(); }
 
     MainWindow& window_;
     ParameterModel& model_;

@@ -17,7 +17,8 @@ struct CaptionPair {
     const char* english;
 };
 
-// Bitmap buttons keep numbers in their hints, so their texts come from here.
+// Bitmap buttons carry no other caption, so their texts come from here, by
+// their component names.
 // RzBmpButton4 and SysLoad3ModeBtn are listed too, so no Chinese stays on
 // an English screen.
 const CaptionPair BitmapCaptions[] = {
@@ -46,6 +47,16 @@ const CaptionPair BitmapCaptions[] = {
     {{"DEQTYpeAboveBtn1", "DEQTYpeAboveBtn2", "DEQTYpeAboveBtn3"}, "高启动", "Above"},
 };
 
+const CaptionPair* captionsOf(const QString& name) {
+    for (const CaptionPair& pair : BitmapCaptions) {
+        for (const char* control : pair.controls) {
+            if (name == QLatin1String(control))
+                return &pair;
+        }
+    }
+    return nullptr;
+}
+
 bool swapsCaption(ControlKind kind) {
     switch (kind) {
     case ControlKind::PlainLabel:
@@ -65,7 +76,7 @@ void ShowBilingual(Control* control, Language language, std::string_view chinese
                    std::string_view english) {
     const bool inChinese = language == Language::Chinese;
     control->setCaption(QtText(inChinese ? chinese : english));
-    control->setHint(QtText(inChinese ? english : chinese));
+    control->setOtherCaption(QtText(inChinese ? english : chinese));
 }
 
 void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
@@ -74,26 +85,23 @@ void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
         if (control == nullptr || !swapsCaption(control->kind()))
             continue;
         const QString caption = control->caption();
-        control->setCaption(control->hint());
-        control->setHint(caption);
+        control->setCaption(control->otherCaption());
+        control->setOtherCaption(caption);
     }
     // The delete menus carry their other language in the action's data.
-    for (const char* name : {"MenuItem1", "MenuItem2"}) {
-        if (auto* item = window.findChild<QAction*>(QString::fromLatin1(name))) {
-            const QString text = item->text();
-            item->setText(item->data().toString());
-            item->setData(text);
-        }
+    for (const WindowControls::FileGroup& files : window.controls().settings.files) {
+        QAction* item = files.remove;
+        const QString text = item->text();
+        item->setText(item->data().toString());
+        item->setData(text);
     }
     const bool chinese = language == Language::Chinese;
-    for (const CaptionPair& pair : BitmapCaptions) {
-        for (const char* name : pair.controls) {
-            if (auto* button = window.control<BitmapButton>(QString::fromLatin1(name)))
-                button->setCaption(QString::fromUtf8(chinese ? pair.chinese : pair.english));
-        }
+    for (BitmapButton* button : window.findChildren<BitmapButton*>()) {
+        if (const CaptionPair* pair = captionsOf(button->objectName()))
+            button->setCaption(QString::fromUtf8(chinese ? pair->chinese : pair->english));
     }
     // LinkBtn names the command it gives: disconnect while connected.
-    auto* link = window.control<BitmapButton>(QStringLiteral("LinkBtn"));
+    BitmapButton* link = window.controls().tabs.link;
     if (linkConnected)
         link->setCaption(chinese ? QStringLiteral("断开") : QStringLiteral("Unlink"));
     else

@@ -15,7 +15,7 @@ void ShowBilingual(Control* control, Language language, std::string_view chinese
                    std::string_view english);
 
 // Shows every caption of the window in `language`, coming from the other
-// one: bilingual controls swap caption and hint, the delete menus swap
+// one: bilingual controls swap their two captions, the delete menus swap
 // text and data, bitmap buttons take their texts from a table, and the
 // link button names the command it gives (`linkConnected`: disconnect).
 void ShowWindowIn(MainWindow& window, Language language, bool linkConnected);

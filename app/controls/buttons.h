@@ -19,8 +19,9 @@ public:
     void setCaption(const QString& caption) override { setText(caption); }
 };
 
-// A button drawn in one of three looks. Two-state buttons keep their value
-// ("0"/"1") in the hint and show it by their look or by their pictures.
+// A button drawn in one of three looks. Two-state buttons (phase, mute,
+// the equaliser pass, the option pairs) keep their value, 0 or 1, and show
+// it by their look or by their pictures.
 class BitmapButton : public QPushButton, public Control {
     Q_OBJECT
 public:
@@ -46,8 +47,12 @@ public:
     void setPhaseButton(bool phase) { phase_ = phase; }
     bool isPhaseButton() const { return phase_; }
 
+    int state() const { return state_; }
+    void setState(int state) { state_ = state; }
+
 private:
     Look look_ = Look::Up;
+    int state_ = 0;
     QIcon up_;
     QIcon down_;
     bool phase_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/value_kind.h"
+
 #include <QString>
 
 class QObject;
@@ -11,7 +13,7 @@ namespace kdsp {
 // the class: which texts the language switch exchanges, which controls a
 // value is shown in, which buttons a refresh clicks.
 enum class ControlKind {
-    PlainLabel,   // a caption in one language, the other in its hint
+    PlainLabel,   // a caption in one language, the other kept beside it
     StyledLabel,  // numbers, letters and the title: never translated
     Button,       // a plain push button
     BitmapButton, // a button with an up and a down look; captions from a pair table
@@ -34,9 +36,8 @@ enum class ControlKind {
 };
 
 // What every console control carries besides its widget: the parameter
-// address (page * 256 + slot) or a small number of its own in `tag`, and in
-// `hint` either the other language's caption or a number (a value kind, a
-// two-state value, a band type).
+// address (page * 256 + slot) or a small number of its own in `tag`, the
+// caption in the language not shown, and the kind of value it shows.
 class Control {
 public:
     virtual ~Control() = default;
@@ -46,8 +47,16 @@ public:
 
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
-    const QString& hint() const { return hint_; }
-    void setHint(const QString& hint) { hint_ = hint; }
+
+    // Bilingual controls: the caption in the other language, which the
+    // language switch exchanges with the caption. Empty for the rest.
+    const QString& otherCaption() const { return otherCaption_; }
+    void setOtherCaption(const QString& caption) { otherCaption_ = caption; }
+
+    // Edits, read-out panes and value boxes: how the value they show is
+    // ranged, stepped, written and parsed. None for the rest.
+    ValueKind valueKind() const { return valueKind_; }
+    void setValueKind(ValueKind kind) { valueKind_ = kind; }
 
     // The visible text; controls without one ignore it.
     virtual QString caption() const { return {}; }
@@ -55,7 +64,8 @@ public:
 
 private:
     int tag_ = 0;
-    QString hint_;
+    QString otherCaption_;
+    ValueKind valueKind_ = ValueKind::None;
 };
 
 // The control behind a widget, or nullptr for a widget that is none.

@@ -50,8 +50,8 @@ signals:
     void userChanged(int index);
 };
 
-// A text edit. Numeric edits carry their value kind in the hint; the edit
-// the arrow keys act on is shown darker than the one highlighted before.
+// A text edit. Numeric edits carry their value kind; the edit the arrow
+// keys act on is shown darker than the one highlighted before.
 class Edit : public QLineEdit, public Control {
     Q_OBJECT
 public:

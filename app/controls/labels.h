@@ -6,7 +6,8 @@
 
 namespace kdsp {
 
-// A caption in the console language; its hint holds the other one.
+// A caption in the console language; the other language is its other
+// caption.
 class PlainLabel : public QLabel, public Control {
     Q_OBJECT
 public:
@@ -47,6 +48,14 @@ public:
     void setOpaque(bool opaque);
     bool opaque() const { return opaque_; }
 
+    // A band-type letter: the type it stands for, 0..3 as in the type box.
+    int bandType() const { return bandType_; }
+    void setBandType(int type) { bandType_ = type; }
+    // A band number label: the frequency slot its strip's first band would
+    // have on the page in its tag, so that caption - 1 bands on lies its own.
+    int firstFrequencySlot() const { return firstFrequencySlot_; }
+    void setFirstFrequencySlot(int slot) { firstFrequencySlot_ = slot; }
+
 signals:
     void clicked();
 
@@ -58,9 +67,11 @@ private:
     bool clickable_ = false;
     bool highlighted_ = false;
     bool opaque_ = false;
+    int bandType_ = 0;
+    int firstFrequencySlot_ = 0;
 };
 
-// The read-out beside a track bar; its hint is the value kind of the text.
+// The read-out beside a track bar, written in its value kind.
 class StatusPane : public QLabel, public Control {
     Q_OBJECT
 public:

@@ -19,21 +19,20 @@ constexpr std::size_t StartVolumeTab = 12;
 
 AccessCodes::AccessCodes(MainWindow& window, Console& console)
     : window_(window), console_(console) {
-    connect(window.control<PlainLabel>(QStringLiteral("LinkLabel")), &PlainLabel::doubleClicked,
-            this, &AccessCodes::open);
-    auto* edit = window.control<Edit>(QStringLiteral("SysLogoEdit"));
+    connect(window.controls().tabs.linkLabel, &PlainLabel::doubleClicked, this, &AccessCodes::open);
+    Edit* edit = window.controls().title.accessEdit;
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { enter(edit->text()); });
 }
 
-void AccessCodes::show(const char* name, bool shown) {
-    window_.control<QWidget>(QString::fromLatin1(name))->setVisible(shown);
+void AccessCodes::showEntry(bool shown) {
+    window_.controls().title.accessLabel->setVisible(shown);
+    window_.controls().title.accessEdit->setVisible(shown);
 }
 
 void AccessCodes::open() {
-    show("SysLogoLabel", true);
-    window_.control<Edit>(QStringLiteral("SysLogoEdit"))->clear();
-    show("SysLogoEdit", true);
-    show("FormHintTabBtn", false);
+    window_.controls().title.accessEdit->clear();
+    showEntry(true);
+    console_.bindings().viewSelectors[HintTab]->setVisible(false);
 }
 
 void AccessCodes::enter(const QString& code) {
@@ -41,19 +40,20 @@ void AccessCodes::enter(const QString& code) {
     if (code == MusicHintCode || code == FullHintCode) {
         // The first code reaches only the music hint equaliser.
         const bool full = code == FullHintCode;
-        show("FormHintTabBtn", true);
-        for (const char* name : {"HintMicABtn", "HintMicBBtn", "HintSysBtn"})
-            show(name, full);
+        tabs[HintTab]->setVisible(true);
+        // The microphone sub-tabs and the system one.
+        const auto& subTabs = console_.bindings().hintSelectors;
+        for (std::size_t i = 1; i < subTabs.size(); ++i)
+            subTabs[i]->setVisible(full);
         if (!full)
-            show("HintModePage", false);
-        show("SysLogoLabel", false);
-        show("SysLogoEdit", false);
+            window_.controls().pages.hintModePage->setVisible(false);
+        showEntry(false);
         console_.selectTab(tabs[HintTab]);
     } else if (code == StartVolumeCode) {
-        show("HintAuxBtn", true);
+        tabs[StartVolumeTab]->setVisible(true);
         console_.selectTab(tabs[StartVolumeTab]);
     } else {
-        show("FormHintTabBtn", false);
+        tabs[HintTab]->setVisible(false);
     }
 }
 

@@ -21,7 +21,8 @@ public:
 
 private:
     void open();
-    void show(const char* name, bool shown);
+    // The access-code label and edit in the title strip.
+    void showEntry(bool shown);
 
     MainWindow& window_;
     Console& console_;

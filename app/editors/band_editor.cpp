@@ -44,14 +44,16 @@ void BandEditor::typeLetterClicked(StyledLabel* letter) {
     auto* box = dynamic_cast<ComboBox*>(bindings_.control(letter->tag()));
     if (box == nullptr)
         return;
-    box->setItemIndex(letter->hint().toInt());
+    box->setItemIndex(letter->bandType());
     typeChanged(box);
 }
 
 void BandEditor::triggerButtonClicked(BitmapButton* button) {
-    const QString section = button->objectName().right(1);
-    auto* box = bindings_.find<ComboBox>(QStringLiteral("DEQTypeBox") + section);
-    if (box == nullptr || dynamic_cast<ComboBox*>(bindings_.control(box->tag())) == nullptr)
+    const int section = TriggerSection(bindings_.controls(), button);
+    if (section < 0)
+        return;
+    ComboBox* box = bindings_.controls().pages.triggerBoxes[static_cast<std::size_t>(section)];
+    if (dynamic_cast<ComboBox*>(bindings_.control(box->tag())) == nullptr)
         return;
     box->setItemIndex(button->tag());
     typeChanged(box);
@@ -65,7 +67,8 @@ void BandEditor::crossoverTypeChanged(ComboBox* box) {
 void BandEditor::highlightTypeLetter(const Control* letter) {
     if (letter == nullptr)
         return;
-    const int position = letter->hint().toInt();
+    const auto* typeLetter = dynamic_cast<const StyledLabel*>(letter);
+    const int position = typeLetter != nullptr ? typeLetter->bandType() : 0;
     for (int i = 0; i < CompanionCount; ++i) {
         if (auto* label = dynamic_cast<StyledLabel*>(bindings_.companion(letter->tag(), i)))
             label->setHighlighted(i == position);
@@ -75,10 +78,10 @@ void BandEditor::highlightTypeLetter(const Control* letter) {
 void BandEditor::pressTypeTrigger(Control* trigger) {
     if (trigger == nullptr)
         return;
-    const QString name = trigger->asWidget()->objectName();
-    auto* box = bindings_.find<ComboBox>(QStringLiteral("DEQTypeBox") + name.right(1));
-    if (box == nullptr)
+    const int section = TriggerSection(bindings_.controls(), trigger->asWidget());
+    if (section < 0)
         return;
+    ComboBox* box = bindings_.controls().pages.triggerBoxes[static_cast<std::size_t>(section)];
     for (int i = 0; i < 3; ++i) {
         if (auto* button = dynamic_cast<BitmapButton*>(bindings_.companion(box->tag(), i)))
             button->setLook(i == trigger->tag() ? Look::Down : Look::Up);

@@ -19,19 +19,16 @@ constexpr int PasswordLength = 4;
 
 DeviceLock::DeviceLock(MainWindow& window, Console& console, EditorLink& link)
     : window_(window), console_(console), link_(link) {
-    panel_ = window.control<QWidget>(QStringLiteral("FirstCheckGrop"));
-    unlockEdit_ = window.control<Edit>(QStringLiteral("PanelPassWordEdit"));
-    oldPassword_ = window.control<Edit>(QStringLiteral("PassPanelLabel1"));
-    newPassword_ = window.control<Edit>(QStringLiteral("NewPassLabel1"));
+    const WindowControls& c = window.controls();
+    panel_ = c.unlock.panel;
+    unlockEdit_ = c.unlock.password;
+    oldPassword_ = c.settings.oldPassword;
+    newPassword_ = c.settings.newPassword;
     for (Edit* edit : {unlockEdit_, oldPassword_, newPassword_})
         edit->installEventFilter(this);
-    const auto onClick = [this, &window](const char* name, void (DeviceLock::*handler)()) {
-        connect(window.control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                handler);
-    };
-    onClick("RzBmpButton4", &DeviceLock::unlock);
-    onClick("RzBmpButton22", &DeviceLock::checkOldPassword);
-    onClick("RzBmpButton23", &DeviceLock::changePassword);
+    connect(c.unlock.ok, &QPushButton::clicked, this, &DeviceLock::unlock);
+    connect(c.settings.checkPassword, &QPushButton::clicked, this, &DeviceLock::checkOldPassword);
+    connect(c.settings.changePassword, &QPushButton::clicked, this, &DeviceLock::changePassword);
     connect(&console, &Console::downloadShown, this, &DeviceLock::checkAfterDownload);
 }
 

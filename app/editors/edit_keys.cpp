@@ -31,9 +31,9 @@ EditKeys::EditKeys(Console& console) : console_(console) {
             take(dynamic_cast<Edit*>(bindings.control(makeTag(page, slot))));
     }
     // Both tabs' gain edits of the auxiliary page, whichever is bound now.
-    for (int band = 0; band < static_cast<int>(AuxGainSlots.size()); ++band) {
-        for (bool secondTab : {false, true})
-            take(bindings.find<Edit>(QString::fromStdString(AuxGainEditName(band, secondTab))));
+    for (const auto& tab : bindings.controls().pages.auxGainEdits) {
+        for (Edit* edit : tab)
+            take(edit);
     }
 
     connect(&console, &Console::viewChanging, this, &EditKeys::left);
@@ -48,7 +48,7 @@ EditKeys::EditKeys(Console& console) : console_(console) {
             continue;
         connect(number, &StyledLabel::clicked, this, [this, number] {
             const Tag tag = (number->caption().toInt() - 1) * SlotsPerBand + number->tag() * 256 +
-                            number->hint().toInt();
+                            number->firstFrequencySlot();
             auto* edit = dynamic_cast<Edit*>(console_.bindings().control(tag));
             if (edit != nullptr && edit->isEnabled())
                 console_.chooseEdit(edit);
@@ -99,9 +99,9 @@ bool EditKeys::keyDown(Edit* edit, int key) {
         left();
     // Left/Right belong to the band's frequency, Up/Down to its gain.
     const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
-    if (vertical && edit->hint() == QLatin1String("2"))
+    if (vertical && edit->valueKind() == ValueKind::Frequency)
         chooseNeighbour(edit, +1);
-    else if (!vertical && edit->hint() == QLatin1String("3"))
+    else if (!vertical && edit->valueKind() == ValueKind::Gain)
         chooseNeighbour(edit, -1);
     console_.applyTypedText(up ? ActionStepUp : ActionStepDown);
     return true;

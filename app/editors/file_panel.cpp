@@ -26,24 +26,11 @@ QTableWidgetItem* fixedItem(const QString& text) {
 
 FilePanel::FilePanel(MainWindow& window, Console& console, PresetFiles& files)
     : window_(window), console_(console), files_(files) {
-    const struct {
-        PresetKind kind;
-        const char* list;
-        const char* name;
-        const char* save;
-        const char* load;
-        const char* remove;
-    } parts[] = {
-        {PresetKind::WholeSetup, "ValueListEditor1", "FileEdit", "RzBmpButton120", "RzBmpButton119",
-         "MenuItem1"},
-        {PresetKind::HintEq, "ValueListEditor2", "FileEdit2", "HintSavetoPCBtn", "HintLoadPCBtn",
-         "MenuItem2"},
-    };
-    for (const auto& part : parts) {
-        const PresetKind kind = part.kind;
+    for (const PresetKind kind : {PresetKind::WholeSetup, PresetKind::HintEq}) {
+        const WindowControls::FileGroup& group = window.controls().settings.files[indexOf(kind)];
         Panel& p = panel(kind);
-        p.list = window.control<ListGrid>(QString::fromLatin1(part.list));
-        p.name = window.control<Edit>(QString::fromLatin1(part.name));
+        p.list = group.list;
+        p.name = group.name;
         // The list is for choosing; names are typed into the edit below it.
         p.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         p.list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -52,12 +39,9 @@ FilePanel::FilePanel(MainWindow& window, Console& console, PresetFiles& files)
         p.list->horizontalHeader()->setStretchLastSection(true);
         connect(p.list, &QTableWidget::cellClicked, this,
                 [this, kind](int row, int) { rowClicked(kind, row); });
-        connect(window.control<QPushButton>(QString::fromLatin1(part.save)), &QPushButton::clicked,
-                this, [this, kind] { save(kind); });
-        connect(window.control<QPushButton>(QString::fromLatin1(part.load)), &QPushButton::clicked,
-                this, [this, kind] { load(kind); });
-        connect(window.findChild<QAction*>(QString::fromLatin1(part.remove)), &QAction::triggered,
-                this, [this, kind] { remove(kind); });
+        connect(group.save, &QPushButton::clicked, this, [this, kind] { save(kind); });
+        connect(group.load, &QPushButton::clicked, this, [this, kind] { load(kind); });
+        connect(group.remove, &QAction::triggered, this, [this, kind] { remove(kind); });
     }
 }
 

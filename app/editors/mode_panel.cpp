@@ -10,34 +10,18 @@ namespace kdsp {
 
 ModePanel::ModePanel(MainWindow& window, Console& console, DeviceModes& modes, EditorLink& link)
     : window_(window), console_(console), modes_(modes), link_(link) {
-    const auto button = [&window](const char* name) {
-        return window.control<QPushButton>(QString::fromLatin1(name));
-    };
-    const auto box = [&window](const char* name) {
-        return window.control<ComboBox>(QString::fromLatin1(name));
-    };
-    const auto edit = [&window](const char* name) {
-        return window.control<Edit>(QString::fromLatin1(name));
-    };
-    const struct {
-        const char* recall;
-        const char* store; // none for the auxiliary page's recall group
-        ModeList list;
-        const char* box;
-        const char* name;
-    } panels[] = {
-        {"SysLoadModeBtn", "SysSaveModeBtn", ModeList::System, "SysModeBox", "PresetModeEdit"},
-        {"SysLoad2ModeBtn", "SysSave2ModeBtn", ModeList::Hint, "SysMode2Box", "PresetMode2Edit"},
-        {"SysLoad3ModeBtn", nullptr, ModeList::Hint, "SysMode3Box", "PresetMode3Edit"},
-    };
-    for (const auto& panel : panels) {
-        ComboBox* modeBox = box(panel.box);
-        const ModeList list = panel.list;
-        connect(button(panel.recall), &QPushButton::clicked, this,
+    // The system sheet's group keeps the system list, the others the hint
+    // list; the auxiliary page's group only recalls.
+    const auto& groups = window.controls().settings.modes;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const WindowControls::ModeGroup& group = groups[i];
+        ComboBox* modeBox = group.box;
+        const ModeList list = i == 0 ? ModeList::System : ModeList::Hint;
+        connect(group.recall, &QPushButton::clicked, this,
                 [this, list, modeBox] { recall(list, modeBox); });
-        if (panel.store != nullptr) {
-            Edit* name = edit(panel.name);
-            connect(button(panel.store), &QPushButton::clicked, this,
+        if (group.store != nullptr) {
+            Edit* name = group.name;
+            connect(group.store, &QPushButton::clicked, this,
                     [this, list, modeBox, name] { store(list, modeBox, name); });
         }
     }
@@ -65,14 +49,14 @@ void ModePanel::userModeClicked(int button) {
         UserModeButtonAction(clicked->caption().toStdString(), link_.online());
     switch (action.kind) {
     case UserModeAction::RecallSystemMode: {
-        auto* box = window_.control<ComboBox>(QStringLiteral("SysModeBox"));
+        ComboBox* box = window_.controls().settings.modes[0].box;
         box->setItemIndex(action.modeIndex);
         console_.modeBoxChanged(box);
         recall(ModeList::System, box);
         break;
     }
     case UserModeAction::ShowModeSheet:
-        window_.control<PageControl>(QStringLiteral("AdvPageControl1"))->setCurrentIndex(1);
+        window_.controls().settings.pages->setCurrentIndex(1);
         break;
     case UserModeAction::Nothing:
         break;

@@ -12,21 +12,13 @@ using Look = BitmapButton::Look;
 
 // The switch pairs and the slot each one sets.
 struct SwitchPair {
-    const char* first;  // value 0
-    const char* second; // value 1
+    WindowControls::OptionPair WindowControls::Settings::*buttons; // value 0, value 1
     Tag slot;
 };
 constexpr SwitchPair SwitchPairs[] = {
-    {"SysVolRunBtn1", "SysVolRunBtn2", makeTag(PageVolume, 9)},
-    {"SysPanelBtn1", "SysPanelBtn2", makeTag(PageSystem, 4)},
-    {"SysLRBtn1", "SysLRBtn2", makeTag(PageSystem, 3)},
-};
-
-// The two buttons of each option pair: the first stands for 0, the second 1.
-constexpr std::pair<const char*, const char*> OptionPairs[] = {
-    {"SysVolRunBtn1", "SysVolRunBtn2"}, {"SysPanelBtn1", "SysPanelBtn2"},
-    {"SysLRBtn1", "SysLRBtn2"},         {"SysUserBtn", "SysManagerBtn"},
-    {"SysRemoteBtn1", "SysRemoteBtn2"},
+    {&WindowControls::Settings::volumePerMode, makeTag(PageVolume, 9)},
+    {&WindowControls::Settings::keyLock, makeTag(PageSystem, 4)},
+    {&WindowControls::Settings::lrIndependent, makeTag(PageSystem, 3)},
 };
 
 int sourceIndex(int index) {
@@ -36,10 +28,11 @@ int sourceIndex(int index) {
 } // namespace
 
 int SystemSettings::showOptionPair(const BitmapButton* button) {
-    const int value = button->hint().toInt();
-    for (const auto& [first, second] : OptionPairs) {
-        auto* zero = find<BitmapButton>(first);
-        auto* one = find<BitmapButton>(second);
+    const int value = button->state();
+    const WindowControls& c = controls();
+    for (const auto& [zero, one] :
+         {c.settings.volumePerMode, c.settings.keyLock, c.settings.lrIndependent,
+          c.settings.userManager, c.pages.remote}) {
         if (button != zero && button != one)
             continue;
         zero->setLook(value == 0 ? Look::Down : Look::Up);
@@ -57,8 +50,9 @@ SystemSettings::SystemSettings(ParameterModel& model, const ControlBindings& bin
 
 void SystemSettings::switchPairClicked(BitmapButton* button) {
     for (const SwitchPair& pair : SwitchPairs) {
-        const bool second = button == find<BitmapButton>(pair.second);
-        if (!second && button != find<BitmapButton>(pair.first))
+        const WindowControls::OptionPair& buttons = controls().settings.*pair.buttons;
+        const bool second = button == buttons[1];
+        if (!second && button != buttons[0])
             continue;
         const int value = showOptionPair(button);
         // Without independent left and right, music, Main and Surround are
@@ -83,7 +77,8 @@ void SystemSettings::switchPairClicked(BitmapButton* button) {
 void SystemSettings::applyOptionPair(BitmapButton* button) {
     const int value = showOptionPair(button);
     for (const SwitchPair& pair : SwitchPairs) {
-        if (button == find<BitmapButton>(pair.first) || button == find<BitmapButton>(pair.second))
+        const WindowControls::OptionPair& buttons = controls().settings.*pair.buttons;
+        if (button == buttons[0] || button == buttons[1])
             values_.storeUnsent(pair.slot, value);
     }
 }
@@ -91,12 +86,10 @@ void SystemSettings::applyOptionPair(BitmapButton* button) {
 void SystemSettings::showSwitchPairs() {
     const ParameterStore& store = model_.store();
     const ViewValues& view = model_.viewValues();
-    applyOptionPair(
-        find<BitmapButton>(store.value(PageSystem, 3) == 0 ? "SysLRBtn1" : "SysLRBtn2"));
-    applyOptionPair(
-        find<BitmapButton>(store.value(PageSystem, 4) == 0 ? "SysPanelBtn1" : "SysPanelBtn2"));
-    applyOptionPair(
-        find<BitmapButton>(view.value(PageVolume, 9) == 0 ? "SysVolRunBtn1" : "SysVolRunBtn2"));
+    const WindowControls::Settings& settings = controls().settings;
+    applyOptionPair(settings.lrIndependent[store.value(PageSystem, 3) == 0 ? 0 : 1]);
+    applyOptionPair(settings.keyLock[store.value(PageSystem, 4) == 0 ? 0 : 1]);
+    applyOptionPair(settings.volumePerMode[view.value(PageVolume, 9) == 0 ? 0 : 1]);
 }
 
 void SystemSettings::inputSourceChanged(const ComboBox* box) {
@@ -104,25 +97,25 @@ void SystemSettings::inputSourceChanged(const ComboBox* box) {
     const Tag gainView = makeTag(PageMusic, 0);
     const int raw = model_.store().value(model_.resolveStoreTag(gainView));
     model_.viewValues().setValue(gainView, raw);
-    find<Edit>("MusGain1Edit")->setCaption(QtText(FormatValue(5, raw)));
+    controls().pages.inputGain->setCaption(QtText(FormatValue(5, raw)));
     showSourceLabel(box->itemIndex());
 }
 
 void SystemSettings::showSourceLabel(int source) {
     const InputSourceText& text = InputSources()[static_cast<std::size_t>(sourceIndex(source))];
-    ShowBilingual(find<PlainLabel>("InputLabel"), language_, text.chineseVolumeLabel,
+    ShowBilingual(controls().pages.inputLabel, language_, text.chineseVolumeLabel,
                   text.englishVolumeLabel);
 }
 
 void SystemSettings::showInputLabel() {
-    auto* source = find<ComboBox>("SysInputBox");
+    auto* source = controls().pages.inputBox;
     showSourceLabel(source->itemIndex() >= 0 ? source->itemIndex()
                                              : model_.viewValues().value(PageMusic, 88));
 }
 
 void SystemSettings::showInputSources() {
     // The source list follows the box's highest source and the language.
-    auto* source = find<ComboBox>("SysInputBox");
+    auto* source = controls().pages.inputBox;
     const int last = sourceIndex(model_.store().value(PageSystem, 20));
     source->clear();
     for (int i = 0; i <= last; ++i) {

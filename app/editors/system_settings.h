@@ -32,14 +32,12 @@ public:
     void showInputLabel();
 
 private:
-    // Both buttons of `button`'s option pair show its value (its hint),
+    // Both buttons of `button`'s option pair show its value (its state),
     // which is returned.
     int showOptionPair(const BitmapButton* button);
     void applyOptionPair(BitmapButton* button);
     void showSourceLabel(int source);
-    template <class T> T* find(const char* name) const {
-        return bindings_.find<T>(QString::fromLatin1(name));
-    }
+    const WindowControls& controls() const { return bindings_.controls(); }
 
     ParameterModel& model_;
     const ControlBindings& bindings_;

@@ -6,18 +6,18 @@ namespace kdsp {
 
 VolumeBars::VolumeBars(ParameterModel& model, const ControlBindings& bindings,
                        ValuePresenter& values)
-    : model_(model), bindings_(bindings), values_(values), markers_(bindings) {}
+    : model_(model), bindings_(bindings), values_(values), markers_(bindings.controls()) {}
 
 VolumeBars::Channel VolumeBars::channelOf(const TrackBar* bar) const {
-    // The bar's name says its channel and role: Sys<Mus|Mic|Eff><Normal|Start|Max>VolBar.
-    const QString name = bar->objectName();
-    const QString channel = name.mid(3, 3);
-    const auto barOf = [this, &channel](const char* role) {
-        return bindings_.find<TrackBar>(QStringLiteral("Sys") + channel +
-                                        QString::fromLatin1(role) + QStringLiteral("VolBar"));
-    };
-    const int index = channel == QLatin1String("Mus") ? 0 : channel == QLatin1String("Mic") ? 1 : 2;
-    return {index, barOf("Normal"), barOf("Start"), barOf("Max")};
+    // The channel (music, microphone, effect) whose current, start or
+    // maximum volume the bar is.
+    const auto& volumes = controls().settings.volumes;
+    std::size_t index = 0;
+    while (index + 1 < volumes.size() && bar != volumes[index].current &&
+           bar != volumes[index].start && bar != volumes[index].maximum)
+        ++index;
+    const WindowControls::VolumeChannel& channel = volumes[index];
+    return {static_cast<int>(index), channel.current, channel.start, channel.maximum};
 }
 
 void VolumeBars::moved(TrackBar* bar) {
@@ -57,10 +57,9 @@ void VolumeBars::showPosition(TrackBar* bar, const Channel& channel) {
         pane->setCaption(QString::number(position));
     bar->setProperty("previousPosition", position);
     markers_.place(channel.index);
-    if (bar != channel.current) {
-        const char* labels[] = {"musLabel", "micLabel", "EffLabel"};
-        find<StyledLabel>(labels[channel.index])->setCaption(QString::number(position));
-    }
+    if (bar != channel.current)
+        controls().settings.volumes[static_cast<std::size_t>(channel.index)].value->setCaption(
+            QString::number(position));
 }
 
 } // namespace kdsp

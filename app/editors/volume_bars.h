@@ -29,9 +29,7 @@ private:
     Channel channelOf(const TrackBar* bar) const;
     void keepInRange(TrackBar* bar, const Channel& channel);
     void showPosition(TrackBar* bar, const Channel& channel);
-    template <class T> T* find(const char* name) const {
-        return bindings_.find<T>(QString::fromLatin1(name));
-    }
+    const WindowControls& controls() const { return bindings_.controls(); }
 
     ParameterModel& model_;
     const ControlBindings& bindings_;

@@ -32,22 +32,20 @@ int VolumeMarkerPosition(const TrackBar& track, const QWidget& marker, int left)
     return track.positionNearest(centreInTrack(track, marker, left));
 }
 
-QString VolumeMarkerTrackName(const QWidget& marker) {
-    return QStringLiteral("Sys") + marker.objectName().left(3) + QStringLiteral("NormalVolBar");
+const TrackBar* VolumeMarkerTrack(const WindowControls& controls, const QWidget* marker) {
+    for (const WindowControls::VolumeChannel& channel : controls.settings.volumes) {
+        if (marker == channel.startMarker || marker == channel.maximumMarker)
+            return channel.current;
+    }
+    return nullptr;
 }
 
-VolumeMarkers::VolumeMarkers(const ControlBindings& bindings) {
-    const char* names[] = {"Mus", "Mic", "Eff"};
+VolumeMarkers::VolumeMarkers(const WindowControls& controls) {
     for (std::size_t i = 0; i < channels_.size(); ++i) {
-        const QString stem = QString::fromLatin1(names[i]);
-        Channel& channel = channels_[i];
-        channel.current = bindings.find<TrackBar>("Sys" + stem + "NormalVolBar");
-        channel.start = bindings.find<TrackBar>("Sys" + stem + "StartVolBar");
-        channel.maximum = bindings.find<TrackBar>("Sys" + stem + "MaxVolBar");
-        channel.startMarker = bindings.find<MarkerImage>(stem + "StartImage");
-        channel.maximumMarker = bindings.find<MarkerImage>(stem + "MaxImage");
-        if (channel.current != nullptr)
-            channel.current->installEventFilter(this);
+        const WindowControls::VolumeChannel& volume = controls.settings.volumes[i];
+        channels_[i] = {volume.current, volume.start, volume.maximum, volume.startMarker,
+                        volume.maximumMarker};
+        volume.current->installEventFilter(this);
     }
 }
 

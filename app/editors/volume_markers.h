@@ -1,14 +1,14 @@
 #pragma once
 
+#include "app/window/window_controls.h"
+
 #include <QObject>
-#include <QString>
 #include <array>
 
 class QWidget;
 
 namespace kdsp {
 
-class ControlBindings;
 class MarkerImage;
 class TrackBar;
 
@@ -19,9 +19,9 @@ class TrackBar;
 int VolumeMarkerLeft(const TrackBar& track, const QWidget& marker, int position);
 int VolumeMarkerPosition(const TrackBar& track, const QWidget& marker, int left);
 
-// The name of the current-volume bar a marker runs along: "MusMaxImage"
-// runs along "SysMusNormalVolBar".
-QString VolumeMarkerTrackName(const QWidget& marker);
+// The current-volume bar a marker runs along (MusMaxImage runs along
+// SysMusNormalVolBar); nullptr for a widget that is no volume marker.
+const TrackBar* VolumeMarkerTrack(const WindowControls& controls, const QWidget* marker);
 
 // The start and maximum markers of the three volume channels (music,
 // microphone, effect), drawn along each channel's current-volume bar: the
@@ -31,7 +31,7 @@ QString VolumeMarkerTrackName(const QWidget& marker);
 class VolumeMarkers : public QObject {
     Q_OBJECT
 public:
-    explicit VolumeMarkers(const ControlBindings& bindings);
+    explicit VolumeMarkers(const WindowControls& controls);
 
     // Places channel `channel`'s markers at its start and maximum bars'
     // positions.

@@ -16,7 +16,7 @@ void GraphController::startCapture() {
 }
 
 void GraphController::spectrumSwitchClicked() {
-    auto* button = window_.control<BitmapButton>(QStringLiteral("PinPPBtn"));
+    BitmapButton* button = window_.controls().graph.spectrum;
     const int state = ToggleTwoState(button);
     if (!analyser_.audioAvailable()) {
         console_.showPrompt("没检测到音频设备", "Audio device is not detected");
@@ -36,7 +36,7 @@ void GraphController::spectrumSwitchClicked() {
 }
 
 void GraphController::lowTriggerClicked() {
-    auto* button = window_.control<BitmapButton>(QStringLiteral("PinDCFBtn"));
+    BitmapButton* button = window_.controls().graph.lowTrigger;
     analyser_.setLowTrigger(ToggleTwoState(button) != 0);
 }
 

@@ -23,9 +23,6 @@ using graph::AllBands;
 using graph::HighPassMarker;
 using graph::LowPassMarker;
 
-constexpr std::array<const char*, 6> VolumeMarkerNames = {
-    "MusStartImage", "MusMaxImage", "MicStartImage", "MicMaxImage", "EffStartImage", "EffMaxImage"};
-
 // The curve runs through the grid points up to the last interval's start.
 constexpr std::size_t DrawnCurvePoints = dsp::ResponseGrid::Intervals;
 
@@ -39,20 +36,21 @@ GraphController::GraphController(MainWindow& window, GraphHost& console, audio::
     : window_(window), console_(console), recorder_(input, [this](std::function<void()> task) {
           QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
       }) {
-    image_ = window.control<GraphImage>(QStringLiteral("Image1"));
-    surface_ = window.control<QWidget>(QStringLiteral("AdvPanel2"));
-    frame_ = window.control<QWidget>(QStringLiteral("AdvPanel1"));
-    readout_ = window.control<StyledLabel>(QStringLiteral("EQlabel"));
-    passLabel_ = window.control<StyledLabel>(QStringLiteral("EQPassLabel"));
-    for (std::size_t i = 0; i < markers_.size(); ++i) {
-        const QString name = i < 20                ? QStringLiteral("EP%1").arg(i + 1)
-                             : i == HighPassMarker ? QStringLiteral("HPF")
-                                                   : QStringLiteral("LPF");
-        markers_[i] = window.control<MarkerImage>(name);
-        markers_[i]->installEventFilter(this);
-    }
+    const WindowControls::Graph& graph = window.controls().graph;
+    image_ = graph.image;
+    surface_ = graph.surface;
+    frame_ = graph.frame;
+    readout_ = graph.readout;
+    passLabel_ = graph.passLabel;
+    static_assert(HighPassMarker == 20 && LowPassMarker == 21);
+    markers_ = graph.markers;
+    for (MarkerImage* marker : markers_)
+        marker->installEventFilter(this);
+    // Start and maximum of music, microphone and effect.
+    const auto& volumes = window.controls().settings.volumes;
     for (std::size_t i = 0; i < volumeMarkers_.size(); ++i) {
-        volumeMarkers_[i] = window.control<MarkerImage>(QString::fromLatin1(VolumeMarkerNames[i]));
+        const WindowControls::VolumeChannel& channel = volumes[i / 2];
+        volumeMarkers_[i] = i % 2 == 0 ? channel.startMarker : channel.maximumMarker;
         volumeMarkers_[i]->installEventFilter(this);
     }
     for (QObject* watched : {static_cast<QObject*>(image_), static_cast<QObject*>(surface_),
@@ -70,12 +68,9 @@ GraphController::GraphController(MainWindow& window, GraphHost& console, audio::
     });
     console_.watchRepaints(
         this, [this] { paintCurrentPage(); }, [this](Tag tag, int) { repaintEdit(tag); });
-    if (auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1")))
-        connect(timer, &QTimer::timeout, this, &GraphController::tick);
-    connect(window.control<QPushButton>(QStringLiteral("PinPPBtn")), &QPushButton::clicked, this,
-            &GraphController::spectrumSwitchClicked);
-    connect(window.control<QPushButton>(QStringLiteral("PinDCFBtn")), &QPushButton::clicked, this,
-            &GraphController::lowTriggerClicked);
+    connect(window.controls().hidden.graphTimer, &QTimer::timeout, this, &GraphController::tick);
+    connect(graph.spectrum, &QPushButton::clicked, this, &GraphController::spectrumSwitchClicked);
+    connect(graph.lowTrigger, &QPushButton::clicked, this, &GraphController::lowTriggerClicked);
     startCapture();
 }
 

@@ -108,8 +108,7 @@ void GraphController::beginDrag(const MarkerImage* marker) {
 
 void GraphController::markerPressed(MarkerImage* marker, QMouseEvent* event) {
     if (currentSheet() == AuxSheet) {
-        if (auto* aux = window_.control<PageControl>(QStringLiteral("AuxPageCtrol"));
-            aux != nullptr && aux->currentIndex() == 1)
+        if (window_.controls().pages.auxPages->currentIndex() == 1)
             return;
     }
     marker->setCursor(Qt::CrossCursor);
@@ -249,7 +248,7 @@ void GraphController::volumeMarkerMoved(MarkerImage* marker, QMouseEvent* event)
     // The marker runs along its channel's current-volume bar, from the
     // handle's first place to its last.
     auto* bar = dynamic_cast<TrackBar*>(console_.boundControl(marker->tag()));
-    const auto* track = window_.control<TrackBar>(VolumeMarkerTrackName(*marker));
+    const TrackBar* track = VolumeMarkerTrack(window_.controls(), marker);
     if (bar == nullptr || track == nullptr)
         return;
     const int left = std::clamp(marker->x() + event->position().toPoint().x() - drag_.start.x(),
@@ -259,23 +258,20 @@ void GraphController::volumeMarkerMoved(MarkerImage* marker, QMouseEvent* event)
     // After the bar, which places its markers by its own rounding: while
     // dragged, the marker stays under the mouse.
     marker->move(left, marker->y());
-    const char* readout = nullptr;
+    // Its volume's number shows while the marker is dragged.
+    const auto& volumes = window_.controls().settings.volumes;
     switch (slotOf(marker->tag())) {
     case 4:
-        readout = "musLabel";
+        volumes[0].value->show();
         break;
     case 3:
-        readout = "micLabel";
+        volumes[1].value->show();
         break;
     case 5:
-        readout = "EffLabel";
+        volumes[2].value->show();
         break;
     default:
         break;
-    }
-    if (readout != nullptr) {
-        if (auto* label = window_.control<QWidget>(QString::fromLatin1(readout)))
-            label->show();
     }
 }
 
@@ -283,10 +279,8 @@ void GraphController::volumeMarkerReleased() {
     if (!drag_.dragging)
         return;
     setDragging(false);
-    for (const char* name : {"musLabel", "micLabel", "EffLabel"}) {
-        if (auto* label = window_.control<QWidget>(QString::fromLatin1(name)))
-            label->hide();
-    }
+    for (const WindowControls::VolumeChannel& channel : window_.controls().settings.volumes)
+        channel.value->hide();
 }
 
 } // namespace kdsp

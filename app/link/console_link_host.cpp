@@ -25,11 +25,10 @@ void ConsoleLinkHost::showLinkStatus(std::string_view chinese, std::string_view 
 }
 
 void ConsoleLinkHost::setLinkLabelColour(Rgb colour) {
-    if (auto* label = window_.control<PlainLabel>("LinkLabel")) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
-        label->setPalette(palette);
-    }
+    PlainLabel* label = window_.controls().tabs.linkLabel;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
+    label->setPalette(palette);
 }
 
 void ConsoleLinkHost::setLinkButtons(LinkButtonLook look) {
@@ -37,8 +36,7 @@ void ConsoleLinkHost::setLinkButtons(LinkButtonLook look) {
 }
 
 void ConsoleLinkHost::updateStatusDialog(int percent, bool visible) {
-    const auto* label = window_.control<PlainLabel>("LinkLabel");
-    status_.setStatus(label ? label->text() : QString(), percent);
+    status_.setStatus(window_.controls().tabs.linkLabel->text(), percent);
     if (visible && !status_.isVisible())
         status_.show();
     else if (!visible && status_.isVisible())
@@ -82,33 +80,29 @@ void ConsoleLinkHost::showStoredValue(Tag tag, std::int32_t value) {
 }
 
 void ConsoleLinkHost::setDeviceIdCaption(std::string_view id) {
-    if (auto* label = window_.control<PlainLabel>("DeviceIDLabel"))
-        label->setText(QtText(id));
+    window_.controls().pages.deviceId->setText(QtText(id));
 }
 
 std::vector<std::string> ConsoleLinkHost::serialPortNames() {
     std::vector<std::string> names;
-    if (auto* box = window_.control<ComboBox>("ComComboBox1"))
-        for (int i = 0; i < box->count(); ++i)
-            names.push_back(box->itemText(i).toStdString());
+    const ComboBox* box = window_.controls().hidden.serialPorts;
+    for (int i = 0; i < box->count(); ++i)
+        names.push_back(box->itemText(i).toStdString());
     return names;
 }
 
 int ConsoleLinkHost::selectedSerialPort() {
-    const auto* box = window_.control<ComboBox>("ComComboBox1");
-    return box ? box->currentIndex() : -1;
+    return window_.controls().hidden.serialPorts->currentIndex();
 }
 
 void ConsoleLinkHost::selectSerialPort(int index) {
-    if (auto* box = window_.control<ComboBox>("ComComboBox1"))
-        box->setCurrentIndex(index < box->count() ? index : -1);
+    ComboBox* box = window_.controls().hidden.serialPorts;
+    box->setCurrentIndex(index < box->count() ? index : -1);
 }
 
 TcpEndpoint ConsoleLinkHost::tcpEndpoint() {
-    const auto* host = window_.control<Edit>("IPstrEdit");
-    const auto* port = window_.control<Edit>("IPPortStrEdit");
-    return {host ? host->text().trimmed().toStdString() : std::string(),
-            port ? port->text().toStdString() : std::string()};
+    const WindowControls::Settings& settings = window_.controls().settings;
+    return {settings.host->text().trimmed().toStdString(), settings.port->text().toStdString()};
 }
 
 void ConsoleLinkHost::addHistoryLine(std::string_view line) {

@@ -17,8 +17,8 @@ void addSwitchPair(QGridLayout* grid, QWidget* parent, const QString& chinese,
                    const QString& second, const QString& secondCaption) {
     const int r = grid->rowCount();
     grid->addWidget(Label(parent, {}, chinese, english), r, 0);
-    grid->addWidget(Bitmap(parent, first, firstCaption, QStringLiteral("0")), r, 1);
-    grid->addWidget(Bitmap(parent, second, secondCaption, QStringLiteral("1")), r, 2);
+    grid->addWidget(OptionButton(parent, first, firstCaption, 0), r, 1);
+    grid->addWidget(OptionButton(parent, second, secondCaption, 1), r, 2);
 }
 
 TabSheet* startVolumeTab(QWidget* parent) {
@@ -31,19 +31,20 @@ TabSheet* startVolumeTab(QWidget* parent) {
     GroupBox* volumes =
         GridGroup(sheet, {}, QStringLiteral("起始音量"), QStringLiteral("Start volume"), &grid);
     const BarRow volumeRows[] = {
-        {"SysMusStartVol", 84, 0, "音乐", "Music"},
-        {"SysMicStartVol", 84, 0, "话筒", "MIC"},
-        {"SysEffStartVol", 84, 0, "效果", "Effect"},
-    };
+        {"system.volume.start.music"}, {"system.volume.start.mic"}, {"system.volume.start.effect"}};
     AddBarRows(grid, volumes, volumeRows);
-    for (const char* bar : {"SysMusStartVolBar", "SysMicStartVolBar", "SysEffStartVolBar"})
-        volumes->findChild<TrackBar*>(QString::fromLatin1(bar))->setHint(QStringLiteral("1"));
 
-    GroupBox* highPass = GridGroup(sheet, {}, QStringLiteral("音乐到主输出高通"),
-                                   QStringLiteral("Music to Main HPF"), &grid);
-    grid->addWidget(CrossoverBox(highPass, QStringLiteral("MusHP2TypeBox"), true), 0, 0, 1, 2);
-    grid->addWidget(Bar(highPass, QStringLiteral("MusHP2FREBar"), 0, 361), 1, 0);
-    grid->addWidget(Pane(highPass, QStringLiteral("MusHP2FREPane"), 6), 1, 1);
+    const Parameter& type = ParameterNamed("music.main_hpf.type");
+    const Parameter& frequency = ParameterNamed("music.main_hpf.freq");
+    GroupBox* highPass =
+        GridGroup(sheet, {}, QtText(type.caption.chinese), QtText(type.caption.english), &grid);
+    grid->addWidget(CrossoverBox(highPass, type), 0, 0, 1, 2);
+    // This bar alone reaches the scale's last entry, which every text
+    // limits back to the catalogue's upper end.
+    TrackBar* bar = ParameterBar(highPass, frequency);
+    bar->setMaximum(frequency.upper + 1);
+    grid->addWidget(bar, 1, 0);
+    grid->addWidget(ParameterPane(highPass, frequency), 1, 1);
     grid->setColumnStretch(0, 1);
 
     GroupBox* switches =
@@ -86,7 +87,7 @@ TabSheet* startVolumeTab(QWidget* parent) {
 }
 
 GroupBox* limitGroup(QWidget* parent, bool music) {
-    const QString stem = music ? QStringLiteral("AUXMUS") : QStringLiteral("AUXMIC");
+    const std::string block = music ? "aux.music." : "aux.mic.";
     QGridLayout* grid = nullptr;
     GroupBox* group = GridGroup(parent, {}, music ? QStringLiteral("音乐") : QStringLiteral("话筒"),
                                 music ? QStringLiteral("Music") : QStringLiteral("MIC"), &grid);
@@ -94,18 +95,23 @@ GroupBox* limitGroup(QWidget* parent, bool music) {
     grid->addWidget(Label(group, {}, QStringLiteral("上限"), QStringLiteral("Upper")), 0, 2);
     grid->addWidget(Label(group, {}, QStringLiteral("下限"), QStringLiteral("Lower")), 0, 3);
     const struct {
-        const char* part;
         const char* chinese;
         const char* english;
-    } rows[] = {{"Bass", "低音", "Bass"}, {"Mid", "中音", "Mid"}, {"High", "高音", "Treble"}};
+    } rows[] = {{"低音", "Bass"}, {"中音", "Mid"}, {"高音", "Treble"}};
     int r = 1;
     for (const auto& row : rows) {
         grid->addWidget(
             Label(group, {}, QString::fromUtf8(row.chinese), QString::fromUtf8(row.english)), r, 0);
-        grid->addWidget(NumberEdit(group, stem + "2GainEdit" + QString::number(r), 3), r, 1);
-        const QString part = stem + QString::fromLatin1(row.part);
-        grid->addWidget(NumberEdit(group, part + "MaxAddEdit", 27), r, 2);
-        grid->addWidget(NumberEdit(group, part + "MaxDecEdit", 28), r, 3);
+        // The band's gain as the second tab shows it, then its limits.
+        const std::string band = block + std::to_string(r);
+        const Parameter& gain = ParameterNamed(band + ".gain");
+        const std::string& readout = Bindings().at(gain.viewTag).readout;
+        grid->addWidget(NumberEdit(group, Name(readout), gain.kind), r, 1);
+        int column = 2;
+        for (const char* limit : {".gain_max", ".gain_min"}) {
+            const Parameter& edge = ParameterNamed(band + limit);
+            grid->addWidget(NumberEdit(group, Name(edge.control), edge.kind), r, column++);
+        }
         ++r;
     }
     grid->setRowStretch(r, 1);
@@ -118,9 +124,9 @@ TabSheet* userLimitTab(QWidget* parent) {
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
     auto* step = new QVBoxLayout;
-    step->addWidget(
-        Label(sheet, {}, QStringLiteral("增益步进 (dB)"), QStringLiteral("Gain step (dB)")));
-    step->addWidget(Combo(sheet, QStringLiteral("AUXGainBox"), AuxGainStepItems(), {}));
+    const Parameter& gainStep = ParameterNamed("aux.gain_step");
+    step->addWidget(CaptionLabel(sheet, gainStep));
+    step->addWidget(Combo(sheet, Name(gainStep.control), AuxGainStepItems(), gainStep.kind));
     step->addStretch(1);
     layout->addLayout(step);
     layout->addWidget(limitGroup(sheet, true));

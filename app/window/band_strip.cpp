@@ -24,6 +24,10 @@ BandTypeSpelling spellingOf(int page, int band) {
     return BandTypeSpelling::Standard;
 }
 
+ValueKind kindShownBy(const std::string& control) {
+    return ParameterShownBy(control).kind;
+}
+
 QHBoxLayout* tightRow() {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -51,13 +55,13 @@ QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numb
     layout->setSpacing(1);
 
     // A click on the number chooses the band's frequency edit: caption - 1
-    // bands past the tag's page and the hint's slot.
+    // bands past the first frequency slot of the tag's page.
     auto* number = Make<StyledLabel>(column, Name(numberLabel));
     number->setCaption(QString::number(band));
     number->setAlignment(Qt::AlignCenter);
     number->setClickable(true);
     number->setTag(page);
-    number->setHint(QString::number(first + BandFrequency - (band - 1) * SlotsPerBand));
+    number->setFirstFrequencySlot(first + BandFrequency - (band - 1) * SlotsPerBand);
     number->setProperty("bandNumber", true);
     number->setOpaque(false);
     layout->addWidget(number);
@@ -76,25 +80,25 @@ QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numb
     layout->addLayout(letters);
 
     auto* modeBox = Combo(column, Name(type.control), BandTypeItems(spellingOf(page, band)),
-                          QStringLiteral("1"));
+                          kindShownBy(type.control));
     layout->addWidget(modeBox);
 
     auto* frequencyRow = tightRow();
-    frequencyRow->addWidget(NumberEdit(column, Name(frequency.control), 2));
+    frequencyRow->addWidget(
+        NumberEdit(column, Name(frequency.control), kindShownBy(frequency.control)));
     auto* frequencySpin = Make<SpinButtons>(column, frequencySpinName(frequency.control));
     frequencySpin->setTag(makeTag(page, first + BandFrequency));
     frequencyRow->addWidget(frequencySpin);
     layout->addLayout(frequencyRow);
 
     auto* gainBar = Bar(column, Name(gain.companions[0]), 0, 180, Qt::Vertical);
-    gainBar->setHint(QStringLiteral("0"));
     gainBar->setMinimumHeight(30);
     layout->addWidget(gainBar, 1, Qt::AlignHCenter);
 
-    layout->addWidget(NumberEdit(column, Name(gain.control), 3));
+    layout->addWidget(NumberEdit(column, Name(gain.control), kindShownBy(gain.control)));
 
     auto* qRow = tightRow();
-    qRow->addWidget(NumberEdit(column, Name(qPeaking.control), 4));
+    qRow->addWidget(NumberEdit(column, Name(qPeaking.control), kindShownBy(qPeaking.control)));
     auto* spin = Make<SpinButtons>(column, Name(qSpin));
     qRow->addWidget(spin);
     layout->addLayout(qRow);

@@ -1,26 +1,42 @@
 #include "app/window/builder.h"
 
 #include "app/window/pictures.h"
+#include "model/binding_tables.h"
 #include "model/value_scales.h"
 
 #include <QGridLayout>
-#include <array>
 #include <string>
+#include <vector>
 
 namespace kdsp::build {
 
 namespace {
 
-// A control that shows one language and keeps the other in its hint.
+// A control that shows one language and keeps the other beside it.
 template <class T>
-T* Captioned(QWidget* parent, const QString& name, const QString& caption, const QString& hint) {
+T* Captioned(QWidget* parent, const QString& name, const QString& caption, const QString& other) {
     auto* control = Make<T>(parent, name);
     control->setCaption(caption);
-    control->setHint(hint);
+    control->setOtherCaption(other);
     return control;
 }
 
+const Parameter& found(const Parameter* parameter, std::string_view what) {
+    if (parameter == nullptr)
+        qFatal("the window names %.*s, which the parameter catalogue lacks",
+               static_cast<int>(what.size()), what.data());
+    return *parameter;
+}
+
 } // namespace
+
+const Parameter& ParameterNamed(std::string_view name) {
+    return found(Parameters().find(name), name);
+}
+
+const Parameter& ParameterShownBy(std::string_view control) {
+    return found(Parameters().shownBy(control), control);
+}
 
 PlainLabel* Label(QWidget* parent, const QString& name, const QString& chinese,
                   const QString& english) {
@@ -49,49 +65,57 @@ Button* PushButton(QWidget* parent, const QString& name, const QString& chinese,
     return Captioned<Button>(parent, name, chinese, english);
 }
 
-BitmapButton* Bitmap(QWidget* parent, const QString& name, const QString& caption,
-                     const QString& hint) {
-    return Captioned<BitmapButton>(parent, name, caption, hint);
+BitmapButton* Bitmap(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = Make<BitmapButton>(parent, name);
+    button->setCaption(caption);
+    return button;
+}
+
+BitmapButton* OptionButton(QWidget* parent, const QString& name, const QString& caption,
+                           int value) {
+    BitmapButton* button = Bitmap(parent, name, caption);
+    button->setState(value);
+    return button;
 }
 
 BitmapButton* PhaseButton(QWidget* parent, const QString& name) {
-    auto* button = Bitmap(parent, name, QStringLiteral("+"), QStringLiteral("0"));
+    auto* button = Bitmap(parent, name, QStringLiteral("+"));
     button->setPhaseButton(true);
     button->setFixedSize(22, 18);
     return button;
 }
 
-BitmapButton* MuteButton(QWidget* parent, const QString& name, const QString& caption) {
-    return Bitmap(parent, name, caption, QStringLiteral("0"));
+BitmapButton* MuteButton(QWidget* parent, std::string_view parameter) {
+    const Parameter& mute = ParameterNamed(parameter);
+    return Bitmap(parent, Name(mute.control), QtText(mute.caption.chinese));
 }
 
 ComboBox* Combo(QWidget* parent, const QString& name, std::span<const std::string_view> items,
-                const QString& hint) {
+                ValueKind kind) {
     auto* box = Make<ComboBox>(parent, name);
     for (std::string_view item : items)
         box->addItem(Name(item));
-    box->setHint(hint);
+    box->setValueKind(kind);
     return box;
 }
 
-ComboBox* CrossoverBox(QWidget* parent, const QString& name, bool highPass) {
-    auto* box = Combo(parent, name, CrossoverTypeItems(),
-                      highPass ? QStringLiteral("20") : QStringLiteral("21"));
+ComboBox* CrossoverBox(QWidget* parent, const Parameter& type) {
+    auto* box = Combo(parent, Name(type.control), CrossoverTypeItems(), type.kind);
     box->setMinimumContentsLength(10);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
 }
 
-Edit* NumberEdit(QWidget* parent, const QString& name, int kind) {
+Edit* NumberEdit(QWidget* parent, const QString& name, ValueKind kind) {
     auto* edit = Make<Edit>(parent, name);
-    edit->setHint(QString::number(kind));
+    edit->setValueKind(kind);
     edit->setAlignment(Qt::AlignCenter);
     return edit;
 }
 
-StatusPane* Pane(QWidget* parent, const QString& name, int kind) {
+StatusPane* Pane(QWidget* parent, const QString& name, ValueKind kind) {
     auto* pane = Make<StatusPane>(parent, name);
-    pane->setHint(QString::number(kind));
+    pane->setValueKind(kind);
     pane->setMinimumWidth(58);
     return pane;
 }
@@ -104,64 +128,54 @@ TrackBar* Bar(QWidget* parent, const QString& name, int minimum, int maximum,
     return bar;
 }
 
-QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows,
-                        const QString& suffix) {
+TrackBar* ParameterBar(QWidget* parent, const Parameter& parameter) {
+    return Bar(parent, Name(parameter.control), parameter.lower, parameter.upper);
+}
+
+StatusPane* ParameterPane(QWidget* parent, const Parameter& parameter) {
+    return Pane(parent, Name(Bindings().at(parameter.viewTag).readout), parameter.kind);
+}
+
+PlainLabel* CaptionLabel(QWidget* parent, const Parameter& parameter, const QString& name) {
+    return Label(parent, name, QtText(parameter.caption.chinese),
+                 QtText(parameter.caption.english));
+}
+
+QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows) {
     for (const BarRow& row : rows) {
         const int r = grid->rowCount();
-        const QString stem = Name(row.stem);
-        grid->addWidget(
-            Label(parent, {}, QString::fromUtf8(row.chinese), QString::fromUtf8(row.english)), r,
-            0);
-        grid->addWidget(Bar(parent, stem + "Bar" + suffix, 0, row.maximum), r, 1);
-        grid->addWidget(Pane(parent, stem + "Pane" + suffix, row.kind), r, 2);
-        if (!row.phaseButton.empty())
-            grid->addWidget(PhaseButton(parent, Name(row.phaseButton)), r, 3);
+        const Parameter& parameter = ParameterNamed(row.parameter);
+        grid->addWidget(CaptionLabel(parent, parameter, Name(row.label)), r, 0);
+        grid->addWidget(ParameterBar(parent, parameter), r, 1);
+        grid->addWidget(ParameterPane(parent, parameter), r, 2);
+        if (!row.phase.empty())
+            grid->addWidget(PhaseButton(parent, Name(ParameterNamed(row.phase).control)), r, 3);
     }
     grid->setColumnStretch(1, 1);
     return grid;
 }
 
 QGridLayout* AddMixRows(QGridLayout* grid, QWidget* parent, std::string_view prefix) {
-    struct Source {
-        const char* stem;
-        const char* chinese;
-        const char* english;
-    };
-    static constexpr Source Sources[] = {{"Mus", "音乐", "Music"},
-                                         {"Mic", "话筒", "MIC"},
-                                         {"EchoA", "回声A", "Echo A"},
-                                         {"EchoB", "回声B", "Echo B"},
-                                         {"Rvb", "混响", "Reverb"}};
-    constexpr std::size_t Count = std::size(Sources);
-    std::array<std::string, Count> bars, phases;
-    std::array<BarRow, Count> rows;
-    for (std::size_t i = 0; i < Count; ++i) {
-        bars[i] = std::string(prefix) + Sources[i].stem + "Level";
-        phases[i] = std::string(prefix) + Sources[i].stem + "PhaseBtn";
-        rows[i] = {bars[i], 200, 9, Sources[i].chinese, Sources[i].english, phases[i]};
+    std::vector<BarRow> rows;
+    for (const char* source : {"music", "mic", "echo_a", "echo_b", "reverb"}) {
+        const std::string stem = std::string(prefix) + ".mix." + source;
+        rows.push_back({stem + ".level", stem + ".phase"});
     }
     return AddBarRows(grid, parent, rows);
 }
 
-void AddCrossoverRows(QGridLayout* grid, QWidget* parent, const QString& highPassBox,
-                      std::string_view highPassStem, const QString& lowPassBox,
-                      std::string_view lowPassStem) {
-    const struct {
-        const QString& box;
-        std::string_view stem;
-        bool high;
-    } parts[] = {{highPassBox, highPassStem, true}, {lowPassBox, lowPassStem, false}};
-    for (const auto& part : parts) {
+void AddCrossoverRows(QGridLayout* grid, QWidget* parent, std::string_view prefix) {
+    for (const char* filter : {".hpf", ".lpf"}) {
+        const std::string stem = std::string(prefix) + filter;
+        const Parameter& type = ParameterNamed(stem + ".type");
+        const Parameter& frequency = ParameterNamed(stem + ".freq");
         int r = grid->rowCount();
-        grid->addWidget(Label(parent, {},
-                              part.high ? QStringLiteral("高通") : QStringLiteral("低通"),
-                              part.high ? QStringLiteral("HPF") : QStringLiteral("LPF")),
-                        r, 0);
-        grid->addWidget(CrossoverBox(parent, part.box, part.high), r, 1, 1, 2);
+        grid->addWidget(CaptionLabel(parent, type), r, 0);
+        grid->addWidget(CrossoverBox(parent, type), r, 1, 1, 2);
         ++r;
-        grid->addWidget(Label(parent, {}, QStringLiteral("频率"), QStringLiteral("Freq")), r, 0);
-        grid->addWidget(Bar(parent, Name(part.stem) + "Bar", 0, 360), r, 1);
-        grid->addWidget(Pane(parent, Name(part.stem) + "Pane", 6), r, 2);
+        grid->addWidget(CaptionLabel(parent, frequency), r, 0);
+        grid->addWidget(ParameterBar(parent, frequency), r, 1);
+        grid->addWidget(ParameterPane(parent, frequency), r, 2);
     }
     grid->setColumnStretch(1, 1);
 }

@@ -5,10 +5,12 @@
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
 #include "app/qt_text.h"
+#include "model/parameter_catalogue.h"
 
 #include <QString>
 #include <QStringList>
 #include <span>
+#include <string>
 #include <string_view>
 
 class QGridLayout;
@@ -26,8 +28,14 @@ inline QString Name(std::string_view name) {
     return QtText(name);
 }
 
+// The catalogue's parameter of that name, and the first one the control of
+// that name shows. A builder row naming neither is a fault in the program:
+// it stops at once.
+const Parameter& ParameterNamed(std::string_view name);
+const Parameter& ParameterShownBy(std::string_view control);
+
 // Bilingual controls are built with the Chinese caption showing and the
-// English one in the hint.
+// English one as their other caption.
 PlainLabel* Label(QWidget* parent, const QString& name, const QString& chinese,
                   const QString& english);
 GroupBox* Group(QWidget* parent, const QString& name, const QString& chinese,
@@ -39,41 +47,48 @@ ToolButton* Tab(QWidget* parent, const QString& name, const QString& chinese,
 Button* PushButton(QWidget* parent, const QString& name, const QString& chinese,
                    const QString& english);
 // Bitmap buttons take their texts from the language switch's pair table.
-BitmapButton* Bitmap(QWidget* parent, const QString& name, const QString& caption,
-                     const QString& hint = {});
-// A two-state phase or mute button; its hint holds its value.
+BitmapButton* Bitmap(QWidget* parent, const QString& name, const QString& caption);
+// One button of an option pair, standing for `value` (0 or 1).
+BitmapButton* OptionButton(QWidget* parent, const QString& name, const QString& caption, int value);
+// A two-state phase or mute button, off.
 BitmapButton* PhaseButton(QWidget* parent, const QString& name);
-BitmapButton* MuteButton(QWidget* parent, const QString& name, const QString& caption);
+// The mute parameter's button, with its caption.
+BitmapButton* MuteButton(QWidget* parent, std::string_view parameter);
 
 ComboBox* Combo(QWidget* parent, const QString& name, std::span<const std::string_view> items,
-                const QString& hint);
-ComboBox* CrossoverBox(QWidget* parent, const QString& name, bool highPass);
-Edit* NumberEdit(QWidget* parent, const QString& name, int kind);
-StatusPane* Pane(QWidget* parent, const QString& name, int kind);
+                ValueKind kind = ValueKind::None);
+// The type box of a crossover parameter.
+ComboBox* CrossoverBox(QWidget* parent, const Parameter& type);
+Edit* NumberEdit(QWidget* parent, const QString& name, ValueKind kind);
+StatusPane* Pane(QWidget* parent, const QString& name, ValueKind kind);
 TrackBar* Bar(QWidget* parent, const QString& name, int minimum, int maximum,
               Qt::Orientation orientation = Qt::Horizontal);
 
-// One row of a group of track bars: caption, bar, read-out pane and, where
-// the slot has one, the phase button beside it.
+// A track bar with the parameter's range, named for the control that
+// edits it.
+TrackBar* ParameterBar(QWidget* parent, const Parameter& parameter);
+// The read-out pane of the parameter's bar, in the parameter's kind.
+StatusPane* ParameterPane(QWidget* parent, const Parameter& parameter);
+// The label showing the parameter's caption; `name` where code addresses it.
+PlainLabel* CaptionLabel(QWidget* parent, const Parameter& parameter, const QString& name = {});
+
+// One row of a group of track bars, named by the parameter the bar edits:
+// its caption, the bar, the read-out pane and, where the slot has one, the
+// button of the phase parameter beside it.
 struct BarRow {
-    std::string_view stem; // the bar is stem + "Bar", the pane stem + "Pane"
-    int maximum;
-    int kind; // the pane's value kind
-    const char* chinese;
-    const char* english;
-    std::string_view phaseButton = {};
+    std::string parameter;
+    std::string phase = {};
+    std::string label = {}; // the caption label's name, where code addresses it
 };
 
 // Appends the rows to `grid` from its next free row; returns the grid.
-QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows,
-                        const QString& suffix = {});
+QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows);
 // The five mix levels of an output (music, microphone, echo A and B,
-// reverb) with their phase buttons: PREFIX + "MusLevel", "MicLevel", ...
+// reverb) with their phase buttons: PREFIX.mix.music.level, ...
 QGridLayout* AddMixRows(QGridLayout* grid, QWidget* parent, std::string_view prefix);
-// A crossover block: high-pass and low-pass type boxes each above its bar.
-void AddCrossoverRows(QGridLayout* grid, QWidget* parent, const QString& highPassBox,
-                      std::string_view highPassStem, const QString& lowPassBox,
-                      std::string_view lowPassStem);
+// A crossover block of PREFIX.hpf and PREFIX.lpf: each type box above its
+// frequency bar.
+void AddCrossoverRows(QGridLayout* grid, QWidget* parent, std::string_view prefix);
 
 // A group box holding a grid; the grid is returned through `grid`.
 GroupBox* GridGroup(QWidget* parent, const QString& name, const QString& chinese,

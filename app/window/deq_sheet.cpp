@@ -34,18 +34,16 @@ GroupBox* section(QWidget* parent, int n) {
     }
     detector->addLayout(triggers);
     // The trigger's value lives in a box nobody sees; the buttons drive it.
-    ComboBox* box = Combo(group, "DEQTypeBox" + number, TriggerItems(), QStringLiteral("1"));
+    const std::string prefix = "deq." + std::to_string(n);
+    const Parameter& trigger = ParameterNamed(prefix + ".trigger");
+    ComboBox* box = Combo(group, Name(trigger.control), TriggerItems(), trigger.kind);
     box->setVisible(false);
 
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(1);
     const BarRow rows[] = {
-        {"DEQRmsLevel", 60, 20, "阈值", "Threshold"},
-        {"DEQRmsAttack", 19, 17, "启动时间", "Attack"},
-        {"DEQRmsRelease", 7, 16, "释放时间", "Release"},
-        {"DEQRmsRatio", 40, 15, "压缩比", "Ratio"},
-    };
-    AddBarRows(grid, group, rows, number);
+        {prefix + ".threshold"}, {prefix + ".attack"}, {prefix + ".release"}, {prefix + ".ratio"}};
+    AddBarRows(grid, group, rows);
     detector->addLayout(grid);
     detector->addStretch(1);
     layout->addLayout(detector, 1);

@@ -1,5 +1,7 @@
 #include "app/window/editing_gate.h"
 
+#include "app/controls/containers.h"
+#include "app/graph/graph_image.h"
 #include "app/window/main_window.h"
 
 namespace kdsp {
@@ -15,9 +17,11 @@ void EditingGate::setBusy(bool busy) {
 }
 
 void EditingGate::apply() {
-    for (const char* name : {"FormPageItem", "AdvPanel1", "AdvPageControl1", "Image1"})
-        if (auto* area = window_.control<QWidget>(QString::fromLatin1(name)))
-            area->setEnabled(open());
+    const WindowControls& c = window_.controls();
+    for (QWidget* area :
+         {static_cast<QWidget*>(c.pages.area), c.graph.frame,
+          static_cast<QWidget*>(c.settings.pages), static_cast<QWidget*>(c.graph.image)})
+        area->setEnabled(open());
 }
 
 } // namespace kdsp

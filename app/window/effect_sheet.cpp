@@ -28,19 +28,18 @@ TabSheet* echoSheet(QWidget* parent) {
     QGridLayout* grid = nullptr;
     GroupBox* echo = GridGroup(sheet, {}, QStringLiteral("回声"), QStringLiteral("Echo"), &grid);
     const BarRow rows[] = {
-        {"EchoEffLevel", 100, 8, "效果音量", "Effect", "EchoEffPhaseBtn"},
-        {"EchoDirectLevel", 100, 8, "直达声", "Direct", "EchoDirectPhaseBtn"},
-        {"EchoPreDelay", 250, 26, "预延时", "Pre-delay"},
-        {"EchoTime", 250, 11, "延时", "Delay"},
-        {"EchoRepeat", 90, 8, "重复", "Repeat"},
-        {"EchoRPreDelay", 50, 8, "右预延时", "R Pre-delay"},
-        {"EchoRTime", 100, 10, "右延时", "R Delay"},
+        {"echo_a.effect.level", "echo_a.effect.phase"},
+        {"echo_a.direct.level", "echo_a.direct.phase"},
+        {"echo_a.predelay"},
+        {"echo_a.delay"},
+        {"echo_a.repeat"},
+        {"echo_a.right.predelay"},
+        {"echo_a.right.delay"},
     };
     AddBarRows(grid, echo, rows);
     GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox18"), QStringLiteral("分频"),
                                     QStringLiteral("Crossover"), &grid);
-    AddCrossoverRows(grid, crossover, QStringLiteral("EchoHPTypeBox"), "EchoHPFre",
-                     QStringLiteral("EchoLPTypeBox"), "EchoLPFre");
+    AddCrossoverRows(grid, crossover, "echo_a");
     grid->setRowStretch(grid->rowCount(), 1);
     layout->addWidget(echo);
     layout->addWidget(crossover);
@@ -57,17 +56,16 @@ TabSheet* reverbSheet(QWidget* parent) {
     GroupBox* reverb =
         GridGroup(sheet, {}, QStringLiteral("混响"), QStringLiteral("Reverb"), &grid);
     const BarRow rows[] = {
-        {"RvbEffLevel", 100, 8, "效果音量", "Effect", "RvbEffPhaseBtn"},
-        {"RvbDirectLevel", 100, 8, "直达声", "Direct", "RvbDirectPhaseBtn"},
-        {"RvbPreDelay", 100, 11, "预延时", "Pre-delay"},
-        {"RvbTime", 80, 12, "混响时间", "Time"},
+        {"reverb.effect.level", "reverb.effect.phase"},
+        {"reverb.direct.level", "reverb.direct.phase"},
+        {"reverb.predelay"},
+        {"reverb.time"},
     };
     AddBarRows(grid, reverb, rows);
     grid->setRowStretch(grid->rowCount(), 1);
     GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox2"), QStringLiteral("分频"),
                                     QStringLiteral("Crossover"), &grid);
-    AddCrossoverRows(grid, crossover, QStringLiteral("RvbHPTypeBox"), "RvbHPFre",
-                     QStringLiteral("RvbLPTypeBox"), "RvbLPFre");
+    AddCrossoverRows(grid, crossover, "reverb");
     grid->setRowStretch(grid->rowCount(), 1);
     layout->addWidget(reverb);
     layout->addWidget(crossover);

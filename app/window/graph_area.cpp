@@ -42,18 +42,18 @@ QWidget* GraphArea(QWidget* window) {
                                   {"DiscoModeBtn", "热舞"}}));
     groups->addWidget(smallGroup(frame, QStringLiteral("EQPassGrop"),
                                  {{"EQResetBtn", "EQ重置"}, {"MusEQAllpassBtn", "EQ pass"}}));
-    groups->addWidget(
+    GroupBox* copy =
         smallGroup(frame, QStringLiteral("CopyGrop"),
-                   {{"LeftBtn", "音乐左"}, {"SameBtn", "同步"}, {"RightBtn", "音乐右"}}));
+                   {{"LeftBtn", "音乐左"}, {"SameBtn", "同步"}, {"RightBtn", "音乐右"}});
+    // The left, same and right buttons carry the link state they choose.
+    int linkState = 0;
+    for (BitmapButton* button : copy->findChildren<BitmapButton*>(Qt::FindDirectChildrenOnly))
+        button->setTag(linkState++);
+    groups->addWidget(copy);
     groups->addStretch(1);
     groups->addWidget(smallGroup(frame, QStringLiteral("RzGroupBox19"),
                                  {{"PinDCFBtn", "低触发"}, {"PinPPBtn", "频谱"}}));
     layout->addLayout(groups);
-    frame->findChild<BitmapButton*>(QStringLiteral("MusEQAllpassBtn"))
-        ->setHint(QStringLiteral("0"));
-    frame->findChild<BitmapButton*>(QStringLiteral("LeftBtn"))->setTag(0);
-    frame->findChild<BitmapButton*>(QStringLiteral("SameBtn"))->setTag(1);
-    frame->findChild<BitmapButton*>(QStringLiteral("RightBtn"))->setTag(2);
 
     auto* surface = Make<Panel>(frame, QStringLiteral("AdvPanel2"));
     auto* surfaceLayout = new QVBoxLayout(surface);

@@ -43,19 +43,17 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
     unlockPanel_ = build::UnlockPanel(this);
     build::InvisibleHelpers(this);
+    controls_ = CollectWindowControls(*this);
 
-    auto* maximise = control<BitmapButton>(QStringLiteral("RzBmpButton1"));
-    connect(control<BitmapButton>(QStringLiteral("RzBmpButton2")), &QPushButton::clicked, this,
-            &QWidget::showMinimized);
-    connect(maximise, &QPushButton::clicked, this, &MainWindow::toggleMaximised);
-    connect(control<BitmapButton>(QStringLiteral("RzBmpButton3")), &QPushButton::clicked, this,
-            &QWidget::close);
+    connect(controls_.title.minimise, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(controls_.title.maximise, &QPushButton::clicked, this, &MainWindow::toggleMaximised);
+    connect(controls_.title.close, &QPushButton::clicked, this, &QWidget::close);
 
     resize(DesignWidth, DesignHeight);
 }
 
 void MainWindow::toggleMaximised() {
-    auto* button = control<BitmapButton>(QStringLiteral("RzBmpButton1"));
+    BitmapButton* button = controls_.title.maximise;
     if (maximised_) {
         maximised_ = false;
         setGeometry(normalGeometry_);

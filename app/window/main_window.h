@@ -2,6 +2,7 @@
 
 #include "app/controls/control.h"
 #include "app/window/editing_gate.h"
+#include "app/window/window_controls.h"
 
 #include <QPoint>
 #include <QRect>
@@ -23,7 +24,11 @@ public:
 
     explicit MainWindow(QWidget* parent = nullptr);
 
-    // The control of that component name, or nullptr.
+    // The controls the console works with, all set.
+    const WindowControls& controls() const { return controls_; }
+
+    // The control of that component name, or nullptr: for tests and
+    // tracing, which know the controls by name.
     template <class T = QWidget> T* control(const QString& name) const {
         return findChild<T*>(name);
     }
@@ -57,6 +62,7 @@ private:
 
     PageControl* pages_ = nullptr;
     QWidget* unlockPanel_ = nullptr;
+    WindowControls controls_;
     EditingGate editingGate_{*this};
     bool maximised_ = false;
     QRect normalGeometry_;

@@ -15,36 +15,27 @@ TabSheet* MicSheet(QWidget* parent) {
 
     QGridLayout* grid = nullptr;
     GroupBox* input = GridGroup(sheet, {}, QStringLiteral("输入"), QStringLiteral("Input"), &grid);
-    const BarRow inputRows[] = {
-        {"MicInputGain", 40, 22, "输入增益", "Gain"},
-        {"MicFBE", 4, 23, "反馈抑制", "FBE"},
-    };
+    const BarRow inputRows[] = {{"mic1.gain"}, {"mic1.feedback"}};
     AddBarRows(grid, input, inputRows);
 
     GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox17"), QStringLiteral("分频"),
                                     QStringLiteral("Crossover"), &grid);
-    AddCrossoverRows(grid, crossover, QStringLiteral("MicHPTypeBox"), "MicHPFre",
-                     QStringLiteral("MicLPTypeBox"), "MicLPFre");
+    AddCrossoverRows(grid, crossover, "mic1");
 
     GroupBox* limiter =
         GridGroup(sheet, QStringLiteral("AdvGroupBox1"), QStringLiteral("麦克风1压限"),
                   QStringLiteral("MiC 1 Limit"), &grid);
-    const BarRow limiterRows[] = {
-        {"MicRmsLevel", 34, 25, "阈值", "Threshold"},
-        {"MicRmsAttack", 19, 17, "启动时间", "Attack"},
-        {"MicRmsRelease", 7, 16, "释放时间", "Release"},
-        {"MicRmsRatio", 40, 15, "压缩比", "Ratio"},
-    };
+    const BarRow limiterRows[] = {{"mic1.limiter.threshold"},
+                                  {"mic1.limiter.attack"},
+                                  {"mic1.limiter.release"},
+                                  {"mic1.limiter.ratio"}};
     AddBarRows(grid, limiter, limiterRows);
 
     GroupBox* gate =
         GridGroup(sheet, QStringLiteral("AdvGroupBox16"), QStringLiteral("麦克风1 噪声门"),
                   QStringLiteral("MIC1 Noise"), &grid);
     const BarRow gateRows[] = {
-        {"MicNoiseLevel", 60, 24, "阈值", "Threshold"},
-        {"MicNoiseAttack", 19, 17, "启动时间", "Attack"},
-        {"MicNoiseRelease", 7, 16, "释放时间", "Release"},
-    };
+        {"mic1.gate.threshold"}, {"mic1.gate.attack"}, {"mic1.gate.release"}};
     AddBarRows(grid, gate, gateRows);
 
     auto* first = new QVBoxLayout;

@@ -41,29 +41,29 @@ TabSheet* MusicSheet(QWidget* parent) {
     QGridLayout* grid = nullptr;
     GroupBox* input =
         GridGroup(sheet, {}, QStringLiteral("音乐输入"), QStringLiteral("Music input"), &grid);
-    grid->addWidget(Label(input, {}, QStringLiteral("输入源"), QStringLiteral("Source")), 0, 0);
+    const Parameter& source = ParameterNamed("music.input.source");
+    grid->addWidget(CaptionLabel(input, source), 0, 0);
     std::vector<std::string_view> sources;
-    for (const InputSourceText& source : InputSources())
-        sources.push_back(source.chineseName);
+    for (const InputSourceText& text : InputSources())
+        sources.push_back(text.chineseName);
     // Until the box says otherwise the selector offers AUTO..BLUE.
     sources.pop_back();
-    ComboBox* inputBox = Combo(input, QStringLiteral("SysInputBox"), sources, {});
+    ComboBox* inputBox = Combo(input, Name(source.control), sources, source.kind);
     inputBox->setItemIndex(1);
     grid->addWidget(inputBox, 0, 1, 1, 2);
-    grid->addWidget(Label(input, QStringLiteral("InputLabel"), QStringLiteral("模拟1音量"),
-                          QStringLiteral("RCA1 Vol")),
-                    1, 0);
-    grid->addWidget(NumberEdit(input, QStringLiteral("MusGain1Edit"), 5), 1, 1);
-    auto* gainSpin = Make<SpinButtons>(input, QStringLiteral("MusGain1UpDown"));
-    grid->addWidget(gainSpin, 1, 2);
-    const BarRow pitch[] = {{"MusPitch", 14, 21, "变调", "Pitch"}};
+    // The label names the volume of the source chosen; RCA1 at start.
+    const Parameter& gain = ParameterNamed("music.input.rca1.gain");
+    grid->addWidget(CaptionLabel(input, gain, QStringLiteral("InputLabel")), 1, 0);
+    grid->addWidget(NumberEdit(input, Name(gain.control), gain.kind), 1, 1);
+    const SlotBinding& gainSlot = Bindings().at(gain.viewTag);
+    grid->addWidget(Make<SpinButtons>(input, Name(gainSlot.companions[0])), 1, 2);
+    const BarRow pitch[] = {{"music.pitch"}};
     AddBarRows(grid, input, pitch);
     grid->setRowStretch(grid->rowCount(), 1);
 
     GroupBox* crossover =
         GridGroup(sheet, {}, QStringLiteral("分频"), QStringLiteral("Crossover"), &grid);
-    AddCrossoverRows(grid, crossover, QStringLiteral("MusHPTypeBox"), "MusHPFRE",
-                     QStringLiteral("MusLPTypeBox"), "MusLPFRE");
+    AddCrossoverRows(grid, crossover, "music");
     grid->setRowStretch(grid->rowCount(), 1);
 
     auto* left = new QVBoxLayout;

@@ -13,25 +13,22 @@ GroupBox* delayAndMute(QWidget* parent) {
     QGridLayout* grid = nullptr;
     GroupBox* group =
         GridGroup(parent, {}, QStringLiteral("延时/静音"), QStringLiteral("Delay/Mute"), &grid);
+    // The captions follow the output shown; the window opens on Main.
     const struct {
         const char* label;
-        const char* chinese;
-        const char* english;
-        const char* stem;
-    } rows[] = {{"OutLDelayLabel", "左声道延时", "Left Delay", "MainLdelay"},
-                {"Label157", "右声道延时", "Right Delay", "MainRdelay"}};
+        const char* delay;
+    } rows[] = {{"OutLDelayLabel", "main.sing.left.delay"}, {"Label157", "main.sing.right.delay"}};
     int r = 0;
     for (const auto& row : rows) {
-        grid->addWidget(Label(group, QString::fromLatin1(row.label), QString::fromUtf8(row.chinese),
-                              QString::fromUtf8(row.english)),
-                        r, 0);
-        grid->addWidget(Bar(group, QString::fromLatin1(row.stem) + "Bar", 0, 500), r, 1);
-        grid->addWidget(Pane(group, QString::fromLatin1(row.stem) + "Pane", 18), r, 2);
+        const Parameter& delay = ParameterNamed(row.delay);
+        grid->addWidget(CaptionLabel(group, delay, QString::fromLatin1(row.label)), r, 0);
+        grid->addWidget(ParameterBar(group, delay), r, 1);
+        grid->addWidget(ParameterPane(group, delay), r, 2);
         ++r;
     }
     auto* mutes = new QHBoxLayout;
-    mutes->addWidget(MuteButton(group, QStringLiteral("MainLmuteBtn"), QStringLiteral("左静音")));
-    mutes->addWidget(MuteButton(group, QStringLiteral("MainRmuteBtn"), QStringLiteral("右静音")));
+    mutes->addWidget(MuteButton(group, "main.sing.left.mute"));
+    mutes->addWidget(MuteButton(group, "main.sing.right.mute"));
     grid->addLayout(mutes, r, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     return group;
@@ -48,24 +45,21 @@ TabSheet* OutputSheet(QWidget* parent) {
     QGridLayout* grid = nullptr;
     GroupBox* mix = GridGroup(sheet, QStringLiteral("AdvGroupBox6"), QStringLiteral("混音"),
                               QStringLiteral("Mix"), &grid);
-    AddMixRows(grid, mix, "Main");
+    AddMixRows(grid, mix, "main.sing.left");
 
     GroupBox* limiter =
         GridGroup(sheet, QStringLiteral("OutLimiteGroup"), QStringLiteral("主输出压限"),
                   QStringLiteral("Main Limit"), &grid);
-    const BarRow limiterRows[] = {
-        {"MainRmsLevel", 34, 14, "阈值", "Threshold"},
-        {"MainRmsAttack", 19, 17, "启动时间", "Attack"},
-        {"MainRmsRelease", 7, 16, "释放时间", "Release"},
-        {"MainRmsRatio", 40, 15, "压缩比", "Ratio"},
-    };
+    const BarRow limiterRows[] = {{"main.sing.left.limiter.threshold"},
+                                  {"main.sing.left.limiter.attack"},
+                                  {"main.sing.left.limiter.release"},
+                                  {"main.sing.left.limiter.ratio"}};
     AddBarRows(grid, limiter, limiterRows);
 
     GroupBox* crossover =
         GridGroup(sheet, QStringLiteral("OutLHPGroup"), QStringLiteral("主输出分频"),
                   QStringLiteral("Main LHF"), &grid);
-    AddCrossoverRows(grid, crossover, QStringLiteral("MainHPTypeBox"), "MainMusHPFre",
-                     QStringLiteral("MainLPTypeBox"), "MainMusLPFre");
+    AddCrossoverRows(grid, crossover, "main.sing.left");
 
     auto* first = new QVBoxLayout;
     first->addWidget(mix);

@@ -17,17 +17,16 @@ TabSheet* RecordSheet(QWidget* parent) {
     QGridLayout* grid = nullptr;
     GroupBox* mix = GridGroup(sheet, QStringLiteral("AdvGroupBox7"), QStringLiteral("录音混音"),
                               QStringLiteral("Record mix"), &grid);
-    AddMixRows(grid, mix, "REC");
+    AddMixRows(grid, mix, "record");
     auto* mutes = new QHBoxLayout;
-    mutes->addWidget(MuteButton(mix, QStringLiteral("RECLmuteBtn"), QStringLiteral("左静音")));
-    mutes->addWidget(MuteButton(mix, QStringLiteral("RECRmuteBtn"), QStringLiteral("右静音")));
+    mutes->addWidget(MuteButton(mix, "record.left.mute"));
+    mutes->addWidget(MuteButton(mix, "record.right.mute"));
     grid->addLayout(mutes, grid->rowCount(), 0, 1, 4);
     grid->setRowStretch(grid->rowCount(), 1);
 
     GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox12"), QStringLiteral("分频"),
                                     QStringLiteral("Crossover"), &grid);
-    AddCrossoverRows(grid, crossover, QStringLiteral("RECHPTypeBox"), "RECMusHPFre",
-                     QStringLiteral("RECLPTypeBox"), "RECMusLPFre");
+    AddCrossoverRows(grid, crossover, "record");
     grid->setRowStretch(grid->rowCount(), 1);
 
     GroupBox* bands = Group(sheet, {}, QStringLiteral("均衡"), QStringLiteral("EQ"));

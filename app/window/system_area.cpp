@@ -11,31 +11,24 @@ namespace kdsp::build {
 
 namespace {
 
-// The three volume bars of one role ("0" current, "1" start, "2" maximum).
-GroupBox* volumeGroup(QWidget* parent, const char* role, const QString& chinese,
+// The three volume bars of one group: the current volumes
+// (`volumes` "system.volume") or the maximum ones ("system.volume.max").
+GroupBox* volumeGroup(QWidget* parent, std::string_view volumes, const QString& chinese,
                       const QString& english, bool markers) {
     QGridLayout* grid = nullptr;
     GroupBox* group = GridGroup(parent, {}, chinese, english, &grid);
-    const std::string_view kind = role[0] == '0' ? "Normal" : "Max";
     const struct {
         const char* channel;
-        const char* chinese;
-        const char* english;
+        const char* parameter;
         const char* valueLabel;
-    } channels[] = {{"Mus", "音乐", "Music", "musLabel"},
-                    {"Mic", "话筒", "MIC", "micLabel"},
-                    {"Eff", "效果", "Effect", "EffLabel"}};
+    } channels[] = {
+        {"Mus", "music", "musLabel"}, {"Mic", "mic", "micLabel"}, {"Eff", "effect", "EffLabel"}};
     int r = 0;
     for (const auto& channel : channels) {
-        const QString stem = QStringLiteral("Sys") + QString::fromLatin1(channel.channel) +
-                             Name(kind) + QStringLiteral("Vol");
-        grid->addWidget(Label(group, {}, QString::fromUtf8(channel.chinese),
-                              QString::fromUtf8(channel.english)),
-                        r, 0);
-        TrackBar* bar = Bar(group, stem + "Bar", 0, 84);
-        bar->setHint(QString::fromLatin1(role));
-        grid->addWidget(bar, r, 1);
-        grid->addWidget(Pane(group, stem + "Pane", 0), r, 2);
+        const Parameter& volume = ParameterNamed(std::string(volumes) + "." + channel.parameter);
+        grid->addWidget(CaptionLabel(group, volume), r, 0);
+        grid->addWidget(ParameterBar(group, volume), r, 1);
+        grid->addWidget(ParameterPane(group, volume), r, 2);
         if (markers) {
             // Placed beside the bar by the volume editor; hidden until then.
             for (const char* which : {"StartImage", "MaxImage"}) {
@@ -60,8 +53,8 @@ TabSheet* mainSettings(QWidget* parent) {
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(3);
-    layout->addWidget(
-        volumeGroup(sheet, "0", QStringLiteral("音量"), QStringLiteral("Volume"), true));
+    layout->addWidget(volumeGroup(sheet, "system.volume", QStringLiteral("音量"),
+                                  QStringLiteral("Volume"), true));
 
     auto* modes = Make<GroupBox>(sheet, QStringLiteral("AdvGroupBox23"));
     auto* modeLayout = new QGridLayout(modes);
@@ -118,7 +111,7 @@ TabSheet* systemSettings(QWidget* parent) {
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(3);
-    layout->addWidget(volumeGroup(sheet, "2", QStringLiteral("最大音量"),
+    layout->addWidget(volumeGroup(sheet, "system.volume.max", QStringLiteral("最大音量"),
                                   QStringLiteral("Maximum volume"), false));
 
     QGridLayout* grid = nullptr;
@@ -143,10 +136,8 @@ TabSheet* systemSettings(QWidget* parent) {
     lock->addWidget(
         Label(sheet, {}, QStringLiteral(" 联机密码/键盘锁"), QStringLiteral(" Password/Key lock")),
         1);
-    lock->addWidget(
-        Bitmap(sheet, QStringLiteral("SysPanelBtn1"), QStringLiteral("禁用"), QStringLiteral("0")));
-    lock->addWidget(
-        Bitmap(sheet, QStringLiteral("SysPanelBtn2"), QStringLiteral("启用"), QStringLiteral("1")));
+    lock->addWidget(OptionButton(sheet, QStringLiteral("SysPanelBtn1"), QStringLiteral("禁用"), 0));
+    lock->addWidget(OptionButton(sheet, QStringLiteral("SysPanelBtn2"), QStringLiteral("启用"), 1));
     layout->addLayout(lock);
 
     GroupBox* files =
@@ -181,10 +172,9 @@ TabSheet* hiddenSettings(QWidget* parent) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet3"), QStringLiteral("工厂设定"),
                             QStringLiteral("Factory setting"));
     auto* layout = new QHBoxLayout(sheet);
+    layout->addWidget(OptionButton(sheet, QStringLiteral("SysUserBtn"), QStringLiteral("用户"), 0));
     layout->addWidget(
-        Bitmap(sheet, QStringLiteral("SysUserBtn"), QStringLiteral("用户"), QStringLiteral("0")));
-    layout->addWidget(Bitmap(sheet, QStringLiteral("SysManagerBtn"), QStringLiteral("管理员"),
-                             QStringLiteral("1")));
+        OptionButton(sheet, QStringLiteral("SysManagerBtn"), QStringLiteral("管理员"), 1));
     layout->addWidget(Bitmap(sheet, QStringLiteral("RzBmpButton118"), QStringLiteral("确定")));
     for (QWidget* child : sheet->findChildren<QWidget*>())
         child->setVisible(false);

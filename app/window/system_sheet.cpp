@@ -14,11 +14,9 @@ TabSheet* SystemSheet(QWidget* parent) {
     layout->addWidget(Label(sheet, {}, QStringLiteral("红外遥控"), QStringLiteral("IR remote")), 1,
                       0);
     layout->addWidget(
-        Bitmap(sheet, QStringLiteral("SysRemoteBtn1"), QStringLiteral("禁用"), QStringLiteral("0")),
-        1, 1);
+        OptionButton(sheet, QStringLiteral("SysRemoteBtn1"), QStringLiteral("禁用"), 0), 1, 1);
     layout->addWidget(
-        Bitmap(sheet, QStringLiteral("SysRemoteBtn2"), QStringLiteral("启用"), QStringLiteral("1")),
-        1, 2);
+        OptionButton(sheet, QStringLiteral("SysRemoteBtn2"), QStringLiteral("启用"), 1), 1, 2);
     layout->addWidget(Make<Memo>(sheet, QStringLiteral("Memo1")), 2, 0);
     layout->addWidget(Make<ListBox>(sheet, QStringLiteral("FileListBox1")), 2, 1);
     layout->addWidget(Make<ListBox>(sheet, QStringLiteral("FileListBox2")), 2, 2);

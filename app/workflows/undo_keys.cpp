@@ -22,15 +22,14 @@ Command commandOf(const QKeyEvent& key) {
     return Command::None;
 }
 
-// Numeric edits hold a value kind in their hint; name and code edits hold
-// no number there and undo their own typing.
+// Numeric edits carry a value kind; name and code edits carry none and undo
+// their own typing.
 bool typesText(const QWidget* focus) {
     const auto* edit = qobject_cast<const Edit*>(focus);
     if (edit == nullptr)
         return qobject_cast<const QLineEdit*>(focus) != nullptr;
-    bool numeric = false;
-    edit->hint().toInt(&numeric);
-    return !numeric && edit->objectName() != QStringLiteral("Examplexx");
+    return edit->valueKind() == ValueKind::None &&
+           edit->objectName() != QStringLiteral("Examplexx");
 }
 
 } // namespace

@@ -35,7 +35,7 @@ QWidget* WorkflowButtons(QWidget* strip) {
     for (const auto& b : buttons) {
         auto* button = Make<ToolButton>(bar, QString::fromLatin1(b.name));
         button->setCaption(QString::fromUtf8(b.chinese));
-        button->setHint(QString::fromUtf8(b.english));
+        button->setOtherCaption(QString::fromUtf8(b.english));
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedHeight(20);
         if (b.gapBefore > 0)

@@ -168,7 +168,7 @@ TEST(ConsoleWindowTest, TagsAfterBindingAndAfterTheFirstRefresh) {
     EXPECT_EQ(tagOf("MainRmuteBtn"), makeTag(14, 11));
     EXPECT_EQ(tagOf("MicQEdit5"), makeTag(3, 39));
     EXPECT_EQ(tagOf("MusBYBtn3"), 20);
-    EXPECT_EQ(AsControl(window.control(QStringLiteral("MusHSQBtn3")))->hint(), "3");
+    EXPECT_EQ(window.control<StyledLabel>(QStringLiteral("MusHSQBtn3"))->bandType(), 3);
     EXPECT_EQ(tagOf("MicMaxImage"), makeTag(25, 3));
     // The trigger buttons keep their own numbers.
     EXPECT_EQ(tagOf("DEQTYpeAboveBtn2"), 2);

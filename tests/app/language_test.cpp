@@ -2,24 +2,26 @@
 
 #include <QAction>
 #include <map>
+#include <tuple>
 
 namespace kdsp::test {
 namespace {
 
-using Texts = std::map<QString, std::pair<QString, QString>>;
+using Texts = std::map<QString, std::tuple<QString, QString, ValueKind>>;
 
-// Caption and hint of every named control.
+// Both captions and the value kind of every named control.
 Texts textsOf(MainWindow& window) {
     Texts texts;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         Control* control = AsControl(widget);
         if (control != nullptr && !widget->objectName().isEmpty())
-            texts[widget->objectName()] = {control->caption(), control->hint()};
+            texts[widget->objectName()] = {control->caption(), control->otherCaption(),
+                                           control->valueKind()};
     }
     return texts;
 }
 
-TEST_F(ConsoleTest, TheLanguageRoundTripRestoresEveryCaptionAndHint) {
+TEST_F(ConsoleTest, TheLanguageRoundTripRestoresEveryCaption) {
     clickTab("FormMAINTabBtn");
     const Texts chinese = textsOf(window);
     auto* language = get<ToolButton>("RzToolButton11");
@@ -40,10 +42,10 @@ TEST_F(ConsoleTest, TheLanguageRoundTripRestoresEveryCaptionAndHint) {
         EXPECT_EQ(AsControl(get(c.control))->caption(), QString::fromUtf8(c.caption)) << c.control;
     EXPECT_EQ(get<ComboBox>("SysInputBox")->itemText(0), "AUTO");
     EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("MenuItem1"))->text(), "Delete");
-    // Numbers in hints are no language.
-    EXPECT_EQ(get<StyledLabel>("MusHSQBtn3")->hint(), "3");
-    EXPECT_EQ(get<StatusPane>("MusHPFREPane")->hint(), "6");
-    EXPECT_EQ(get<Edit>("MusFreEdit1")->hint(), "2");
+    // Band types and value kinds are no language.
+    EXPECT_EQ(get<StyledLabel>("MusHSQBtn3")->bandType(), 3);
+    EXPECT_EQ(get<StatusPane>("MusHPFREPane")->valueKind(), ValueKind::CrossoverFrequency);
+    EXPECT_EQ(get<Edit>("MusFreEdit1")->valueKind(), ValueKind::Frequency);
 
     language->click();
     EXPECT_EQ(console.language(), Language::Chinese);

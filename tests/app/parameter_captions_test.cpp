@@ -41,10 +41,10 @@ std::optional<Caption> windowCaption(const MainWindow& window, QWidget* control)
         PlainLabel* label = labelAt(grid, row, 0);
         if (label == nullptr)
             break;
-        Caption caption{label->caption().toStdString(), label->hint().toStdString()};
+        Caption caption{label->caption().toStdString(), label->otherCaption().toStdString()};
         if (PlainLabel* header = row > 0 ? labelAt(grid, 0, column) : nullptr) {
             caption.chinese += header->caption().toStdString();
-            caption.english += " " + header->hint().toStdString();
+            caption.english += " " + header->otherCaption().toStdString();
         }
         return caption;
     }
@@ -53,12 +53,12 @@ std::optional<Caption> windowCaption(const MainWindow& window, QWidget* control)
         if (index <= 0)
             continue;
         if (auto* label = qobject_cast<PlainLabel*>(box->itemAt(index - 1)->widget()))
-            return Caption{label->caption().toStdString(), label->hint().toStdString()};
+            return Caption{label->caption().toStdString(), label->otherCaption().toStdString()};
     }
     for (QWidget* parent = control->parentWidget(); parent != nullptr;
          parent = parent->parentWidget()) {
         if (auto* group = qobject_cast<GroupBox*>(parent))
-            return Caption{group->caption().toStdString(), group->hint().toStdString()};
+            return Caption{group->caption().toStdString(), group->otherCaption().toStdString()};
     }
     return std::nullopt;
 }
@@ -123,7 +123,7 @@ TEST_F(ConsoleTest, OutputDelayAndMuteCaptionsFollowTheOutputShown) {
         ASSERT_NE(mute, nullptr);
         auto* label = get<PlainLabel>("OutLDelayLabel");
         EXPECT_EQ(label->caption().toStdString(), delay->caption.chinese) << output.tab;
-        EXPECT_EQ(label->hint().toStdString(), delay->caption.english) << output.tab;
+        EXPECT_EQ(label->otherCaption().toStdString(), delay->caption.english) << output.tab;
         EXPECT_EQ(get<BitmapButton>("MainLmuteBtn")->caption().toStdString(), mute->caption.chinese)
             << output.tab;
     }

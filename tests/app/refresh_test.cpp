@@ -42,18 +42,18 @@ TEST_F(ConsoleTest, TwoStateButtonsEndInTheirStoredState) {
     struct Case {
         const char* button;
         int page, slot, value;
-        const char* hint;
+        int state;
     } cases[] = {
-        {"RECLmuteBtn", PageRec, 10, 1, "1"},     {"RECLmuteBtn", PageRec, 10, 0, "0"},
-        {"MainLmuteBtn", PageMain, 11, 1, "1"},   {"RECMusPhaseBtn", PageRec, 1, 1, "1"},
-        {"EchoEffPhaseBtn", PageEcho, 1, 0, "0"},
+        {"RECLmuteBtn", PageRec, 10, 1, 1},     {"RECLmuteBtn", PageRec, 10, 0, 0},
+        {"MainLmuteBtn", PageMain, 11, 1, 1},   {"RECMusPhaseBtn", PageRec, 1, 1, 1},
+        {"EchoEffPhaseBtn", PageEcho, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         store().setValue(c.page, c.slot, c.value);
         console.refreshView(ResetAllPages);
         auto* button = get<BitmapButton>(c.button);
-        EXPECT_EQ(button->hint(), c.hint);
+        EXPECT_EQ(button->state(), c.state);
         EXPECT_EQ(button->look(), c.value != 0 ? BitmapButton::Look::Down : BitmapButton::Look::Up);
     }
     EXPECT_TRUE(get<BitmapButton>("RECMusPhaseBtn")->text().isEmpty());
@@ -85,7 +85,7 @@ TEST_F(ConsoleTest, RightDelayAndMuteShowTheRightPageOfTheOutput) {
         console.refreshAfterDownload();
         clickTab(c.tab);
         EXPECT_EQ(get<StatusPane>("MainRdelayPane")->text(), "12.3ms");
-        EXPECT_EQ(get<BitmapButton>("MainRmuteBtn")->hint(), "1");
+        EXPECT_EQ(get<BitmapButton>("MainRmuteBtn")->state(), 1);
         EXPECT_TRUE(sink.sent.empty());
 
         get<TrackBar>("MainRdelayBar")->setValue(50);
@@ -205,7 +205,7 @@ TEST_F(ConsoleTest, EqPassIsOffOnTheAuxiliaryViewAndDisablesReset) {
     EXPECT_EQ(console.eqPassState(0), 1);
 
     clickTab("FormAUXTabBtn");
-    EXPECT_EQ(get<BitmapButton>("MusEQAllpassBtn")->hint(), "0");
+    EXPECT_EQ(get<BitmapButton>("MusEQAllpassBtn")->state(), 0);
     EXPECT_FALSE(get("EQPassLabel")->isVisibleTo(&window));
     EXPECT_FALSE(get("EQPassGrop")->isVisibleTo(&window));
     EXPECT_TRUE(sink.sent.empty());

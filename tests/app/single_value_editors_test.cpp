@@ -76,6 +76,29 @@ TEST_F(SingleValueEditorTest, ButtonsAndTypeBoxesSendTheirValue) {
     EXPECT_EQ(get<BitmapButton>("DEQTYpeAboveBtn1")->look(), BitmapButton::Look::Up);
 }
 
+// A trigger button sets its own section's trigger and presses only among
+// its own section's buttons.
+TEST_F(SingleValueEditorTest, TriggerButtonsActOnTheirOwnSection) {
+    clickTab("FormDYNBtn");
+    const struct {
+        const char* button;
+        const char* frame;
+        const char* released; // the same section's button that was down
+    } cases[] = {
+        {"DEQTYpeAboveBtn2", "write 020B=2", "DEQTYpeOffBtn2"},
+        {"DEQTYpeBelowBtn3", "write 0215=1", "DEQTYpeOffBtn3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        clickButton(c.button);
+        EXPECT_EQ(received(), Frames{c.frame});
+        EXPECT_EQ(get<BitmapButton>(c.button)->look(), BitmapButton::Look::Down);
+        EXPECT_EQ(get<BitmapButton>(c.released)->look(), BitmapButton::Look::Up);
+    }
+    EXPECT_EQ(get<BitmapButton>("DEQTYpeOffBtn1")->look(), BitmapButton::Look::Down);
+    EXPECT_EQ(get<BitmapButton>("DEQTYpeAboveBtn2")->look(), BitmapButton::Look::Down);
+}
+
 TEST_F(SingleValueEditorTest, AutomaticModeGreysTheMainOutputUntilManualAgain) {
     clickTab("FormMAINTabBtn");
     clickButton("AutoModeBtn");

@@ -73,7 +73,7 @@ TEST_F(StoredValuesTest, ApplyingAValueRunsNoHandlerWhileTheUserCommits) {
          [&] { return get<BitmapButton>("MainLmuteBtn")->look() == BitmapButton::Look::Down; },
          [&] { get<BitmapButton>("MainLmuteBtn")->click(); }, 0},
         {"phase button", PageRec, 1, 1,
-         [&] { return get<BitmapButton>("RECMusPhaseBtn")->hint() == "1"; },
+         [&] { return get<BitmapButton>("RECMusPhaseBtn")->state() == 1; },
          [&] { get<BitmapButton>("RECMusPhaseBtn")->click(); }, 0},
         {"type box with letters", PageMusic, 10, 3,
          [&] { return get<StyledLabel>("MusHSQBtn1")->highlighted(); },

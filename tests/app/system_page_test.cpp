@@ -30,7 +30,7 @@ TEST_F(SystemPageTest, EachInputSourceShowsItsOwnGain) {
     EXPECT_EQ(received(), Frames{"write 0058=4"});
     EXPECT_EQ(get<Edit>("MusGain1Edit")->text(), "-4.0dB");
     EXPECT_EQ(get<PlainLabel>("InputLabel")->text(), "蓝牙音量");
-    EXPECT_EQ(get<PlainLabel>("InputLabel")->hint(), "BLUE Vol");
+    EXPECT_EQ(get<PlainLabel>("InputLabel")->otherCaption(), "BLUE Vol");
 
     // The gain edit now edits the Bluetooth slot.
     click("MusGain1Edit");

@@ -29,7 +29,8 @@ TEST_F(ConsoleTest, OutputViewsRelabelTheSharedPanel) {
         EXPECT_EQ(get<GroupBox>("OutLimiteGroup")->caption(), QString::fromUtf8(c.limiter));
         EXPECT_EQ(get<BitmapButton>("MainLmuteBtn")->caption(), QString::fromUtf8(c.leftMute));
         EXPECT_EQ(get<PlainLabel>("OutLDelayLabel")->caption(), QString::fromUtf8(c.leftDelay));
-        EXPECT_EQ(get<PlainLabel>("OutLDelayLabel")->hint(), QString::fromUtf8(c.englishDelay));
+        EXPECT_EQ(get<PlainLabel>("OutLDelayLabel")->otherCaption(),
+                  QString::fromUtf8(c.englishDelay));
         EXPECT_EQ(get("CopyGrop")->isVisibleTo(&window), c.linkGroup);
         EXPECT_TRUE(get("SingleDiscoGrop")->isVisibleTo(&window));
         for (const char* right : {"MainRmuteBtn", "Label157", "MainRdelayBar", "MainRdelayPane"})

@@ -87,13 +87,14 @@ int TextRoom(const Edit& edit) {
 // kind, on every sheet.
 TEST_F(ConsoleTest, EveryBandTextFitsItsEdit) {
     ASSERT_EQ(window.size(), QSize(MainWindow::DesignWidth, MainWindow::DesignHeight));
-    const std::map<QString, QString> widest = {{"2", "20200Hz"}, {"3", "-24.0dB"}, {"4", "128.00"}};
+    const std::map<ValueKind, QString> widest = {
+        {ValueKind::Frequency, "20200Hz"}, {ValueKind::Gain, "-24.0dB"}, {ValueKind::Q, "128.00"}};
     for (const char* tab : {"FormMusTabBtn", "FormDYNBtn", "FormMICATabBtn", "FormEFFTabBtn",
                             "FormMAINTabBtn", "FormHintTabBtn", "FormRECTabBtn", "FormAUXTabBtn"}) {
         clickTab(tab);
         QApplication::processEvents();
         for (const Edit* edit : window.pageArea()->currentWidget()->findChildren<Edit*>()) {
-            const auto text = widest.find(edit->hint());
+            const auto text = widest.find(edit->valueKind());
             if (text == widest.end() || !edit->isVisibleTo(&window))
                 continue;
             EXPECT_GE(TextRoom(*edit), edit->fontMetrics().horizontalAdvance(text->second))

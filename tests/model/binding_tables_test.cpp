@@ -93,27 +93,27 @@ TEST(BindingTablesTest, ALaterSlotWinsTheTag) {
     struct Case {
         const char* control;
         Tag tag;
-        const char* hint;
+        std::optional<int> bandType;
     } cases[] = {
-        {"MicQEdit5", makeTag(3, 39), ""},
-        {"MIcQUpDownBtn5", makeTag(3, 38), ""},
-        {"MainRdelayBar", makeTag(14, 10), ""},
-        {"MainRdelayPane", makeTag(14, 10), ""},
-        {"MainRmuteBtn", makeTag(14, 11), ""},
-        {"MusBYBtn3", 20, "0"},
-        {"MusHSQBtn3", 20, "3"},
-        {"AUXEQGainBar4", makeTag(21, 18), ""},
-        {"AUXMIC2GainEdit1", makeTag(21, 18), ""},
-        {"MusEQAllpassBtn", 8, ""},
-        {"MicMaxImage", makeTag(25, 3), ""},
-        {"SysVolRunBtn2", makeTag(25, 9), ""},
-        {"SysLRBtn1", makeTag(30, 3), ""},
+        {"MicQEdit5", makeTag(3, 39), {}},
+        {"MIcQUpDownBtn5", makeTag(3, 38), {}},
+        {"MainRdelayBar", makeTag(14, 10), {}},
+        {"MainRdelayPane", makeTag(14, 10), {}},
+        {"MainRmuteBtn", makeTag(14, 11), {}},
+        {"MusBYBtn3", 20, 0},
+        {"MusHSQBtn3", 20, 3},
+        {"AUXEQGainBar4", makeTag(21, 18), {}},
+        {"AUXMIC2GainEdit1", makeTag(21, 18), {}},
+        {"MusEQAllpassBtn", 8, {}},
+        {"MicMaxImage", makeTag(25, 3), {}},
+        {"SysVolRunBtn2", makeTag(25, 9), {}},
+        {"SysLRBtn1", makeTag(30, 3), {}},
     };
     for (const Case& c : cases) {
         const auto it = tags.find(c.control);
         ASSERT_NE(it, tags.end()) << c.control;
         EXPECT_EQ(it->second.tag, c.tag) << c.control;
-        EXPECT_EQ(it->second.hint, c.hint) << c.control;
+        EXPECT_EQ(it->second.bandType, c.bandType) << c.control;
     }
     // The trigger buttons keep their own tags, which are their values.
     EXPECT_EQ(tags.count("DEQTYpeBelowBtn1"), 0u);

@@ -32,6 +32,43 @@ TEST(ParameterCatalogue, NamesAreUniqueDottedLowerCaseAndRoundTripWithTags) {
     EXPECT_EQ(catalogue().find(makeTag(PageMusic, 87)), nullptr);
 }
 
+// The window gives a control the kind (and a bar the range) of the first
+// parameter it shows; the others it shows must not need another.
+TEST(ParameterCatalogue, AControlShowsParametersOfOneKindAndOneBarRange) {
+    for (const Parameter& p : catalogue().all()) {
+        if (p.control.empty())
+            continue;
+        const Parameter* first = catalogue().shownBy(p.control);
+        ASSERT_NE(first, nullptr) << p.name;
+        EXPECT_LE(first->tag, p.tag) << p.name;
+        EXPECT_EQ(first->kind, p.kind) << p.name << " beside " << first->name;
+        if (p.control.ends_with("Bar")) {
+            EXPECT_EQ(first->lower, p.lower) << p.name << " beside " << first->name;
+            EXPECT_EQ(first->upper, p.upper) << p.name << " beside " << first->name;
+        }
+    }
+    const struct {
+        const char* control;
+        const char* first; // nullptr: it shows no parameter
+    } cases[] = {
+        {"MainRdelayBar", "main.sing.right.delay"},
+        {"MicQEdit5", "mic1.eq.5.q"},
+        {"MusGain1Edit", "music.input.rca1.gain"},
+        {"DEQTypeBox2", "deq.2.trigger"},
+        {"MainRdelayPane", nullptr}, // a read-out, not the control
+        {"LinkBtn", nullptr},
+    };
+    for (const auto& c : cases) {
+        const Parameter* shown = catalogue().shownBy(c.control);
+        if (c.first == nullptr) {
+            EXPECT_EQ(shown, nullptr) << c.control;
+            continue;
+        }
+        ASSERT_NE(shown, nullptr) << c.control;
+        EXPECT_EQ(shown->name, c.first) << c.control;
+    }
+}
+
 TEST(ParameterCatalogue, NamesFollowTheScheme) {
     struct Case {
         const char* name;

@@ -104,7 +104,7 @@ TEST_F(GraphTest, WithoutAnInputDeviceTheSwitchSaysSo) {
     auto* button = get<BitmapButton>("PinPPBtn");
     button->click();
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"没检测到音频设备"});
-    EXPECT_EQ(button->hint(), "0") << "the switch stays off";
+    EXPECT_EQ(button->state(), 0) << "the switch stays off";
     EXPECT_FALSE(graph->analyser().on());
     get<ToolButton>("RzToolButton11")->click(); // English
     button->click();

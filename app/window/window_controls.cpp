@@ -1,0 +1,194 @@
+#include "app/window/window_controls.h"
+
+#include "app/controls/buttons.h"
+#include "app/controls/containers.h"
+#include "app/controls/inputs.h"
+#include "app/controls/labels.h"
+#include "app/graph/graph_image.h"
+
+#include <QAction>
+#include <QTimer>
+#include <string>
+
+namespace kdsp {
+
+namespace {
+
+class Collector {
+public:
+    explicit Collector(QWidget& window) : window_(window) {}
+
+    template <class T> void operator()(T*& member, const std::string& name) {
+        member = window_.findChild<T*>(QString::fromStdString(name));
+        if (member == nullptr)
+            qFatal("the window lacks %s", name.c_str());
+    }
+    void operator()(WindowControls::OptionPair& pair, const char* first, const char* second) {
+        (*this)(pair[0], first);
+        (*this)(pair[1], second);
+    }
+    void operator()(WindowControls::PannedStrip& strip, const std::string& stem) {
+        (*this)(strip.box, stem + "ScrollBox");
+        (*this)(strip.pan, stem + "PanScrollBar");
+    }
+
+private:
+    QWidget& window_;
+};
+
+void collectPages(Collector& take, WindowControls::Pages& c) {
+    take(c.area, "FormPageItem");
+    take(c.inputBox, "SysInputBox");
+    take(c.inputLabel, "InputLabel");
+    take(c.inputGain, "MusGain1Edit");
+    take(c.inputGainSpin, "MusGain1UpDown");
+    take(c.musicStrip, "Mus");
+    take(c.micLimiter, "AdvGroupBox1");
+    take(c.micGate, "AdvGroupBox16");
+    take(c.micStrip, "Mic");
+    take(c.effectPages, "EffPageControl");
+    take(c.outputMix, "AdvGroupBox6");
+    take(c.outputLimiter, "OutLimiteGroup");
+    take(c.outputCrossover, "OutLHPGroup");
+    take(c.outputBands, "AdvGroupBox21");
+    take(c.leftDelayLabel, "OutLDelayLabel");
+    take(c.rightDelayLabel, "Label157");
+    take(c.rightDelayBar, "MainRdelayBar");
+    take(c.rightDelayPane, "MainRdelayPane");
+    take(c.leftMute, "MainLmuteBtn");
+    take(c.rightMute, "MainRmuteBtn");
+    take(c.outputStrip, "Main");
+    take(c.hintModePage, "HintModePage");
+    take(c.auxPages, "AuxPageCtrol");
+    take(c.hintLoadGroup, "SysHintLoadGrop");
+    for (std::size_t band = 0; band < 6; ++band) {
+        const std::string n = std::to_string(band % 3 + 1);
+        const std::string stem = band < 3 ? "AUXMUS" : "AUXMIC";
+        take(c.auxGainEdits[0][band], stem + "GainEdit" + n);
+        take(c.auxGainEdits[1][band], stem + "2GainEdit" + n);
+    }
+    for (std::size_t i = 0; i < c.triggerBoxes.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        take(c.triggerBoxes[i], "DEQTypeBox" + n);
+        take(c.triggerButtons[i][0], "DEQTYpeOffBtn" + n);
+        take(c.triggerButtons[i][1], "DEQTYpeBelowBtn" + n);
+        take(c.triggerButtons[i][2], "DEQTYpeAboveBtn" + n);
+    }
+    take(c.remote, "SysRemoteBtn1", "SysRemoteBtn2");
+    take(c.deviceId, "DeviceIDLabel");
+}
+
+void collectGraph(Collector& take, WindowControls::Graph& c) {
+    take(c.frame, "AdvPanel1");
+    take(c.surface, "AdvPanel2");
+    take(c.image, "Image1");
+    take(c.readout, "EQlabel");
+    take(c.passLabel, "EQPassLabel");
+    for (std::size_t i = 0; i < 20; ++i)
+        take(c.markers[i], "EP" + std::to_string(i + 1));
+    take(c.markers[20], "HPF");
+    take(c.markers[21], "LPF");
+    take(c.spectrum, "PinPPBtn");
+    take(c.lowTrigger, "PinDCFBtn");
+    take(c.outputModes, "SingleDiscoGrop");
+    take(c.autoMode, "AutoModeBtn");
+    take(c.manualMode, "ManulModeBtn");
+    take(c.passGroup, "EQPassGrop");
+    take(c.eqReset, "EQResetBtn");
+    take(c.eqPass, "MusEQAllpassBtn");
+    take(c.copyGroup, "CopyGrop");
+}
+
+void collectSettings(Collector& take, WindowControls::Settings& c) {
+    take(c.pages, "AdvPageControl1");
+    const struct {
+        const char* channel;
+        const char* value;
+    } channels[] = {{"Mus", "musLabel"}, {"Mic", "micLabel"}, {"Eff", "EffLabel"}};
+    for (std::size_t i = 0; i < c.volumes.size(); ++i) {
+        const std::string stem = channels[i].channel;
+        WindowControls::VolumeChannel& v = c.volumes[i];
+        take(v.current, "Sys" + stem + "NormalVolBar");
+        take(v.start, "Sys" + stem + "StartVolBar");
+        take(v.maximum, "Sys" + stem + "MaxVolBar");
+        take(v.startMarker, stem + "StartImage");
+        take(v.maximumMarker, stem + "MaxImage");
+        take(v.value, channels[i].value);
+    }
+    take(c.oldPassword, "PassPanelLabel1");
+    take(c.checkPassword, "RzBmpButton22");
+    take(c.newPassword, "NewPassLabel1");
+    take(c.changePassword, "RzBmpButton23");
+    take(c.host, "IPstrEdit");
+    take(c.port, "IPPortStrEdit");
+    for (std::size_t i = 0; i < c.modes.size(); ++i) {
+        const std::string n = i == 0 ? "" : std::to_string(i + 1);
+        WindowControls::ModeGroup& group = c.modes[i];
+        take(group.box, "SysMode" + n + "Box");
+        take(group.name, "PresetMode" + n + "Edit");
+        take(group.recall, "SysLoad" + n + "ModeBtn");
+        if (i < 2)
+            take(group.store, "SysSave" + n + "ModeBtn");
+    }
+    const struct {
+        const char* list;
+        const char* name;
+        const char* save;
+        const char* load;
+        const char* remove;
+    } files[] = {
+        {"ValueListEditor1", "FileEdit", "RzBmpButton120", "RzBmpButton119", "MenuItem1"},
+        {"ValueListEditor2", "FileEdit2", "HintSavetoPCBtn", "HintLoadPCBtn", "MenuItem2"},
+    };
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+        take(c.files[i].list, files[i].list);
+        take(c.files[i].name, files[i].name);
+        take(c.files[i].save, files[i].save);
+        take(c.files[i].load, files[i].load);
+        take(c.files[i].remove, files[i].remove);
+    }
+    take(c.volumePerMode, "SysVolRunBtn1", "SysVolRunBtn2");
+    take(c.keyLock, "SysPanelBtn1", "SysPanelBtn2");
+    take(c.lrIndependent, "SysLRBtn1", "SysLRBtn2");
+    take(c.userManager, "SysUserBtn", "SysManagerBtn");
+}
+
+} // namespace
+
+int TriggerSection(const WindowControls& controls, const QObject* button) {
+    const auto& sections = controls.pages.triggerButtons;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        for (const BitmapButton* trigger : sections[i])
+            if (trigger == button)
+                return static_cast<int>(i);
+    }
+    return -1;
+}
+
+WindowControls CollectWindowControls(QWidget& window) {
+    Collector take(window);
+    WindowControls c;
+    take(c.title.maximise, "RzBmpButton1");
+    take(c.title.minimise, "RzBmpButton2");
+    take(c.title.close, "RzBmpButton3");
+    take(c.title.accessLabel, "SysLogoLabel");
+    take(c.title.accessEdit, "SysLogoEdit");
+    take(c.tabs.language, "RzToolButton11");
+    take(c.tabs.linkLabel, "LinkLabel");
+    take(c.tabs.link, "LinkBtn");
+    take(c.tabs.unlink, "UnLinkBtn");
+    take(c.tabs.focusSink, "Examplexx");
+    collectPages(take, c.pages);
+    collectGraph(take, c.graph);
+    collectSettings(take, c.settings);
+    take(c.unlock.panel, "FirstCheckGrop");
+    take(c.unlock.password, "PanelPassWordEdit");
+    take(c.unlock.ok, "RzBmpButton4");
+    take(c.hidden.placeholder, "Example");
+    take(c.hidden.phasePictures, "ExampleBtn2");
+    take(c.hidden.serialPorts, "ComComboBox1");
+    take(c.hidden.graphTimer, "Timer1");
+    return c;
+}
+
+} // namespace kdsp
