@@ -44,28 +44,45 @@ std::filesystem::path defaultPresetBase() {
 } // namespace
 
 ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
-    auto hid = std::move(seams.hid);
-    auto serialPorts = std::move(seams.serialPorts);
-    QString host = options.tcpHost;
-    QString port = options.tcpPort;
-    if (options.demo) {
-        demoBox_ = std::make_unique<SimServer>();
-        if (demoBox_->listen()) {
-            host = "127.0.0.1";
-            port = QString::number(demoBox_->tcpPort());
-        }
-        if (!serialPorts)
-            serialPorts = QStringList{};
-        if (!hid)
-            hid = std::make_unique<EmptyHidService>();
-    }
+    Endpoint endpoint{options.tcpHost, options.tcpPort};
+    if (options.demo)
+        startDemoBox(seams, endpoint);
 
     window_ = std::make_unique<MainWindow>();
     messageBoxes_ = std::make_unique<MessagePrompter>(window_.get());
     prompter_ = seams.prompter ? seams.prompter : messageBoxes_.get();
     workflows_ = std::make_unique<Workflows>(sink_);
     console_ = std::make_unique<Console>(*window_, workflows_->commits(), *prompter_);
-    audioInput_ = std::move(seams.audioInput);
+    openAudioInput(options, std::move(seams.audioInput));
+    graph_ = std::make_unique<GraphController>(*window_, *console_, *audioInput_);
+    status_ = std::make_unique<StatusDialog>(window_.get());
+    comms_ = std::make_unique<CommsWindow>([this] { engine_->startTcpConnection(); });
+    makeLink(seams);
+    showConnectionChoices(seams.serialPorts, endpoint);
+    connectWindow();
+    console_->start();
+    editorLink_ = std::make_unique<EngineEditorLink>(*engine_);
+    const PresetFolders folders =
+        PresetFoldersUnder(seams.presetBase ? *seams.presetBase : defaultPresetBase());
+    editors_ = std::make_unique<Editors>(*window_, *console_, *editorLink_, *prompter_, folders);
+    attachWorkflows(folders, std::move(seams.unsavedAsker));
+    if (options.language == Language::English)
+        console_->switchLanguage();
+}
+
+void ConsoleApp::startDemoBox(ConsoleSeams& seams, Endpoint& endpoint) {
+    demoBox_ = std::make_unique<SimServer>();
+    if (demoBox_->listen())
+        endpoint = {QStringLiteral("127.0.0.1"), QString::number(demoBox_->tcpPort())};
+    if (!seams.serialPorts)
+        seams.serialPorts = QStringList{};
+    if (!seams.hid)
+        seams.hid = std::make_unique<EmptyHidService>();
+}
+
+void ConsoleApp::openAudioInput(const AppOptions& options,
+                                std::unique_ptr<audio::WaveInput> input) {
+    audioInput_ = std::move(input);
     if (!audioInput_ && !options.audioFile.isEmpty()) {
         auto file = audio::LoopedWaveInput::fromWavFile(options.audioFile.toStdString());
         // The console still runs; its spectrum switch then reports no input.
@@ -76,9 +93,9 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     }
     if (!audioInput_)
         audioInput_ = std::make_unique<audio::QtWaveInput>();
-    graph_ = std::make_unique<GraphController>(*window_, *console_, *audioInput_);
-    status_ = std::make_unique<StatusDialog>(window_.get());
-    comms_ = std::make_unique<CommsWindow>([this] { engine_->startTcpConnection(); });
+}
+
+void ConsoleApp::makeLink(ConsoleSeams& seams) {
     LinkTimerFactory makeTimers = seams.linkTimers;
     if (!makeTimers)
         makeTimers = [](LinkTimerDriver::TickHandler onTick) {
@@ -90,8 +107,8 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     serial_ = std::make_unique<QtSerialPort>([this](ByteView b) { engine_->serialReceived(b); });
     tcp_ = std::make_unique<QtClientSocket>([this](ByteView b) { engine_->tcpReceived(b); },
                                             [this] { engine_->tcpConnected(); });
-    if (hid) {
-        hid_ = std::move(hid);
+    if (seams.hid) {
+        hid_ = std::move(seams.hid);
     } else {
         hid_ = std::make_unique<HidapiService>(EngineHidEvents(engine_));
         hidScansItself_ = true;
@@ -106,20 +123,26 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
         return index >= 0 && index < ModesPerList ? names[static_cast<std::size_t>(index)]
                                                   : std::string();
     });
+}
 
+void ConsoleApp::showConnectionChoices(const std::optional<QStringList>& serialPorts,
+                                       const Endpoint& endpoint) {
     const WindowControls& controls = window_->controls();
     ComboBox* ports = controls.hidden.serialPorts;
     ports->addItems(serialPorts ? *serialPorts : QtSerialPort::availablePortNames());
     ports->setCurrentIndex(ports->count() > 0 ? 0 : -1);
-    if (!host.isEmpty()) {
-        controls.settings.host->setText(host);
-        controls.settings.port->setText(port);
+    if (!endpoint.host.isEmpty()) {
+        controls.settings.host->setText(endpoint.host);
+        controls.settings.port->setText(endpoint.port);
     }
+}
 
-    BitmapButton* linkButton = controls.tabs.link;
-    BitmapButton* unlinkButton = controls.tabs.unlink;
-    QObject::connect(linkButton, &QPushButton::clicked, [this] { engine_->pressLinkButton(); });
-    QObject::connect(unlinkButton, &QPushButton::clicked, [this] { engine_->pressUnlinkButton(); });
+void ConsoleApp::connectWindow() {
+    const WindowControls& controls = window_->controls();
+    QObject::connect(controls.tabs.link, &QPushButton::clicked,
+                     [this] { engine_->pressLinkButton(); });
+    QObject::connect(controls.tabs.unlink, &QPushButton::clicked,
+                     [this] { engine_->pressUnlinkButton(); });
     QObject::connect(window_.get(), &MainWindow::closing, [this] { engine_->windowClosing(); });
     QObject::connect(console_.get(), &Console::languageChanged, [this](Language language) {
         status_->setLanguage(language);
@@ -127,12 +150,9 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
         status_->setStatus(window_->controls().tabs.linkLabel->text(), status_->percent());
         messageBoxes_->setCaption(language == Language::Chinese ? "提示" : "Confirm");
     });
-    console_->start();
-    editorLink_ = std::make_unique<EngineEditorLink>(*engine_);
-    const PresetFolders folders =
-        PresetFoldersUnder(seams.presetBase ? *seams.presetBase : defaultPresetBase());
-    editors_ = std::make_unique<Editors>(*window_, *console_, *editorLink_, *prompter_, folders);
-    UnsavedAsker ask = std::move(seams.unsavedAsker);
+}
+
+void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask) {
     if (!ask)
         ask = [this](const UnsavedQuestion& q) { return AskInMessageBox(window_.get(), q); };
     workflows_->attach({window_.get(), console_.get(), &editors_->filePanel(), folders,
@@ -145,8 +165,6 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
                             if (list == ModeList::System)
                                 workflows_->systemModeStored();
                         }});
-    if (options.language == Language::English)
-        console_->switchLanguage();
 }
 
 ConsoleApp::~ConsoleApp() {

@@ -5,6 +5,7 @@
 #include "audio/wave_input.h"
 #include "link/link_engine.h"
 #include "link/link_timer_driver.h"
+#include "presets/preset_folders.h"
 
 #include <filesystem>
 #include <memory>
@@ -62,6 +63,23 @@ public:
     SimServer* demoBox() { return demoBox_.get(); }
 
 private:
+    // Where the console's TCP stage connects.
+    struct Endpoint {
+        QString host;
+        QString port;
+    };
+    // The demo's box on loopback, which `endpoint` names once it listens;
+    // the platform's ports and USB stay unused.
+    void startDemoBox(ConsoleSeams& seams, Endpoint& endpoint);
+    void openAudioInput(const AppOptions& options, std::unique_ptr<audio::WaveInput> input);
+    // The link engine with its host and transports.
+    void makeLink(ConsoleSeams& seams);
+    void showConnectionChoices(const std::optional<QStringList>& serialPorts,
+                               const Endpoint& endpoint);
+    // The link buttons, the window's closing and the language of the dialogs.
+    void connectWindow();
+    void attachWorkflows(const PresetFolders& folders, UnsavedAsker ask);
+
     struct EngineSink : CommitSink {
         LinkEngine* engine = nullptr;
         void sendParameter(Tag tag, std::int32_t value) override {

@@ -21,6 +21,39 @@ void addSwitchPair(QGridLayout* grid, QWidget* parent, const QString& chinese,
     grid->addWidget(OptionButton(parent, second, secondCaption, 1), r, 2);
 }
 
+// The music's main high-pass filter.
+GroupBox* highPassGroup(QWidget* sheet) {
+    const Parameter& type = ParameterNamed("music.main_hpf.type");
+    const Parameter& frequency = ParameterNamed("music.main_hpf.freq");
+    QGridLayout* grid = nullptr;
+    GroupBox* highPass =
+        GridGroup(sheet, {}, QtText(type.caption.chinese), QtText(type.caption.english), &grid);
+    grid->addWidget(CrossoverBox(highPass, type), 0, 0, 1, 2);
+    // This bar alone reaches the scale's last entry, which every text
+    // limits back to the catalogue's upper end.
+    TrackBar* bar = ParameterBar(highPass, frequency);
+    bar->setMaximum(frequency.upper + 1);
+    grid->addWidget(bar, 1, 0);
+    grid->addWidget(ParameterPane(highPass, frequency), 1, 1);
+    grid->setColumnStretch(0, 1);
+    return highPass;
+}
+
+// Recalls a hint mode; hidden until the box reports hint modes.
+GroupBox* hintLoadGroup(QWidget* sheet) {
+    QGridLayout* grid = nullptr;
+    GroupBox* load = GridGroup(sheet, QStringLiteral("SysHintLoadGrop"), QStringLiteral("调用模式"),
+                               QStringLiteral("Load mode"), &grid);
+    grid->addWidget(Label(load, {}, QStringLiteral("模式"), QStringLiteral("Mode")), 0, 0);
+    grid->addWidget(Make<ComboBox>(load, QStringLiteral("SysMode3Box")), 0, 1);
+    grid->addWidget(Label(load, {}, QStringLiteral("名称"), QStringLiteral("Name")), 1, 0);
+    grid->addWidget(Make<Edit>(load, QStringLiteral("PresetMode3Edit")), 1, 1);
+    grid->addWidget(Bitmap(load, QStringLiteral("SysLoad3ModeBtn"), QStringLiteral("调用设备模式")),
+                    2, 0, 1, 2);
+    load->setVisible(false);
+    return load;
+}
+
 TabSheet* startVolumeTab(QWidget* parent) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("TabSheet1"), QStringLiteral("起始音量设置"),
                             QStringLiteral("Start volume"));
@@ -34,18 +67,7 @@ TabSheet* startVolumeTab(QWidget* parent) {
         {"system.volume.start.music"}, {"system.volume.start.mic"}, {"system.volume.start.effect"}};
     AddBarRows(grid, volumes, volumeRows);
 
-    const Parameter& type = ParameterNamed("music.main_hpf.type");
-    const Parameter& frequency = ParameterNamed("music.main_hpf.freq");
-    GroupBox* highPass =
-        GridGroup(sheet, {}, QtText(type.caption.chinese), QtText(type.caption.english), &grid);
-    grid->addWidget(CrossoverBox(highPass, type), 0, 0, 1, 2);
-    // This bar alone reaches the scale's last entry, which every text
-    // limits back to the catalogue's upper end.
-    TrackBar* bar = ParameterBar(highPass, frequency);
-    bar->setMaximum(frequency.upper + 1);
-    grid->addWidget(bar, 1, 0);
-    grid->addWidget(ParameterPane(highPass, frequency), 1, 1);
-    grid->setColumnStretch(0, 1);
+    GroupBox* highPass = highPassGroup(sheet);
 
     GroupBox* switches =
         GridGroup(sheet, {}, QStringLiteral("开关"), QStringLiteral("Switches"), &grid);
@@ -56,15 +78,7 @@ TabSheet* startVolumeTab(QWidget* parent) {
                   QStringLiteral("SysLRBtn1"), QStringLiteral("启用"), QStringLiteral("SysLRBtn2"),
                   QStringLiteral("禁用"));
 
-    GroupBox* load = GridGroup(sheet, QStringLiteral("SysHintLoadGrop"), QStringLiteral("调用模式"),
-                               QStringLiteral("Load mode"), &grid);
-    grid->addWidget(Label(load, {}, QStringLiteral("模式"), QStringLiteral("Mode")), 0, 0);
-    grid->addWidget(Make<ComboBox>(load, QStringLiteral("SysMode3Box")), 0, 1);
-    grid->addWidget(Label(load, {}, QStringLiteral("名称"), QStringLiteral("Name")), 1, 0);
-    grid->addWidget(Make<Edit>(load, QStringLiteral("PresetMode3Edit")), 1, 1);
-    grid->addWidget(Bitmap(load, QStringLiteral("SysLoad3ModeBtn"), QStringLiteral("调用设备模式")),
-                    2, 0, 1, 2);
-    load->setVisible(false);
+    GroupBox* load = hintLoadGroup(sheet);
 
     GroupBox* bands = Group(sheet, {}, QStringLiteral("辅助均衡"), QStringLiteral("AUX EQ"));
     auto* bandLayout = new QVBoxLayout(bands);

@@ -35,6 +35,35 @@ QHBoxLayout* tightRow() {
     return row;
 }
 
+// A click on the number chooses the band's frequency edit: caption - 1
+// bands past the first frequency slot of the tag's page.
+StyledLabel* bandNumber(QWidget* column, const std::string& name, int page, int band, int first) {
+    auto* number = Make<StyledLabel>(column, Name(name));
+    number->setCaption(QString::number(band));
+    number->setAlignment(Qt::AlignCenter);
+    number->setClickable(true);
+    number->setTag(page);
+    number->setFirstFrequencySlot(first + BandFrequency - (band - 1) * SlotsPerBand);
+    number->setProperty("bandNumber", true);
+    number->setOpaque(false);
+    return number;
+}
+
+QHBoxLayout* typeLetters(QWidget* column, const SlotBinding& type) {
+    auto* letters = tightRow();
+    const char* letterTexts[] = {"BY", "P", "LS", "HS"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto* letter = Make<StyledLabel>(column, Name(type.companions[i]));
+        letter->setCaption(QString::fromLatin1(letterTexts[i]));
+        letter->setAlignment(Qt::AlignCenter);
+        letter->setClickable(true);
+        letter->setProperty("typeLetter", true);
+        letter->setHighlighted(false);
+        letters->addWidget(letter);
+    }
+    return letters;
+}
+
 } // namespace
 
 QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numberLabel) {
@@ -54,30 +83,8 @@ QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numb
     layout->setContentsMargins(1, 0, 1, 0);
     layout->setSpacing(1);
 
-    // A click on the number chooses the band's frequency edit: caption - 1
-    // bands past the first frequency slot of the tag's page.
-    auto* number = Make<StyledLabel>(column, Name(numberLabel));
-    number->setCaption(QString::number(band));
-    number->setAlignment(Qt::AlignCenter);
-    number->setClickable(true);
-    number->setTag(page);
-    number->setFirstFrequencySlot(first + BandFrequency - (band - 1) * SlotsPerBand);
-    number->setProperty("bandNumber", true);
-    number->setOpaque(false);
-    layout->addWidget(number);
-
-    auto* letters = tightRow();
-    const char* letterTexts[] = {"BY", "P", "LS", "HS"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        auto* letter = Make<StyledLabel>(column, Name(type.companions[i]));
-        letter->setCaption(QString::fromLatin1(letterTexts[i]));
-        letter->setAlignment(Qt::AlignCenter);
-        letter->setClickable(true);
-        letter->setProperty("typeLetter", true);
-        letter->setHighlighted(false);
-        letters->addWidget(letter);
-    }
-    layout->addLayout(letters);
+    layout->addWidget(bandNumber(column, numberLabel, page, band, first));
+    layout->addLayout(typeLetters(column, type));
 
     auto* modeBox = Combo(column, Name(type.control), BandTypeItems(spellingOf(page, band)),
                           kindShownBy(type.control));

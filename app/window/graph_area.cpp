@@ -27,12 +27,11 @@ GroupBox* smallGroup(QWidget* parent, const QString& name,
 
 } // namespace
 
-QWidget* GraphArea(QWidget* window) {
-    auto* frame = Make<Panel>(window, QStringLiteral("AdvPanel1"));
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 2, 7, 19);
-    layout->setSpacing(2);
+namespace {
 
+// The small groups above the graph: output modes, equaliser reset and
+// pass, the channel copy buttons, the spectrum switches.
+QHBoxLayout* groupRow(QWidget* frame) {
     auto* groups = new QHBoxLayout;
     groups->setContentsMargins(4, 0, 0, 0);
     groups->addWidget(smallGroup(frame, QStringLiteral("SingleDiscoGrop"),
@@ -53,22 +52,12 @@ QWidget* GraphArea(QWidget* window) {
     groups->addStretch(1);
     groups->addWidget(smallGroup(frame, QStringLiteral("RzGroupBox19"),
                                  {{"PinDCFBtn", "低触发"}, {"PinPPBtn", "频谱"}}));
-    layout->addLayout(groups);
+    return groups;
+}
 
-    auto* surface = Make<Panel>(frame, QStringLiteral("AdvPanel2"));
-    auto* surfaceLayout = new QVBoxLayout(surface);
-    surfaceLayout->setContentsMargins(0, 0, 0, 0);
-    // Left white until the graph is drawn on it.
-    auto* image = Make<GraphImage>(surface, QStringLiteral("Image1"));
-    image->setAutoFillBackground(true);
-    image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    image->setMinimumSize(200, 100);
-    surfaceLayout->addWidget(image);
-    auto* graphRow = new QHBoxLayout;
-    graphRow->setContentsMargins(48, 0, 0, 0);
-    graphRow->addWidget(surface);
-    layout->addLayout(graphRow, 1);
-
+// The band markers EP1..EP20, HPF and LPF, and the two read-outs, hidden
+// until the graph places them.
+void addMarkersAndReadouts(QWidget* surface) {
     for (int i = 0; i < 22; ++i) {
         const QString name = i < 20    ? QStringLiteral("EP%1").arg(i + 1)
                              : i == 20 ? QStringLiteral("HPF")
@@ -91,6 +80,31 @@ QWidget* GraphArea(QWidget* window) {
     pass->adjustSize();
     pass->move(8, 24);
     pass->setVisible(false);
+}
+
+} // namespace
+
+QWidget* GraphArea(QWidget* window) {
+    auto* frame = Make<Panel>(window, QStringLiteral("AdvPanel1"));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 2, 7, 19);
+    layout->setSpacing(2);
+    layout->addLayout(groupRow(frame));
+
+    auto* surface = Make<Panel>(frame, QStringLiteral("AdvPanel2"));
+    auto* surfaceLayout = new QVBoxLayout(surface);
+    surfaceLayout->setContentsMargins(0, 0, 0, 0);
+    // Left white until the graph is drawn on it.
+    auto* image = Make<GraphImage>(surface, QStringLiteral("Image1"));
+    image->setAutoFillBackground(true);
+    image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    image->setMinimumSize(200, 100);
+    surfaceLayout->addWidget(image);
+    auto* graphRow = new QHBoxLayout;
+    graphRow->setContentsMargins(48, 0, 0, 0);
+    graphRow->addWidget(surface);
+    layout->addLayout(graphRow, 1);
+    addMarkersAndReadouts(surface);
     return frame;
 }
 

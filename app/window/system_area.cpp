@@ -105,15 +105,8 @@ TabSheet* mainSettings(QWidget* parent) {
     return sheet;
 }
 
-TabSheet* systemSettings(QWidget* parent) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet2"), QStringLiteral("系统设定"),
-                            QStringLiteral("System setting"));
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(3, 3, 3, 3);
-    layout->setSpacing(3);
-    layout->addWidget(volumeGroup(sheet, "system.volume.max", QStringLiteral("最大音量"),
-                                  QStringLiteral("Maximum volume"), false));
-
+// Stores and recalls the box's system modes.
+GroupBox* systemModeGroup(QWidget* sheet) {
     QGridLayout* grid = nullptr;
     GroupBox* modes =
         GridGroup(sheet, QStringLiteral("AdvGroupBox26"), QStringLiteral("保存 / 调用模式"),
@@ -130,7 +123,19 @@ TabSheet* systemSettings(QWidget* parent) {
                     2, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
-    layout->addWidget(modes);
+    return modes;
+}
+
+TabSheet* systemSettings(QWidget* parent) {
+    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet2"), QStringLiteral("系统设定"),
+                            QStringLiteral("System setting"));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->setSpacing(3);
+    layout->addWidget(volumeGroup(sheet, "system.volume.max", QStringLiteral("最大音量"),
+                                  QStringLiteral("Maximum volume"), false));
+
+    layout->addWidget(systemModeGroup(sheet));
 
     auto* lock = new QHBoxLayout;
     lock->addWidget(
@@ -140,6 +145,7 @@ TabSheet* systemSettings(QWidget* parent) {
     lock->addWidget(OptionButton(sheet, QStringLiteral("SysPanelBtn2"), QStringLiteral("启用"), 1));
     layout->addLayout(lock);
 
+    QGridLayout* grid = nullptr;
     GroupBox* files =
         GridGroup(sheet, {}, QStringLiteral("电脑文件"), QStringLiteral("PC files"), &grid);
     grid->addWidget(Bitmap(files, QStringLiteral("RzBmpButton24"), QStringLiteral("单模式参数")), 0,

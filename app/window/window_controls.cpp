@@ -173,6 +173,12 @@ WindowControls CollectWindowControls(QWidget& window) {
     take(c.title.close, "RzBmpButton3");
     take(c.title.accessLabel, "SysLogoLabel");
     take(c.title.accessEdit, "SysLogoEdit");
+    take(c.title.caption, "RzLabel9");
+    take(c.title.undo, "UndoBtn");
+    take(c.title.redo, "RedoBtn");
+    take(c.title.tunings[0], "SlotABtn");
+    take(c.title.tunings[1], "SlotBBtn");
+    take(c.title.compare, "CompareBtn");
     take(c.tabs.language, "RzToolButton11");
     take(c.tabs.linkLabel, "LinkLabel");
     take(c.tabs.link, "LinkBtn");

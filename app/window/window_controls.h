@@ -74,6 +74,12 @@ struct WindowControls {
         BitmapButton* close = nullptr;     // RzBmpButton3
         PlainLabel* accessLabel = nullptr; // SysLogoLabel
         Edit* accessEdit = nullptr;        // SysLogoEdit
+        StyledLabel* caption = nullptr;    // RzLabel9
+        ToolButton* undo = nullptr;        // UndoBtn
+        ToolButton* redo = nullptr;        // RedoBtn
+        // The two tunings to compare by ear: SlotABtn, SlotBBtn.
+        std::array<ToolButton*, 2> tunings{};
+        ToolButton* compare = nullptr; // CompareBtn
     } title;
 
     struct TabRow {

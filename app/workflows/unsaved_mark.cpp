@@ -14,8 +14,7 @@ const QString Mark = QStringLiteral(" *");
 
 UnsavedMark::UnsavedMark(MainWindow& window, const PageTable& store)
     : window_(window), store_(store), baseline_(store), title_(window.windowTitle()) {
-    if (auto* label = window.control<StyledLabel>(QStringLiteral("RzLabel9")))
-        caption_ = label->text();
+    caption_ = window.controls().title.caption->text();
 }
 
 void UnsavedMark::setBaseline(int firstPage, int lastPage) {
@@ -29,8 +28,7 @@ void UnsavedMark::setBaseline(int firstPage, int lastPage) {
 void UnsavedMark::update() {
     unsaved_ = !DifferingWrites(baseline_, store_, ImageScope::Settings).empty();
     window_.setWindowTitle(unsaved_ ? title_ + Mark : title_);
-    if (auto* label = window_.control<StyledLabel>(QStringLiteral("RzLabel9")))
-        label->setText(unsaved_ ? caption_ + Mark : caption_);
+    window_.controls().title.caption->setText(unsaved_ ? caption_ + Mark : caption_);
 }
 
 bool UnsavedMark::mayClose(Language language, const UnsavedAsker& ask,

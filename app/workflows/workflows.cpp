@@ -19,24 +19,25 @@ constexpr int ClockIntervalMs = 100;
 constexpr Tag SystemModeRecall = makeTag(PageSystem, 2);
 
 struct ButtonTip {
-    const char* name;
     const char* chinese;
     const char* english;
 };
 
+// In the order of buttons() below.
 const ButtonTip Tips[] = {
-    {"UndoBtn", "撤销上一步修改 (Ctrl+Z)", "Undo the last change (Ctrl+Z)"},
-    {"RedoBtn", "重做撤销的修改 (Ctrl+Shift+Z, Ctrl+Y)",
-     "Redo the change undone (Ctrl+Shift+Z, Ctrl+Y)"},
-    {"SlotABtn", "调音A: 空时保存当前参数, 否则切换到A",
-     "Tuning A: keeps the settings when empty, "
-     "otherwise switches to A"},
-    {"SlotBBtn", "调音B: 空时保存当前参数, 否则切换到B",
-     "Tuning B: keeps the settings when empty, "
-     "otherwise switches to B"},
-    {"CompareBtn", "对比当前参数与预设文件或设备模式",
+    {"撤销上一步修改 (Ctrl+Z)", "Undo the last change (Ctrl+Z)"},
+    {"重做撤销的修改 (Ctrl+Shift+Z, Ctrl+Y)", "Redo the change undone (Ctrl+Shift+Z, Ctrl+Y)"},
+    {"调音A: 空时保存当前参数, 否则切换到A",
+     "Tuning A: keeps the settings when empty, otherwise switches to A"},
+    {"调音B: 空时保存当前参数, 否则切换到B",
+     "Tuning B: keeps the settings when empty, otherwise switches to B"},
+    {"对比当前参数与预设文件或设备模式",
      "Compare the settings with a preset file or a device mode"},
 };
+
+std::array<ToolButton*, 5> buttons(const WindowControls::Title& title) {
+    return {title.undo, title.redo, title.tunings[0], title.tunings[1], title.compare};
+}
 
 } // namespace
 
@@ -62,14 +63,12 @@ void Workflows::attach(Attachments parts) {
     compare_ = new CompareDialog(&window, console.model().store(), parts_.folders, modeImages_,
                                  parts_.systemModeName);
 
-    const auto button = [&window](const char* name) {
-        return window.control<ToolButton>(QString::fromLatin1(name));
-    };
-    connect(button("UndoBtn"), &QToolButton::clicked, this, &Workflows::undo);
-    connect(button("RedoBtn"), &QToolButton::clicked, this, &Workflows::redo);
-    connect(button("SlotABtn"), &QToolButton::clicked, this, [this] { pressSlot(AbSlots::A); });
-    connect(button("SlotBBtn"), &QToolButton::clicked, this, [this] { pressSlot(AbSlots::B); });
-    connect(button("CompareBtn"), &QToolButton::clicked, this, &Workflows::openCompare);
+    const WindowControls::Title& title = window.controls().title;
+    connect(title.undo, &QToolButton::clicked, this, &Workflows::undo);
+    connect(title.redo, &QToolButton::clicked, this, &Workflows::redo);
+    connect(title.tunings[0], &QToolButton::clicked, this, [this] { pressSlot(AbSlots::A); });
+    connect(title.tunings[1], &QToolButton::clicked, this, [this] { pressSlot(AbSlots::B); });
+    connect(title.compare, &QToolButton::clicked, this, &Workflows::openCompare);
 
     connect(&console, &Console::downloadShown, this, &Workflows::imageReplaced);
     connect(&console, &Console::languageChanged, this, &Workflows::showLanguage);
@@ -128,7 +127,7 @@ void Workflows::boxReported(Tag tag) {
 }
 
 void Workflows::systemModeStored() {
-    const int mode = parts_.window->control<ComboBox>(QStringLiteral("SysModeBox"))->itemIndex();
+    const int mode = parts_.window->controls().settings.modes[0].box->itemIndex();
     if (mode >= 0 && mode < ModesPerList)
         modeImages_[mode] = parts_.console->model().store();
 }
@@ -194,24 +193,19 @@ void Workflows::fileLoaded(PresetKind kind) {
 void Workflows::showState() {
     if (!mark_)
         return;
-    MainWindow& window = *parts_.window;
-    window.control<ToolButton>(QStringLiteral("UndoBtn"))
-        ->setEnabled(recording_.history().canUndo());
-    window.control<ToolButton>(QStringLiteral("RedoBtn"))
-        ->setEnabled(recording_.history().canRedo());
-    window.control<ToolButton>(QStringLiteral("SlotABtn"))
-        ->setSelectedLook(ab_.active() == AbSlots::A);
-    window.control<ToolButton>(QStringLiteral("SlotBBtn"))
-        ->setSelectedLook(ab_.active() == AbSlots::B);
+    const WindowControls::Title& title = parts_.window->controls().title;
+    title.undo->setEnabled(recording_.history().canUndo());
+    title.redo->setEnabled(recording_.history().canRedo());
+    title.tunings[0]->setSelectedLook(ab_.active() == AbSlots::A);
+    title.tunings[1]->setSelectedLook(ab_.active() == AbSlots::B);
     mark_->update();
 }
 
 void Workflows::showLanguage(Language language) {
-    for (const ButtonTip& tip : Tips) {
-        if (auto* button = parts_.window->control<ToolButton>(QString::fromLatin1(tip.name)))
-            button->setToolTip(
-                QString::fromUtf8(language == Language::Chinese ? tip.chinese : tip.english));
-    }
+    const auto shown = buttons(parts_.window->controls().title);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        shown[i]->setToolTip(
+            QString::fromUtf8(language == Language::Chinese ? Tips[i].chinese : Tips[i].english));
 }
 
 bool Workflows::mayClose() {
@@ -221,11 +215,11 @@ bool Workflows::mayClose() {
 }
 
 bool Workflows::saveBeforeClosing() {
-    MainWindow& window = *parts_.window;
-    auto* name = window.control<Edit>(QStringLiteral("FileEdit"));
+    const WindowControls::Settings& settings = parts_.window->controls().settings;
+    Edit* name = settings.files[0].name;
     if (name->text().trimmed().isEmpty()) {
         // No name to save under: the file panel is shown for one to be typed.
-        window.control<PageControl>(QStringLiteral("AdvPageControl1"))->setCurrentIndex(1);
+        settings.pages->setCurrentIndex(1);
         name->setFocus();
         return false;
     }
