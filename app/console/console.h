@@ -87,7 +87,7 @@ public:
     void showPrompt(std::string_view chinese, std::string_view english) override;
 
     // --- Link on screen ---
-    // LinkLabel: the console language's text as caption, the other as hint.
+    // LinkLabel: the console language's text as caption, the other beside it.
     void showLinkStatus(std::string_view chinese, std::string_view english) {
         links_.showStatus(chinese, english);
     }

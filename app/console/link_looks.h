@@ -14,7 +14,7 @@ public:
     // `language` is the console's, read whenever a text is shown.
     LinkLooks(const ControlBindings& bindings, const Language& language);
 
-    // LinkLabel: the console language's text as caption, the other as hint.
+    // LinkLabel: the console language's text as caption, the other beside it.
     void showStatus(std::string_view chinese, std::string_view english);
     // The connected look (LinkBtn pressed, "断开") or the disconnected one.
     void showConnected(bool connected);

@@ -10,7 +10,7 @@ class Control;
 class MainWindow;
 
 // Puts `language`'s text into `control`'s caption and the other one into its
-// hint, where the language switch finds it.
+// other caption, where the language switch finds it.
 void ShowBilingual(Control* control, Language language, std::string_view chinese,
                    std::string_view english);
 

@@ -8,9 +8,9 @@
 
 namespace kdsp {
 
-// A slider whose position change always runs its change handler, whether
-// the user moved it or the console set it, and even when the position does
-// not change: a refresh relies on the handler to write the read-out.
+// A slider whose position change runs its change handler even when the
+// position does not change. The console applies stored values with the
+// slider's signals blocked and writes the read-out itself.
 class TrackBar : public QSlider, public Control {
     Q_OBJECT
 public:

@@ -39,7 +39,7 @@ EditKeys::EditKeys(Console& console) : console_(console) {
     connect(&console, &Console::viewChanging, this, &EditKeys::left);
 
     // The number above a band: its caption counts bands from the slot its
-    // tag and hint give, and a click chooses the frequency edit there.
+    // tag and first frequency slot give, and a click chooses the frequency edit there.
     std::vector<StyledLabel*> numbers = bindings.reverbNumberLabels;
     for (const std::vector<StyledLabel*>& row : bindings.numberLabels)
         numbers.insert(numbers.end(), row.begin(), row.end());
