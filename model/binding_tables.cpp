@@ -1,5 +1,7 @@
 #include "model/binding_tables.h"
 
+#include "model/slot_rows.h"
+
 #include <cstddef>
 
 namespace kdsp {
@@ -80,136 +82,78 @@ constexpr BandPage BandPages[] = {
     {PageRec, 3},    {PageHint, 5},  {PageDeq, 3},  {PageAux, 6},
 };
 
-// A slot outside the bands: a control alone, or a track bar (stem + "Bar")
-// with its read-out pane (stem + "Pane").
+// A view page that shows a table of rows, its controls named with the
+// page's prefix before each row's stem.
+struct RowUse {
+    int viewPage;
+    std::span<const SlotRow> rows;
+    std::string_view prefix;
+};
+
+// Built on call rather than as a static table: the row tables live in
+// another unit, and a static table here could be set up before them.
+std::vector<RowUse> rowUses() {
+    return {
+        {PageMusic, MusicRows, ""},
+        {PageMic1, MicRows, "Mic"},
+        {PageEcho, EchoRows, "Echo"},
+        {PageReverb, ReverbRows, "Rvb"},
+        {PageMain, MixRows, "Main"},
+        {PageMain, LimiterRows, "Main"},
+        {PageMain, OutputCrossoverRows, "Main"},
+        {PageRec, MixRows, "REC"},
+        {PageRec, RecordRows, "REC"},
+        {PageSystem, SystemRows, "Sys"},
+    };
+}
+
+// The slots the row tables do not describe.
 struct Row {
     int page;
     int slot;
-    std::string_view stem;
-    bool bar;
+    SlotControl control;
 };
 
 constexpr Row OtherRows[] = {
-    {0, 3, "MusPitch", true},
-    {0, 4, "MusHPTypeBox", false},
-    {0, 5, "MusHPFRE", true},
-    {0, 6, "MusLPTypeBox", false},
-    {0, 7, "MusLPFRE", true},
-    {0, 8, EqPassButtonName, false},
-    {0, 88, "SysInputBox", false},
-    {0, 91, "MusHP2TypeBox", false},
-    {0, 92, "MusHP2FRE", true},
+    {0, 8, Alone(EqPassButtonName)},
 
-    {3, 0, "MicInputGain", true},
-    {3, 1, "MicFBE", true},
-    {3, 2, "MicNoiseLevel", true},
-    {3, 3, "MicNoiseAttack", true},
-    {3, 4, "MicNoiseRelease", true},
-    {3, 5, "MicRmsLevel", true},
-    {3, 6, "MicRmsAttack", true},
-    {3, 7, "MicRmsRelease", true},
-    {3, 8, "MicRmsRatio", true},
-    {3, 9, "MicHPTypeBox", false},
-    {3, 10, "MicHPFre", true},
-    {3, 11, "MicLPTypeBox", false},
-    {3, 12, "MicLPFre", true},
-
-    {5, 0, "EchoEffLevel", true},
-    {5, 1, "EchoEffPhaseBtn", false},
-    {5, 2, "EchoDirectLevel", true},
-    {5, 3, "EchoDirectPhaseBtn", false},
-    {5, 4, "EchoPreDelay", true},
-    {5, 5, "EchoTime", true},
-    {5, 6, "EchoRepeat", true},
-    {5, 7, "EchoRPreDelay", true},
-    {5, 8, "EchoRTime", true},
-    {5, 9, "EchoHPTypeBox", false},
-    {5, 10, "EchoHPFre", true},
-    {5, 11, "EchoLPTypeBox", false},
-    {5, 12, "EchoLPFre", true},
-
-    {7, 0, "RvbEffLevel", true},
-    {7, 1, "RvbEffPhaseBtn", false},
-    {7, 2, "RvbDirectLevel", true},
-    {7, 3, "RvbDirectPhaseBtn", false},
-    {7, 4, "RvbPreDelay", true},
-    {7, 5, "RvbTime", true},
-    {7, 6, "RvbHPTypeBox", false},
-    {7, 7, "RvbHPFre", true},
-    {7, 8, "RvbLPTypeBox", false},
-    {7, 9, "RvbLPFre", true},
-
-    {8, 0, "MainMusLevel", true},
-    {8, 1, "MainMusPhaseBtn", false},
-    {8, 2, "MainMicLevel", true},
-    {8, 3, "MainMicPhaseBtn", false},
-    {8, 4, "MainEchoALevel", true},
-    {8, 5, "MainEchoAPhaseBtn", false},
-    {8, 6, "MainEchoBLevel", true},
-    {8, 7, "MainEchoBPhaseBtn", false},
-    {8, 8, "MainRvbLevel", true},
-    {8, 9, "MainRvbPhaseBtn", false},
-    {8, 10, "MainLdelay", true},
-    {8, 11, "MainLmuteBtn", false},
-    {8, 12, "MainRmsLevel", true},
-    {8, 13, "MainRmsAttack", true},
-    {8, 14, "MainRmsRelease", true},
-    {8, 15, "MainRmsRatio", true},
-    {8, 16, "MainHPTypeBox", false},
-    {8, 17, "MainMusHPFre", true},
-    {8, 18, "MainLPTypeBox", false},
-    {8, 19, "MainMusLPFre", true},
-
+    {8, 10, Bar("MainLdelay")},
+    {8, 11, Alone("MainLmuteBtn")},
     // The right channel of Main and of Surround share one delay and mute.
-    {10, 10, "MainRdelay", true},
-    {10, 11, "MainRmuteBtn", false},
-    {14, 10, "MainRdelay", true},
-    {14, 11, "MainRmuteBtn", false},
+    {10, 10, Bar("MainRdelay")},
+    {10, 11, Alone("MainRmuteBtn")},
+    {14, 10, Bar("MainRdelay")},
+    {14, 11, Alone("MainRmuteBtn")},
 
-    {20, 0, "RECMusLevel", true},
-    {20, 1, "RECMusPhaseBtn", false},
-    {20, 2, "RECMicLevel", true},
-    {20, 3, "RECMicPhaseBtn", false},
-    {20, 4, "RECEchoALevel", true},
-    {20, 5, "RECEchoAPhaseBtn", false},
-    {20, 6, "RECEchoBLevel", true},
-    {20, 7, "RECEchoBPhaseBtn", false},
-    {20, 8, "RECRvbLevel", true},
-    {20, 9, "RECRvbPhaseBtn", false},
-    {20, 10, "RECLmuteBtn", false},
-    {20, 11, "RECRmuteBtn", false},
-    {20, 12, "RECHPTypeBox", false},
-    {20, 13, "RECMusHPFre", true},
-    {20, 14, "RECLPTypeBox", false},
-    {20, 15, "RECMusLPFre", true},
-
-    {21, 0, "AUXGainBox", false},
-    {21, 31, "AUXMUSBassMaxAddEdit", false},
-    {21, 32, "AUXMUSBassMaxDecEdit", false},
-    {21, 33, "AUXMUSMidMaxAddEdit", false},
-    {21, 34, "AUXMUSMidMaxDecEdit", false},
-    {21, 35, "AUXMUSHighMaxAddEdit", false},
-    {21, 36, "AUXMUSHighMaxDecEdit", false},
-    {21, 37, "AUXMICBassMaxAddEdit", false},
-    {21, 38, "AUXMICBassMaxDecEdit", false},
-    {21, 39, "AUXMICMidMaxAddEdit", false},
-    {21, 40, "AUXMICMidMaxDecEdit", false},
-    {21, 41, "AUXMICHighMaxAddEdit", false},
-    {21, 42, "AUXMICHighMaxDecEdit", false},
-
-    {25, 0, "SysMicNormalVol", true},
-    {25, 1, "SysMusNormalVol", true},
-    {25, 2, "SysEffNormalVol", true},
-    {25, 3, "SysMicMaxVol", true},
-    {25, 4, "SysMusMaxVol", true},
-    {25, 5, "SysEffMaxVol", true},
-    {25, 6, "SysMicStartVol", true},
-    {25, 7, "SysMusStartVol", true},
-    {25, 8, "SysEffStartVol", true},
-
-    {30, 2, "SysModeBox", false},
-    {30, 34, "SysMode2Box", false},
+    {21, 0, Alone("AUXGainBox")},
+    {21, 31, Alone("AUXMUSBassMaxAddEdit")},
+    {21, 32, Alone("AUXMUSBassMaxDecEdit")},
+    {21, 33, Alone("AUXMUSMidMaxAddEdit")},
+    {21, 34, Alone("AUXMUSMidMaxDecEdit")},
+    {21, 35, Alone("AUXMUSHighMaxAddEdit")},
+    {21, 36, Alone("AUXMUSHighMaxDecEdit")},
+    {21, 37, Alone("AUXMICBassMaxAddEdit")},
+    {21, 38, Alone("AUXMICBassMaxDecEdit")},
+    {21, 39, Alone("AUXMICMidMaxAddEdit")},
+    {21, 40, Alone("AUXMICMidMaxDecEdit")},
+    {21, 41, Alone("AUXMICHighMaxAddEdit")},
+    {21, 42, Alone("AUXMICHighMaxDecEdit")},
 };
+
+// Binds `slot` to `control` named with `prefix` and ending in `suffix`
+// (after "Bar" and "Pane" for a bar).
+void bindControl(SlotBinding& slot, std::string_view prefix, SlotControl control,
+                 std::string_view suffix = "") {
+    if (control.stem.empty())
+        return;
+    const std::string name = std::string(prefix) + std::string(control.stem);
+    if (control.bar) {
+        slot.control = name + "Bar" + std::string(suffix);
+        slot.readout = name + "Pane" + std::string(suffix);
+    } else {
+        slot.control = name + std::string(suffix);
+    }
+}
 
 const SlotBinding EmptyBinding{};
 
@@ -217,6 +161,8 @@ const SlotBinding EmptyBinding{};
 
 BindingTables::BindingTables() : entries_(static_cast<std::size_t>(PageCount * SlotsPerPage)) {
     bindBands();
+    bindDeqSections();
+    bindRowTables();
     bindOtherSlots();
 }
 
@@ -262,12 +208,7 @@ void BindingTables::bindBands() {
     }
 }
 
-void BindingTables::bindOtherSlots() {
-    SlotBinding& inputGain = entry(PageMusic, 0);
-    inputGain.control = "MusGain1Edit";
-    inputGain.companionKind = CompanionKind::SpinButtons;
-    inputGain.companions[0] = "MusGain1UpDown";
-
+void BindingTables::bindDeqSections() {
     for (int section = 1; section <= 3; ++section) {
         const int base = 10 * (section - 1);
         SlotBinding& trigger = entry(PageDeq, base + 1);
@@ -276,24 +217,35 @@ void BindingTables::bindOtherSlots() {
         trigger.companions = {numbered("DEQTYpeOffBtn", section),
                               numbered("DEQTYpeBelowBtn", section),
                               numbered("DEQTYpeAboveBtn", section), ""};
-        const std::string_view detectors[] = {"DEQRmsLevel", "DEQRmsAttack", "DEQRmsRelease",
-                                              "DEQRmsRatio"};
-        for (int i = 0; i < 4; ++i) {
-            SlotBinding& bar = entry(PageDeq, base + 7 + i);
-            bar.control = numbered(std::string(detectors[i]) + "Bar", section);
-            bar.readout = numbered(std::string(detectors[i]) + "Pane", section);
-        }
+        for (const SlotRow& row : DeqDetectorRows)
+            bindControl(entry(PageDeq, base + row.slot), "DEQ", row.control,
+                        std::to_string(section));
     }
+}
 
-    for (const Row& row : OtherRows) {
-        SlotBinding& slot = entry(row.page, row.slot);
-        if (row.bar) {
-            slot.control = std::string(row.stem) + "Bar";
-            slot.readout = std::string(row.stem) + "Pane";
-        } else {
-            slot.control = std::string(row.stem);
+void BindingTables::bindRowTables() {
+    for (const RowUse& use : rowUses())
+        for (const SlotRow& row : use.rows)
+            bindControl(entry(use.viewPage, row.slot), use.prefix, row.control);
+
+    int first = 0;
+    for (const VolumeGroup& group : VolumeGroups) {
+        for (const SlotRow& row : VolumeChannels) {
+            const std::string stem = std::string(row.control.stem) + std::string(group.infix);
+            bindControl(entry(PageVolume, first + row.slot), "Sys", {stem, row.control.bar});
         }
+        first += static_cast<int>(VolumeChannels.size());
     }
+}
+
+void BindingTables::bindOtherSlots() {
+    SlotBinding& inputGain = entry(PageMusic, 0);
+    inputGain.control = "MusGain1Edit";
+    inputGain.companionKind = CompanionKind::SpinButtons;
+    inputGain.companions[0] = "MusGain1UpDown";
+
+    for (const Row& row : OtherRows)
+        bindControl(entry(row.page, row.slot), "", row.control);
 }
 
 const BindingTables& Bindings() {

@@ -34,7 +34,8 @@ struct SlotBinding {
 };
 
 // The binding of every console control to its view page and slot, built by
-// the band-row rule and the lists of the other slots.
+// the band-row rule, the catalogue's row tables (model/slot_rows.h) and the
+// list of the slots those do not describe.
 class BindingTables {
 public:
     BindingTables();
@@ -46,6 +47,8 @@ public:
 private:
     SlotBinding& entry(int page, int slot);
     void bindBands();
+    void bindDeqSections();
+    void bindRowTables(); // the slots the catalogue's row tables describe
     void bindOtherSlots();
 
     std::vector<SlotBinding> entries_;

@@ -1,6 +1,7 @@
 #include "model/parameter_catalogue.h"
 
 #include "model/binding_tables.h"
+#include "model/slot_rows.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,129 +16,6 @@ struct Where {
     std::string block;
     std::string channel;
     std::string mode;
-};
-
-// One non-band slot of a page layout: its name below the block, its kind,
-// the caption of the row that shows it, and a narrower upper end where the
-// window's track bar stops short of the kind's range.
-struct Row {
-    int slot;
-    std::string_view name;
-    ValueKind kind;
-    const char* chinese;
-    const char* english;
-    int upper = -1;
-};
-
-constexpr Row CrossoverRows(int firstSlot, bool high) {
-    return high ? Row{firstSlot, "hpf.type", CrossoverType, "高通", "HPF"}
-                : Row{firstSlot, "lpf.type", CrossoverType, "低通", "LPF"};
-}
-
-const Row MicRows[] = {
-    {0, "gain", MicGain, "输入增益", "Gain"},
-    {1, "feedback", Feedback, "反馈抑制", "FBE"},
-    {2, "gate.threshold", GateThreshold, "阈值", "Threshold"},
-    {3, "gate.attack", Attack, "启动时间", "Attack"},
-    {4, "gate.release", Release, "释放时间", "Release"},
-    {5, "limiter.threshold", MicThreshold, "阈值", "Threshold"},
-    {6, "limiter.attack", Attack, "启动时间", "Attack"},
-    {7, "limiter.release", Release, "释放时间", "Release"},
-    {8, "limiter.ratio", Ratio, "压缩比", "Ratio"},
-    CrossoverRows(9, true),
-    {10, "hpf.freq", CrossoverFrequency, "频率", "Freq"},
-    CrossoverRows(11, false),
-    {12, "lpf.freq", CrossoverFrequency, "频率", "Freq"},
-};
-
-const Row EchoRows[] = {
-    {0, "effect.level", EffectLevel, "效果音量", "Effect"},
-    {1, "effect.phase", Phase, "效果音量", "Effect"},
-    {2, "direct.level", EffectLevel, "直达声", "Direct"},
-    {3, "direct.phase", Phase, "直达声", "Direct"},
-    {4, "predelay", EchoPreDelay, "预延时", "Pre-delay"},
-    {5, "delay", EchoTime, "延时", "Delay"},
-    {6, "repeat", EffectLevel, "重复", "Repeat", 90},
-    {7, "right.predelay", EffectLevel, "右预延时", "R Pre-delay", 50},
-    {8, "right.delay", EchoRightTime, "右延时", "R Delay"},
-    CrossoverRows(9, true),
-    {10, "hpf.freq", CrossoverFrequency, "频率", "Freq"},
-    CrossoverRows(11, false),
-    {12, "lpf.freq", CrossoverFrequency, "频率", "Freq"},
-};
-
-const Row ReverbRows[] = {
-    {0, "effect.level", EffectLevel, "效果音量", "Effect"},
-    {1, "effect.phase", Phase, "效果音量", "Effect"},
-    {2, "direct.level", EffectLevel, "直达声", "Direct"},
-    {3, "direct.phase", Phase, "直达声", "Direct"},
-    {4, "predelay", EchoTime, "预延时", "Pre-delay", 100},
-    {5, "time", ReverbTime, "混响时间", "Time"},
-    CrossoverRows(6, true),
-    {7, "hpf.freq", CrossoverFrequency, "频率", "Freq"},
-    CrossoverRows(8, false),
-    {9, "lpf.freq", CrossoverFrequency, "频率", "Freq"},
-};
-
-// The five mix levels and their phases, shared by the outputs and the
-// record output.
-const Row MixRows[] = {
-    {0, "mix.music.level", MixLevel, "音乐", "Music"},
-    {1, "mix.music.phase", Phase, "音乐", "Music"},
-    {2, "mix.mic.level", MixLevel, "话筒", "MIC"},
-    {3, "mix.mic.phase", Phase, "话筒", "MIC"},
-    {4, "mix.echo_a.level", MixLevel, "回声A", "Echo A"},
-    {5, "mix.echo_a.phase", Phase, "回声A", "Echo A"},
-    {6, "mix.echo_b.level", MixLevel, "回声B", "Echo B"},
-    {7, "mix.echo_b.phase", Phase, "回声B", "Echo B"},
-    {8, "mix.reverb.level", MixLevel, "混响", "Reverb"},
-    {9, "mix.reverb.phase", Phase, "混响", "Reverb"},
-};
-
-const Row LimiterRows[] = {
-    {12, "limiter.threshold", OutputThreshold, "阈值", "Threshold"},
-    {13, "limiter.attack", Attack, "启动时间", "Attack"},
-    {14, "limiter.release", Release, "释放时间", "Release"},
-    {15, "limiter.ratio", Ratio, "压缩比", "Ratio"},
-};
-
-const Row OutputCrossoverRows[] = {
-    CrossoverRows(16, true),
-    {17, "hpf.freq", CrossoverFrequency, "频率", "Freq"},
-    CrossoverRows(18, false),
-    {19, "lpf.freq", CrossoverFrequency, "频率", "Freq"},
-};
-
-const Row RecordRows[] = {
-    {10, "left.mute", Switch, "左静音", "L Mute"},
-    {11, "right.mute", Switch, "右静音", "R Mute"},
-    CrossoverRows(12, true),
-    {13, "hpf.freq", CrossoverFrequency, "频率", "Freq"},
-    CrossoverRows(14, false),
-    {15, "lpf.freq", CrossoverFrequency, "频率", "Freq"},
-};
-
-const Row DeqDetectorRows[] = {
-    {7, "threshold", DeqThreshold, "阈值", "Threshold"},
-    {8, "attack", Attack, "启动时间", "Attack"},
-    {9, "release", Release, "释放时间", "Release"},
-    {10, "ratio", Ratio, "压缩比", "Ratio"},
-};
-
-const Row VolumeChannels[] = {
-    {0, "mic", Volume, "话筒", "MIC"},
-    {1, "music", Volume, "音乐", "Music"},
-    {2, "effect", Volume, "效果", "Effect"},
-};
-
-const Row SystemRows[] = {
-    {2, "system.mode", ModeIndex, "模式", "Mode"},
-    {3, "system.lr_locked", Switch, "左右通道独立", "L/R independent"},
-    {4, "system.key_lock", Switch, "联机密码/键盘锁", "Password/Key lock"},
-    {8, "system.manager", Switch, "用户/管理员", "User/Manager"},
-    {20, "system.max_source", InputSource, "最高输入源", "Highest source"},
-    {21, "system.hint_load_hidden", Switch, "调用模式", "Load mode"},
-    {34, "system.hint_mode", ModeIndex, "模式", "Mode"},
 };
 
 // Names and captions of an equaliser band's five slots, by offset.
@@ -251,9 +129,9 @@ public:
         return entries_.back();
     }
 
-    void rows(std::span<const Row> rows, std::string_view prefix, int page, int viewPage,
+    void rows(std::span<const SlotRow> rows, std::string_view prefix, int page, int viewPage,
               const Where& where) {
-        for (const Row& row : rows) {
+        for (const SlotRow& row : rows) {
             Parameter& p = add(join(prefix, row.name), makeTag(page, row.slot), row.kind,
                                makeTag(viewPage, row.slot), {row.chinese, row.english}, where);
             if (row.upper >= 0)
@@ -329,17 +207,7 @@ void addMusic(Builder& b) {
               InputGain, makeTag(PageMusic, 0),
               {std::string(text.chineseVolumeLabel), std::string(text.englishVolumeLabel)}, music);
     }
-    const Row rows[] = {
-        {3, "pitch", Pitch, "变调", "Pitch"},
-        CrossoverRows(4, true),
-        {5, "hpf.freq", CrossoverFrequency, "频率", "Freq"},
-        CrossoverRows(6, false),
-        {7, "lpf.freq", CrossoverFrequency, "频率", "Freq"},
-        {88, "input.source", InputSource, "输入源", "Source"},
-        {91, "main_hpf.type", CrossoverType, "音乐到主输出高通", "Music to Main HPF"},
-        {92, "main_hpf.freq", CrossoverFrequency, "音乐到主输出高通", "Music to Main HPF"},
-    };
-    b.rows(rows, "music", PageMusic, PageMusic, music);
+    b.rows(MusicRows, "music", PageMusic, PageMusic, music);
     b.add("music.link", makeTag(PageMusic, 8), Switch, makeTag(PageMusic, 8), {"同步", "SYNC"},
           music)
         .control.clear();
@@ -347,13 +215,7 @@ void addMusic(Builder& b) {
     b.bands("music.left.eq", PageMusic, PageMusic, 15, {"music", "left", ""});
     b.bands("music.right.eq", PageMusicRight, PageMusic, 15, {"music", "right", ""});
 
-    const Row outputRows[] = {
-        {85, "output.manual", Switch, "手动", "Manual"},
-        {86, "output.mode", OutputMode, "唱歌/热舞", "Sing/Disco"},
-        {89, "main.link", Switch, "同步", "SYNC"},
-        {90, "surround.link", Switch, "同步", "SYNC"},
-    };
-    b.rows(outputRows, "", PageMusic, PageMusic, {"output", "", ""});
+    b.rows(OutputSelectRows, "", PageMusic, PageMusic, {"output", "", ""});
 }
 
 void addDynamicEq(Builder& b) {
@@ -367,8 +229,8 @@ void addDynamicEq(Builder& b) {
         b.add(prefix + ".trigger", makeTag(PageDeq, base + 1), DeqTrigger,
               makeTag(PageDeq, base + 1), stem, where);
         b.band(prefix + ".eq", PageDeq, PageDeq, s - 1, where, stem);
-        for (const Row& row : DeqDetectorRows) {
-            const Row shifted{base + row.slot, row.name, row.kind, row.chinese, row.english};
+        for (SlotRow shifted : DeqDetectorRows) {
+            shifted.slot += base;
             b.rows({&shifted, 1}, prefix, PageDeq, PageDeq, where);
         }
     }
@@ -461,13 +323,13 @@ void addHints(Builder& b) {
 
 void addVolumes(Builder& b) {
     const Where where{"system", "", ""};
-    const std::string_view groups[] = {"system.volume", "system.volume.max", "system.volume.start"};
-    for (int g = 0; g < 3; ++g) {
-        for (const Row& channel : VolumeChannels) {
-            const Row row{3 * g + channel.slot, channel.name, channel.kind, channel.chinese,
-                          channel.english};
-            b.rows({&row, 1}, groups[g], PageVolume, PageVolume, where);
+    int first = 0;
+    for (const VolumeGroup& group : VolumeGroups) {
+        for (SlotRow row : VolumeChannels) {
+            row.slot += first;
+            b.rows({&row, 1}, group.name, PageVolume, PageVolume, where);
         }
+        first += static_cast<int>(VolumeChannels.size());
     }
     b.add("system.volume.per_mode", makeTag(PageVolume, 9), Switch, makeTag(PageVolume, 9),
           {"模式独立音量", "Volume per mode"}, where);

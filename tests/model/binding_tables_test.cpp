@@ -71,11 +71,20 @@ TEST(BindingTablesTest, TellingRowsBindTheirNamedControls) {
         {14, 11, "MainRmuteBtn", "", CompanionKind::None, {"", "", "", ""}},
         {8, 11, "MainLmuteBtn", "", CompanionKind::None, {"", "", "", ""}},
         {30, 34, "SysMode2Box", "", CompanionKind::None, {"", "", "", ""}},
+        // Row tables shared by several view pages take each page's prefix;
+        // the volume page puts its group between channel and "Bar".
+        {8, 0, "MainMusLevelBar", "MainMusLevelPane", CompanionKind::None, {"", "", "", ""}},
+        {20, 0, "RECMusLevelBar", "RECMusLevelPane", CompanionKind::None, {"", "", "", ""}},
+        {20, 13, "RECMusHPFreBar", "RECMusHPFrePane", CompanionKind::None, {"", "", "", ""}},
+        {3, 10, "MicHPFreBar", "MicHPFrePane", CompanionKind::None, {"", "", "", ""}},
+        {7, 5, "RvbTimeBar", "RvbTimePane", CompanionKind::None, {"", "", "", ""}},
+        {25, 4, "SysMusMaxVolBar", "SysMusMaxVolPane", CompanionKind::None, {"", "", "", ""}},
         // Slots without a control.
         {0, 9, "", "", CompanionKind::None, {"", "", "", ""}},
         {3, 13, "", "", CompanionKind::None, {"", "", "", ""}},
         {8, 20, "", "", CompanionKind::None, {"", "", "", ""}},
         {9, 10, "", "", CompanionKind::None, {"", "", "", ""}},
+        {30, 4, "", "", CompanionKind::None, {"", "", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.page << ":" << c.slot);
