@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -51,6 +52,7 @@ CompareDialog::CompareDialog(QWidget* parent, const PageTable& store, PresetFold
     summary_->setObjectName(QStringLiteral("CompareSummary"));
     layout->addWidget(summary_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    closeButton_ = buttons->button(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     connect(sourceBox_, &QComboBox::activated, this, &CompareDialog::compareWith);
@@ -59,6 +61,8 @@ CompareDialog::CompareDialog(QWidget* parent, const PageTable& store, PresetFold
 void CompareDialog::showFor(Language language) {
     language_ = language;
     setWindowTitle(in(language, "对比", "Compare"));
+    // Qt's own caption of the button would stay English.
+    closeButton_->setText(in(language, "关闭", "Close"));
     listSources();
     compareWith(sources_.empty() ? -1 : 0);
     show();

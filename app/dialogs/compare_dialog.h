@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace kdsp {
@@ -60,6 +61,7 @@ private:
     QComboBox* sourceBox_ = nullptr;
     QTableWidget* list_ = nullptr;
     QLabel* summary_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
 };
 
 } // namespace kdsp
