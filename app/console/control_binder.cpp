@@ -45,7 +45,7 @@ void ControlBinder::applyBar(TrackBar* bar, int value) {
 
 void ControlBinder::applyTwoState(BitmapButton* button, int value) {
     // The pass button stands for the page shown; the output section sets it.
-    if (button->objectName() == EqPassButtonName.data())
+    if (button == bindings_.controls().graph.eqPass)
         return;
     const int shown = value == 0 ? 0 : 1;
     if (button->isPhaseButton())

@@ -32,7 +32,7 @@ void Console::gainBarChanged(TrackBar* bar) {
 
 void Console::sourceBoxChanged(ComboBox* box) {
     model_.commitValue(box->tag(), box->itemIndex());
-    if (box->objectName() == QLatin1String("SysInputBox"))
+    if (box == controls().pages.inputBox)
         system_.inputSourceChanged(box);
 }
 
