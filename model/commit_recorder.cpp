@@ -19,9 +19,10 @@ void CommitRecorder::settle(std::int64_t now) {
         return;
     pending_ = false;
     EditStep step;
-    for (const ParameterWrite& write : DifferingWrites(seen_, *store_, ImageScope::Settings))
+    for (const ParameterWrite& write : DifferingWrites(seen_, *store_, ImageScope::Settings)) {
         step.push_back({write.tag, seen_.value(write.tag), write.value});
-    seen_ = *store_;
+        seen_.setValue(write.tag, write.value);
+    }
     history_.record(std::move(step), now);
 }
 

@@ -10,13 +10,6 @@ int lastPageOf(ImageScope scope) {
 
 } // namespace
 
-bool InScope(ImageScope scope, Tag tag) {
-    if (tag < 0)
-        return false;
-    const int page = pageOf(tag);
-    return page <= lastPageOf(scope) && slotOf(tag) < SlotCount[static_cast<std::size_t>(page)];
-}
-
 std::vector<ParameterWrite> DifferingWrites(const PageTable& from, const PageTable& to,
                                             ImageScope scope) {
     std::vector<ParameterWrite> writes;

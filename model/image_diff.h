@@ -18,8 +18,6 @@ enum class ImageScope {
     Tuning,
 };
 
-bool InScope(ImageScope scope, Tag tag);
-
 // The writes that turn `from` into `to` within `scope`, in store order.
 std::vector<ParameterWrite> DifferingWrites(const PageTable& from, const PageTable& to,
                                             ImageScope scope);

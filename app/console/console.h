@@ -68,7 +68,9 @@ public:
     // A value the box reported for `storeTag` (already in the store), shown
     // wherever the current view shows that address; nothing is sent.
     void showStoredValue(Tag storeTag, int value);
-    // After a complete download: every page, then the current view again.
+    // Every page, then the current view again: after the whole image changed.
+    void showWholeImage();
+    // After a complete download: the whole image, then downloadShown.
     void refreshAfterDownload();
 
     // --- View selection and channel links ---

@@ -68,9 +68,13 @@ void Console::showStoredValue(Tag storeTag, int value) {
     }
 }
 
-void Console::refreshAfterDownload() {
+void Console::showWholeImage() {
     refreshView(ResetAllPages);
     views_.reselect();
+}
+
+void Console::refreshAfterDownload() {
+    showWholeImage();
     emit downloadShown();
 }
 

@@ -98,9 +98,13 @@ void FilePanel::save(PresetKind kind) {
 }
 
 void FilePanel::load(PresetKind kind) {
-    if (files_.load(kind, panel(kind).name->text().toStdString(), console_.language()) ==
+    if (files_.load(kind, panel(kind).name->text().toStdString(), console_.language()) !=
         LoadOutcome::Loaded)
-        emit loaded(kind);
+        return;
+    // The controls show the file at once; on line the upload that follows
+    // shows the box's answer again at its end.
+    console_.showWholeImage();
+    emit loaded(kind);
 }
 
 void FilePanel::remove(PresetKind kind) {

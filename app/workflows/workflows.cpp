@@ -136,15 +136,8 @@ void Workflows::apply(const std::vector<ParameterWrite>& writes) {
     if (writes.empty())
         return;
     recording_.recorder().replay(writes);
-    showImage();
+    parts_.console->showWholeImage();
     showState();
-}
-
-void Workflows::showImage() {
-    Console& console = *parts_.console;
-    console.refreshView(ResetAllPages);
-    console.model().selection().CurrentView = console.selectView(console.currentViewType());
-    console.refreshView(console.model().selection().CurrentView / 256);
 }
 
 void Workflows::imageReplaced() {
@@ -184,9 +177,6 @@ void Workflows::fileLoaded(PresetKind kind) {
     recording_.recorder().resync();
     ab_.imageReplaced();
     mark_->setBaseline(info.firstPageAccepted, info.lastPageAccepted);
-    // Off line no upload follows to show the file; on line its end shows it
-    // again.
-    showImage();
     showState();
 }
 

@@ -74,7 +74,6 @@ public:
 private:
     bool editable() const;
     void apply(const std::vector<ParameterWrite>& writes);
-    void showImage();
     void imageReplaced();
     void committed(Tag storeTag, std::int32_t value);
     void fileSaved(PresetKind kind);

@@ -164,6 +164,20 @@ TEST_F(FilePanelTest, SaveChangeAndLoadBringsTheBoxBackToTheFile) {
     EXPECT_EQ(get<TrackBar>("MusPitchBar")->position(), saved.value(PageMusic, 3));
 }
 
+TEST_F(FilePanelTest, AFileLoadedOffLineShowsAtOnceAndSendsNothing) {
+    auto* pitch = get<TrackBar>("MusPitchBar");
+    pitch->setValue(4);
+    get<Edit>("FileEdit")->setText("Alpha");
+    clickButton("RzBmpButton120");
+    pitch->setValue(9);
+    received();
+
+    clickButton("RzBmpButton119");
+    EXPECT_EQ(store().value(PageMusic, 3), 4);
+    EXPECT_EQ(pitch->position(), 4) << "the controls show the loaded file";
+    EXPECT_EQ(received(), Frames{});
+}
+
 TEST_F(FilePanelTest, MissingFilesAndDeletionAreReported) {
     get<Edit>("FileEdit")->setText("Nope");
     clickButton("RzBmpButton119");
