@@ -5,28 +5,19 @@
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
 #include "app/window/main_window.h"
-#include "editor_rig.h"
-#include "presets/preset_folders.h"
+#include "demo_console.h"
 #include "sim/qt/sim_server.h"
-#include "virtual_link_time.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace kdsp::test {
 namespace {
 
 TEST(ConsoleEndToEnd, DemoDownloadsEditsAndNoticesALostBox) {
-    ScriptedPrompter prompter;
-    AppOptions options;
-    options.demo = true;
-    QTemporaryDir presets;
-    ConsoleSeams seams;
-    seams.prompter = &prompter;
-    VirtualLinkTime time;
-    seams.linkTimers = time.factory();
-    seams.presetBase = PathFromUtf8(presets.path().toStdString());
-    ConsoleApp app(options, std::move(seams));
+    DemoConsole demo;
+    ConsoleApp& app = demo.app;
+    VirtualLinkTime& time = demo.time;
+    ScriptedPrompter& prompter = demo.prompter;
     ASSERT_NE(app.demoBox(), nullptr);
     BoxSimulator& box = app.demoBox()->box();
     app.show();

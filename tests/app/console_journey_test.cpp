@@ -5,28 +5,21 @@
 #include "app/console/console.h"
 #include "app/console_app.h"
 #include "app/window/main_window.h"
-#include "editor_rig.h"
+#include "demo_console.h"
 #include "presets/preset_file_io.h"
 #include "sim/qt/sim_server.h"
-#include "virtual_link_time.h"
-
-#include <QTemporaryDir>
 
 namespace kdsp::test {
 namespace {
 
 TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
-    QTemporaryDir presets;
-    ScriptedPrompter prompter;
-    AppOptions options;
-    options.demo = true;
-    options.language = Language::English;
-    ConsoleSeams seams;
-    seams.prompter = &prompter;
-    VirtualLinkTime time;
-    seams.linkTimers = time.factory();
-    seams.presetBase = PathFromUtf8(presets.path().toStdString());
-    ConsoleApp app(options, std::move(seams));
+    AppOptions english;
+    english.language = Language::English;
+    DemoConsole demo(english);
+    ConsoleApp& app = demo.app;
+    VirtualLinkTime& time = demo.time;
+    ScriptedPrompter& prompter = demo.prompter;
+    const QTemporaryDir& presets = demo.presets;
     ASSERT_NE(app.demoBox(), nullptr);
     BoxSimulator& box = app.demoBox()->box();
     // System mode 3 holds the pitch 7 and is called "KTV".

@@ -5,14 +5,12 @@
 #include "app/dialogs/comms_window.h"
 #include "app/dialogs/status_dialog.h"
 #include "app/window/main_window.h"
+#include "demo_console.h"
 #include "editor_rig.h"
-#include "presets/preset_folders.h"
 #include "sim/qt/sim_server.h"
-#include "virtual_link_time.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 namespace kdsp::test {
 namespace {
@@ -36,31 +34,13 @@ TEST_F(EditorRig, AChangeMadeAfterADisconnectNeverLeaves) {
     EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), pitch);
 }
 
-// The whole console with its demo box on loopback.
 class DemoConsoleTest : public ::testing::Test {
 protected:
-    static AppOptions demoOptions() {
-        AppOptions options;
-        options.demo = true;
-        return options;
-    }
-    ConsoleSeams seams() {
-        ConsoleSeams seams;
-        seams.prompter = &prompter;
-        seams.presetBase = PathFromUtf8(presets.path().toStdString());
-        seams.linkTimers = time.factory();
-        return seams;
-    }
-    template <class T = QWidget> T* get(const char* name) {
-        T* control = app.window().control<T>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
+    template <class T = QWidget> T* get(const char* name) { return demo.get<T>(name); }
 
-    ScriptedPrompter prompter;
-    QTemporaryDir presets;
-    VirtualLinkTime time;
-    ConsoleApp app{demoOptions(), seams()};
+    DemoConsole demo;
+    VirtualLinkTime& time = demo.time;
+    ConsoleApp& app = demo.app;
 };
 
 TEST_F(DemoConsoleTest, TheStatusDialogFollowsTheLanguageSwitch) {

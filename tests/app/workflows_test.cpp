@@ -6,6 +6,7 @@
 #include "app/dialogs/compare_dialog.h"
 #include "app/window/main_window.h"
 #include "app/workflows/workflows.h"
+#include "demo_console.h"
 #include "editor_rig.h"
 #include "model/parameter_catalogue.h"
 #include "presets/preset_folders.h"
@@ -31,34 +32,14 @@ constexpr Tag Band1Gain = makeTag(PageMusic, 12);
 
 class WorkflowTest : public ::testing::Test {
 protected:
-    static AppOptions demoOptions() {
-        AppOptions options;
-        options.demo = true;
-        return options;
-    }
-    ConsoleSeams seams() {
-        ConsoleSeams seams;
-        seams.prompter = &prompter;
-        seams.presetBase = PathFromUtf8(presets.path().toStdString());
-        seams.linkTimers = time.factory();
-        seams.unsavedAsker = [this](const UnsavedQuestion& question) {
-            questions.emplace_back(question.text);
-            return answer;
-        };
-        return seams;
-    }
     void SetUp() override {
         app.show();
         ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000)) << "no link";
         box().clearReceivedFrames();
     }
 
-    template <class T = QWidget> T* get(const char* name) {
-        T* control = app.window().control<T>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-    BoxSimulator& box() { return app.demoBox()->box(); }
+    template <class T = QWidget> T* get(const char* name) { return demo.get<T>(name); }
+    BoxSimulator& box() { return demo.box(); }
     const ParameterStore& store() { return app.console().model().store(); }
     void settle() {
         time.runUntil([] { return false; }, 200);
@@ -88,12 +69,15 @@ protected:
         return std::string("write ") + hex + "=" + std::to_string(value);
     }
 
-    ScriptedPrompter prompter;
-    QTemporaryDir presets;
-    VirtualLinkTime time;
     std::vector<std::string> questions;
     UnsavedAnswer answer = UnsavedAnswer::Cancel;
-    ConsoleApp app{demoOptions(), seams()};
+    DemoConsole demo{{}, [this](const UnsavedQuestion& question) {
+                         questions.emplace_back(question.text);
+                         return answer;
+                     }};
+    QTemporaryDir& presets = demo.presets;
+    VirtualLinkTime& time = demo.time;
+    ConsoleApp& app = demo.app;
 };
 
 TEST_F(WorkflowTest, UndoSendsTheOldValueAndRedoTheNewOneDragByDrag) {

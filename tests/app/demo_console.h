@@ -1,0 +1,51 @@
+#pragma once
+
+// The whole console against its demo box on loopback, with the link's time
+// virtual, a scripted prompter and a preset folder of its own.
+
+#include "app/console_app.h"
+#include "app/window/main_window.h"
+#include "editor_rig.h"
+#include "presets/preset_folders.h"
+#include "sim/qt/sim_server.h"
+#include "virtual_link_time.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kdsp::test {
+
+struct DemoConsole {
+    // `options` gain the demo box; `asker` answers the question on closing
+    // with unsaved changes (default: a message box).
+    explicit DemoConsole(AppOptions options = {}, UnsavedAsker asker = {})
+        : app(demoOptions(std::move(options)), seams(std::move(asker))) {}
+
+    template <class T = QWidget> T* get(const char* name) {
+        T* control = app.window().control<T>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    BoxSimulator& box() { return app.demoBox()->box(); }
+
+    ScriptedPrompter prompter;
+    QTemporaryDir presets;
+    VirtualLinkTime time;
+    ConsoleApp app; // last: it uses the members above
+
+private:
+    static AppOptions demoOptions(AppOptions options) {
+        options.demo = true;
+        return options;
+    }
+    ConsoleSeams seams(UnsavedAsker asker) {
+        ConsoleSeams seams;
+        seams.prompter = &prompter;
+        seams.presetBase = PathFromUtf8(presets.path().toStdString());
+        seams.linkTimers = time.factory();
+        seams.unsavedAsker = std::move(asker);
+        return seams;
+    }
+};
+
+} // namespace kdsp::test
