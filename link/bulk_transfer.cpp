@@ -216,9 +216,11 @@ void LinkEngine::transferTick() {
         break;
     case BulkTransfer::Outcome::Finished:
         stopTimer(LinkTimer::Transfer);
+        commitStaging();
         enterState(link_state::Online);
         break;
     case BulkTransfer::Outcome::Failed:
+        abandonTransfer();
         // A reload or upload fails a link that was up: it is lost, not unfound.
         enterState(transferAfterOnline_ ? link_state::LinkLost : link_state::Failed);
         break;

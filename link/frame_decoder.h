@@ -45,9 +45,16 @@ inline constexpr std::string_view BadChecksumMessage = "数据包丢失数据 �
 class FrameDecoder {
 public:
     FrameDecoder(ParameterStore& store, LinkTexts& texts, DecoderEvents& events)
-        : store_(store), texts_(texts), events_(events) {}
+        : store_(&store), texts_(&texts), events_(events) {}
 
     void decode(Transport transport, ByteView block);
+
+    // Where replies go from now on: a download fills a staging image that
+    // replaces the console's only once every reply is in.
+    void receiveInto(ParameterStore& store, LinkTexts& texts) {
+        store_ = &store;
+        texts_ = &texts;
+    }
 
 private:
     void store(int page, int slot, std::int32_t value);
@@ -55,8 +62,8 @@ private:
     void handleStatus(ByteView frame, std::size_t frameLength);
     void handleCommandReply(ByteView frame);
 
-    ParameterStore& store_;
-    LinkTexts& texts_;
+    ParameterStore* store_;
+    LinkTexts* texts_;
     DecoderEvents& events_;
 };
 

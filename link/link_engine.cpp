@@ -62,7 +62,7 @@ void LinkEngine::connect() {
     host_.setLinkButtons(LinkButtonLook::Connected);
     stopTimer(LinkTimer::Transfer);
     stopTimer(LinkTimer::Pacing);
-    transfer_.abandon();
+    abandonTransfer();
     queue_.clear();
 
     showStatusText(SearchingStatus.chinese, SearchingStatus.english);
@@ -78,7 +78,7 @@ void LinkEngine::disconnect() {
     stopTimer(LinkTimer::Search);
     stopTimer(LinkTimer::Transfer);
     stopTimer(LinkTimer::Pacing);
-    transfer_.abandon();
+    abandonTransfer();
 
     sendValueFrame(BuildValueFrame(CommandWrite, command::Connection, command::DisconnectValue));
 
@@ -194,7 +194,32 @@ void LinkEngine::startTransfer(TransferKind kind, bool afterOnline) {
     transferAfterOnline_ = afterOnline;
     // Nothing the user does may change the store under a transfer.
     host_.setBusy(true);
+    const bool download =
+        kind == TransferKind::FullDownload || kind == TransferKind::PartialDownload;
+    if (download) {
+        // A download that fails part-way must leave the console's image as
+        // it was, not half the box's.
+        staging_.emplace(Staging{store_, texts_});
+        decoder_.receiveInto(staging_->store, staging_->texts);
+    }
     transfer_.start(kind, transport_);
+}
+
+void LinkEngine::abandonTransfer() {
+    transfer_.abandon();
+    staging_.reset();
+    decoder_.receiveInto(store_, texts_);
+}
+
+void LinkEngine::commitStaging() {
+    if (!staging_)
+        return;
+    const bool newDeviceId = staging_->texts.deviceId != texts_.deviceId;
+    store_ = staging_->store;
+    texts_ = std::move(staging_->texts);
+    abandonTransfer();
+    if (newDeviceId)
+        host_.setDeviceIdCaption(texts_.deviceId);
 }
 
 bool LinkEngine::enterState(int code) {
@@ -285,7 +310,7 @@ void LinkEngine::enterModeStored(ModeList list) {
 void LinkEngine::enterOffLine(bool linkLost) {
     stopTimer(LinkTimer::Transfer);
     stopTimer(LinkTimer::Search);
-    transfer_.abandon();
+    abandonTransfer();
     forgetPendingWork();
     host_.setBusy(false);
     if (linkLost) {

@@ -138,7 +138,9 @@ private:
         void showMessage(std::string_view text) override { engine_.host_.showMessage(text); }
         void pitchChanged(std::int32_t pitch) override;
         void deviceIdReceived(std::string_view id) override {
-            engine_.host_.setDeviceIdCaption(id);
+            // A download shows what it read once it has read everything.
+            if (!engine_.staging_)
+                engine_.host_.setDeviceIdCaption(id);
         }
         std::optional<int> outstandingNameRequest(ModeList list) const override {
             return engine_.transfer_.outstandingName(list);
@@ -190,6 +192,12 @@ private:
         int followUp = 0;
     };
 
+    // What a download has received so far.
+    struct Staging {
+        ParameterStore store;
+        LinkTexts texts;
+    };
+
     static constexpr std::size_t index(LinkTimer timer) { return static_cast<std::size_t>(timer); }
 
     // link_engine.cpp
@@ -201,6 +209,8 @@ private:
     void stopTimer(LinkTimer timer);
     void timersForTransfer();
     void startTransfer(TransferKind kind, bool afterOnline);
+    void abandonTransfer();
+    void commitStaging();
     void showDialog(bool visible);
     void showStatusText(std::string_view chinese, std::string_view english);
     void enterOnline();
@@ -245,6 +255,7 @@ private:
     StreamFramer serialFramer_{serialHooks_};
     StreamFramer tcpFramer_{tcpHooks_};
     BulkTransfer transfer_{store_, sink_};
+    std::optional<Staging> staging_;
     WriteQueue queue_;
     std::array<TimerState, 3> timers_{};
 
