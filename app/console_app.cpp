@@ -140,7 +140,7 @@ void ConsoleApp::showConnectionChoices(const std::optional<QStringList>& serialP
 void ConsoleApp::connectWindow() {
     const WindowControls& controls = window_->controls();
     QObject::connect(controls.tabs.link, &QPushButton::clicked,
-                     [this] { engine_->pressLinkButton(); });
+                     [this] { workflows_->pressLink(); });
     QObject::connect(controls.tabs.unlink, &QPushButton::clicked,
                      [this] { engine_->pressUnlinkButton(); });
     QObject::connect(window_.get(), &MainWindow::closing, [this] { engine_->windowClosing(); });
@@ -159,12 +159,15 @@ void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask)
                         [this](int mode) {
                             return engine_->texts().systemModeNames[static_cast<std::size_t>(mode)];
                         },
-                        std::move(ask)});
+                        std::move(ask), engine_.get(), prompter_});
     host_->setWatchers({[this](Tag tag) { workflows_->boxReported(tag); },
                         [this](ModeList list) {
                             if (list == ModeList::System)
                                 workflows_->systemModeStored();
-                        }});
+                        },
+                        [this] { workflows_->linkTicked(); },
+                        [this](bool busy) { workflows_->linkBusy(busy); },
+                        [this] { workflows_->transferArrived(); }});
 }
 
 ConsoleApp::~ConsoleApp() {

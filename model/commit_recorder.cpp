@@ -19,7 +19,7 @@ void CommitRecorder::settle(std::int64_t now) {
         return;
     pending_ = false;
     EditStep step;
-    for (const ParameterWrite& write : DifferingWrites(seen_, *store_, ImageScope::Settings)) {
+    for (const ParameterWrite& write : DifferingWrites(seen_, *store_, ImageScope::Edits)) {
         step.push_back({write.tag, seen_.value(write.tag), write.value});
         seen_.setValue(write.tag, write.value);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace kdsp {
@@ -15,6 +16,15 @@ public:
     virtual void showMessage(std::string_view text) = 0;
     // A question; true when the user chose Yes or OK.
     virtual bool ask(std::string_view caption, std::string_view text, QuestionButtons buttons) = 0;
+    // A question with buttons of its own, the first the default and the last
+    // the one Escape presses; the index of the button chosen. A prompter
+    // that cannot offer them answers with the last.
+    virtual std::size_t choose(std::string_view caption, std::string_view text,
+                               std::span<const std::string_view> buttons) {
+        (void)caption;
+        (void)text;
+        return buttons.empty() ? 0 : buttons.size() - 1;
+    }
 };
 
 } // namespace kdsp

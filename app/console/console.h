@@ -113,6 +113,9 @@ public:
     // the active edit with the wheel on it, and its text is made canonical
     // without sending anything.
     void chooseEdit(Edit* edit) { edits_.clicked(edit); }
+    // Text typed into an edit and not yet committed is committed now (an
+    // undo, an A/B switch, compare or closing comes next).
+    void finishTyping() { emit typingEnds(); }
     // The text put back when typed text cannot be used.
     const QString& lastGoodText() const { return focus_.lastGoodText; }
     void setLastGoodText(const QString& text) { focus_.lastGoodText = text; }
@@ -164,6 +167,8 @@ signals:
     // typed into an edit and not yet committed is committed now, to the
     // channel it was typed for.
     void viewChanging();
+    // Typed text is to be committed before another action.
+    void typingEnds();
     // A download (or an upload that ends like one) has been shown in every
     // control; the lock check follows it.
     void downloadShown();

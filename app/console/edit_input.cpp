@@ -1,12 +1,17 @@
 #include "app/console/edit_input.h"
 
+#include "app/qt_text.h"
 #include "model/value_scales.h"
+#include "model/value_text.h"
+
+#include <QToolTip>
 
 namespace kdsp {
 
 EditInput::EditInput(const ControlBindings& bindings, ValuePresenter& values, EditFocus& focus,
-                     Prompter& prompter)
-    : bindings_(bindings), values_(values), focus_(focus), prompter_(prompter) {}
+                     Prompter& prompter, const Language& language)
+    : bindings_(bindings), values_(values), focus_(focus), prompter_(prompter),
+      language_(language) {}
 
 void EditInput::setActive(Edit* edit) {
     focus_.active = edit != nullptr ? edit : focus_.placeholder;
@@ -43,24 +48,35 @@ void EditInput::applyTypedText(int action, ValueOrigin origin) {
     // whatever the wheel, the arrows or a spin button say.
     if (edit == nullptr || edit == focus_.placeholder || !edit->isEnabled())
         return;
-    QString digits;
-    for (QChar c : edit->text()) {
-        if (c == QLatin1Char('-') || c == QLatin1Char('.') ||
-            (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
-            digits.append(c);
-    }
-    bool ok = !digits.isEmpty();
-    const double number = ok ? digits.toDouble(&ok) : 0.0;
-    if (ok && edit->valueKind() == ValueKind::None) {
+    if (edit->valueKind() == ValueKind::None) {
         prompter_.showMessage("error");
-        ok = false;
-    }
-    if (!ok) {
         edit->setText(focus_.lastGoodText);
         return;
     }
-    values_.show(edit, action, origin, ParseValue(edit->valueKind(), number));
+    const QString typed = edit->text();
+    const std::optional<int> index =
+        ParseValueText(edit->valueKind(), typed.trimmed().toStdString());
+    if (!index) {
+        edit->setText(focus_.lastGoodText);
+        refused(edit, typed);
+        return;
+    }
+    values_.show(edit, action, origin, *index);
     focus_.lastGoodText = edit->text();
+}
+
+void EditInput::refused(Edit* edit, const QString& typed) {
+    const std::string_view unit = UnitOf(edit->valueKind());
+    const QString reason =
+        language_ == Language::Chinese
+            ? QStringLiteral("无法识别 \"%1\"。请输入数值%2，例如 %3")
+                  .arg(typed, unit.empty() ? QString() : QStringLiteral("(单位可省略)"),
+                       focus_.lastGoodText)
+            : QStringLiteral("\"%1\" is not a value here. Type a number%2, such as %3")
+                  .arg(typed,
+                       unit.empty() ? QString() : QStringLiteral(" with or without its unit"),
+                       focus_.lastGoodText);
+    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), reason, edit);
 }
 
 } // namespace kdsp

@@ -3,6 +3,7 @@
 #include "app/console/control_bindings.h"
 #include "app/console/edit_focus.h"
 #include "app/console/value_presenter.h"
+#include "presets/bilingual.h"
 #include "presets/prompter.h"
 
 namespace kdsp {
@@ -11,8 +12,9 @@ namespace kdsp {
 // arrows and the wheel act on, and how its text becomes a value.
 class EditInput {
 public:
+    // `language` is the console's: the reason a text is refused is told in it.
     EditInput(const ControlBindings& bindings, ValuePresenter& values, EditFocus& focus,
-              Prompter& prompter);
+              Prompter& prompter, const Language& language);
 
     // `edit`, or the placeholder for nullptr, becomes the active edit.
     void setActive(Edit* edit);
@@ -21,15 +23,21 @@ public:
     void clicked(Edit* edit);
     // A spin button steps its edit, or moves its bar one position.
     void spinClicked(SpinButtons* spin, int action);
-    // Turns the active edit's text into a value (ActionSet) or steps it. A
-    // text that is no number puts the last good text back.
+    // Turns the active edit's text into a value (ActionSet) or steps it. The
+    // text is read as the command-line tool reads values: a number with or
+    // without the kind's unit and a "k" for thousands ("12k", "1.2kHz",
+    // "3.4dB"), or a list item. A text it refuses puts the last good text
+    // back and says why in a tooltip at the edit.
     void applyTypedText(int action, ValueOrigin origin);
 
 private:
+    void refused(Edit* edit, const QString& typed);
+
     const ControlBindings& bindings_;
     ValuePresenter& values_;
     EditFocus& focus_;
     Prompter& prompter_;
+    const Language& language_;
 };
 
 } // namespace kdsp

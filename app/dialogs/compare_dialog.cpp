@@ -22,6 +22,13 @@ QString in(Language language, const char* chinese, const char* english) {
     return QString::fromUtf8(language == Language::Chinese ? chinese : english);
 }
 
+// An equaliser reset is an action, not a setting: the image keeps the last
+// one sent, which says nothing about the settings.
+bool isSetting(const PresetDifference& difference) {
+    const Parameter* parameter = Parameters().find(difference.tag);
+    return parameter == nullptr || parameter->kind != ValueKind::EqReset;
+}
+
 std::string captionOf(Tag tag, Language language) {
     const Parameter* parameter = Parameters().find(tag);
     if (parameter == nullptr)
@@ -36,6 +43,8 @@ CompareDialog::CompareDialog(QWidget* parent, const PageTable& store, PresetFold
     : QDialog(parent), store_(store), folders_(std::move(folders)), modes_(modes),
       modeName_(std::move(modeName)) {
     setObjectName(QStringLiteral("CompareDialog"));
+    // Modal: the list never goes stale under edits made beside it.
+    setModal(true);
     resize(720, 460);
     auto* layout = new QVBoxLayout(this);
     sourceBox_ = new QComboBox(this);
@@ -99,8 +108,8 @@ void CompareDialog::compareWith(int index) {
     const Source& source = sources_[static_cast<std::size_t>(index)];
     const std::vector<PresetValue> console = PresetFileValues(source.kind, store_);
     if (source.mode >= 0) {
-        differences_ =
-            ComparePresets(console, PresetFileValues(source.kind, modes_.at(source.mode)));
+        keepSettings(
+            ComparePresets(console, PresetFileValues(source.kind, modes_.at(source.mode))));
         showDifferences(in(language_, "设备模式", "Device mode"));
         return;
     }
@@ -108,7 +117,7 @@ void CompareDialog::compareWith(int index) {
         ReadPresetFile(folders_.of(source.kind) / PathFromUtf8(source.file), source.kind);
     switch (read.status) {
     case PresetStatus::Ok:
-        differences_ = ComparePresets(console, read.written);
+        keepSettings(ComparePresets(console, read.written));
         showDifferences(in(language_, "文件", "File"));
         return;
     case PresetStatus::CannotOpen:
@@ -123,7 +132,18 @@ void CompareDialog::compareWith(int index) {
     }
 }
 
+void CompareDialog::keepSettings(std::vector<PresetDifference> differences) {
+    std::erase_if(differences, [](const PresetDifference& d) { return !isSetting(d); });
+    differences_ = std::move(differences);
+}
+
 void CompareDialog::showDifferences(const QString& otherHeader) {
+    if (differences_.empty()) {
+        showProblem(in(language_, "没有差异: 当前参数与所选文件或设备模式相同。",
+                       "No differences: the settings equal the file or device mode chosen."));
+        return;
+    }
+    list_->show();
     list_->setHorizontalHeaderLabels({in(language_, "名称", "Name"),
                                       in(language_, "参数", "Parameter"),
                                       in(language_, "控制台", "Console"), otherHeader});
@@ -137,13 +157,15 @@ void CompareDialog::showDifferences(const QString& otherHeader) {
         ++row;
     }
     list_->resizeColumnsToContents();
-    summary_->setText(differences_.empty()
-                          ? in(language_, "没有差异。", "No differences.")
+    summary_->setText(differences_.size() == 1
+                          ? in(language_, "1 项不同", "1 difference")
                           : in(language_, "%1 项不同", "%1 differences").arg(differences_.size()));
 }
 
 void CompareDialog::showProblem(const QString& problem) {
     list_->setRowCount(0);
+    // An empty table would still show its column numbers.
+    list_->hide();
     summary_->setText(problem);
 }
 

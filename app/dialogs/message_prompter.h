@@ -16,6 +16,8 @@ public:
 
     void showMessage(std::string_view text) override;
     bool ask(std::string_view caption, std::string_view text, QuestionButtons buttons) override;
+    std::size_t choose(std::string_view caption, std::string_view text,
+                       std::span<const std::string_view> buttons) override;
 
 private:
     QWidget* parent_;

@@ -11,9 +11,10 @@ namespace kdsp {
 
 namespace {
 
+// A number with its unit and a "k" for thousands, or a list item: the
+// value parser judges the whole text when it is committed.
 bool typeable(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
-           c == QLatin1Char('.') || c == QLatin1Char('\b') || c == QLatin1Char('\r');
+    return c.isPrint() || c == QLatin1Char('\b') || c == QLatin1Char('\r');
 }
 
 } // namespace
@@ -37,6 +38,7 @@ EditKeys::EditKeys(Console& console) : console_(console) {
     }
 
     connect(&console, &Console::viewChanging, this, &EditKeys::left);
+    connect(&console, &Console::typingEnds, this, &EditKeys::left);
 
     // The number above a band: its caption counts bands from the slot its
     // tag and first frequency slot give, and a click chooses the frequency edit there.

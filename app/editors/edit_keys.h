@@ -9,11 +9,12 @@ class Console;
 class Edit;
 
 // The keyboard side of the console's numeric edits (band edits, the music
-// input gain, the auxiliary limits): only digits, '-', '.', Backspace and
-// Enter are typed; Left/Right step a band's frequency and Up/Down its gain,
+// input gain, the auxiliary limits): printable text, Backspace and Enter
+// are typed; Left/Right step a band's frequency and Up/Down its gain,
 // whichever of the two has the focus; leaving an edit commits what was
 // typed, or puts the last good text back when the edit was emptied, and so
-// does a change of what the shared panel stands for. Also a click on a
+// does a change of what the shared panel stands for, and any action that
+// acts on the image (undo, A/B, compare, closing). Also a click on a
 // band's number chooses the band's frequency edit.
 class EditKeys : public QObject {
     Q_OBJECT

@@ -16,8 +16,11 @@ ConsoleLinkHost::ConsoleLinkHost(Console& console, MainWindow& window, StatusDia
                                  const LinkTimerFactory& makeTimers)
     : console_(console), window_(window), status_(status), comms_(comms), prompter_(prompter),
       timers_(makeTimers([this](LinkTimer timer) {
-          if (engine_)
-              engine_->tick(timer);
+          if (!engine_)
+              return;
+          engine_->tick(timer);
+          if (watchers_.ticked)
+              watchers_.ticked();
       })) {}
 
 void ConsoleLinkHost::showLinkStatus(std::string_view chinese, std::string_view english) {
@@ -56,10 +59,14 @@ void ConsoleLinkHost::showMessage(std::string_view text) {
 }
 
 void ConsoleLinkHost::setBusy(bool busy) {
+    if (watchers_.busy)
+        watchers_.busy(busy);
     window_.editingGate().setBusy(busy);
 }
 
 void ConsoleLinkHost::linkOnline() {
+    if (watchers_.transferArrived)
+        watchers_.transferArrived();
     console_.refreshAfterDownload();
     window_.show();
 }

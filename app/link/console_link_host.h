@@ -44,6 +44,9 @@ public:
     struct Watchers {
         std::function<void(Tag)> valueReported;   // a value outside a transfer
         std::function<void(ModeList)> modeStored; // the box confirmed a mode store
+        std::function<void()> ticked;             // after every tick of the link
+        std::function<void(bool)> busy;           // work on the image starts or ends
+        std::function<void()> transferArrived;    // before the window shows a transfer
     };
     void setWatchers(Watchers watchers) { watchers_ = std::move(watchers); }
     void setDeviceIdCaption(std::string_view id) override;

@@ -1,5 +1,8 @@
 #include "app/workflows/edit_recording.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace kdsp {
@@ -7,18 +10,50 @@ namespace kdsp {
 void EditRecording::sendParameter(Tag storeTag, std::int32_t value) {
     recorder_.sendParameter(storeTag, value);
     emit committed(storeTag, value);
+    if (!buttonHeld_)
+        settleLater();
+}
+
+void EditRecording::settleLater() {
     if (settleQueued_ || !recorder_.pending())
         return;
     settleQueued_ = true;
-    QTimer::singleShot(0, this, &EditRecording::settleNow);
+    QTimer::singleShot(0, this, [this] {
+        settleQueued_ = false;
+        if (!buttonHeld_)
+            settleNow();
+    });
 }
 
 void EditRecording::settleNow() {
-    settleQueued_ = false;
     if (!recorder_.pending())
         return;
     recorder_.settle(now_);
     emit recorded();
+}
+
+void EditRecording::watchMouse() {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool EditRecording::eventFilter(QObject*, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (!buttonHeld_)
+            settleNow();
+        buttonHeld_ = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        // After the release itself: a click's handler commits on it.
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+            buttonHeld_ = false;
+            settleLater();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 } // namespace kdsp

@@ -11,7 +11,9 @@ namespace kdsp {
 // The console's commits on their way to the link, recorded as undo steps:
 // the action a commit belongs to is settled once the event that caused it
 // has been handled, so a handler that commits a link flag and then copies a
-// channel makes one step. Time is counted in ticks of the workflow clock.
+// channel makes one step; while a mouse button is held (a drag of a bar, a
+// graph point or a volume marker) everything committed is one step, settled
+// after the release. Time is counted in ticks of the workflow clock.
 class EditRecording : public QObject, public CommitSink {
     Q_OBJECT
 public:
@@ -26,6 +28,9 @@ public:
     // changes of one drag.
     void tick() { ++now_; }
 
+    // Watches the application's mouse buttons from now on.
+    void watchMouse();
+
     EditHistory& history() { return history_; }
     CommitRecorder& recorder() { return recorder_; }
 
@@ -35,11 +40,17 @@ signals:
     // A user action was recorded.
     void recorded();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void settleLater();
+
     EditHistory history_;
     CommitRecorder recorder_;
     std::int64_t now_ = 0;
     bool settleQueued_ = false;
+    bool buttonHeld_ = false;
 };
 
 } // namespace kdsp

@@ -25,6 +25,11 @@ void UnsavedMark::setBaseline(int firstPage, int lastPage) {
     update();
 }
 
+void UnsavedMark::setBaseline(const PageTable& image) {
+    baseline_ = image;
+    update();
+}
+
 void UnsavedMark::update() {
     unsaved_ = !DifferingWrites(baseline_, store_, ImageScope::Settings).empty();
     window_.setWindowTitle(unsaved_ ? title_ + Mark : title_);

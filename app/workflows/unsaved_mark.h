@@ -20,11 +20,14 @@ public:
     // The image as it is now on pages firstPage..lastPage is the saved one
     // (a hint-equaliser file holds only the hint pages).
     void setBaseline(int firstPage = 0, int lastPage = PageCount - 1);
+    // `image` is the saved one (the box's, with the console's changes on it).
+    void setBaseline(const PageTable& image);
     // Compares again and shows the mark.
     void update();
     bool unsaved() const { return unsaved_; }
 
-    // What to do when the window is about to close: true lets it close.
+    // What to do when the window is about to close, or its image to be
+    // replaced: true lets it go on.
     // Asks only while unsaved; Save runs `save`, which answers whether the
     // image reached a file.
     bool mayClose(Language language, const UnsavedAsker& ask, const std::function<bool()>& save);

@@ -9,7 +9,11 @@
 #include "app/window/main_window.h"
 #include "app/workflows/undo_keys.h"
 #include "app/workflows/unsaved_mark.h"
+#include "link/link_engine.h"
 #include "link/link_texts.h"
+
+#include <QTimer>
+#include <utility>
 
 namespace kdsp {
 
@@ -57,6 +61,10 @@ void Workflows::attach(Attachments parts) {
     MainWindow& window = *parts_.window;
     Console& console = *parts_.console;
     recording_.watch(console.model().store());
+    recording_.watchMouse();
+    if (parts_.engine != nullptr && parts_.prompter != nullptr)
+        unsent_ = std::make_unique<UnsentChanges>(*parts_.engine, console.model().store(),
+                                                  *parts_.prompter);
     mark_ = std::make_unique<UnsavedMark>(window, console.model().store());
     keys_ = std::make_unique<UndoKeys>(
         window, [this] { undo(); }, [this] { redo(); });
@@ -89,24 +97,29 @@ bool Workflows::editable() const {
     return parts_.window != nullptr && parts_.window->editingGate().open();
 }
 
+void Workflows::finishAction() {
+    parts_.console->finishTyping();
+    recording_.settleNow();
+}
+
 void Workflows::undo() {
     if (!editable())
         return;
-    recording_.settleNow();
+    finishAction();
     apply(recording_.history().undo());
 }
 
 void Workflows::redo() {
     if (!editable())
         return;
-    recording_.settleNow();
+    finishAction();
     apply(recording_.history().redo());
 }
 
 void Workflows::pressSlot(int slot) {
     if (!editable())
         return;
-    recording_.settleNow();
+    finishAction();
     const std::vector<ParameterWrite> writes = ab_.press(slot, parts_.console->model().store());
     if (!writes.empty()) {
         // The steps were made on the tuning just left.
@@ -117,7 +130,7 @@ void Workflows::pressSlot(int slot) {
 }
 
 void Workflows::openCompare() {
-    recording_.settleNow();
+    finishAction();
     compare_->showFor(parts_.console->language());
 }
 
@@ -140,9 +153,54 @@ void Workflows::apply(const std::vector<ParameterWrite>& writes) {
     showState();
 }
 
+void Workflows::pressLink() {
+    finishAction();
+    if (unsent_ && !unsent_->mayLink(parts_.console->language()))
+        return;
+    parts_.engine->pressLinkButton();
+}
+
+bool Workflows::unsent() const {
+    return unsent_ && unsent_->any();
+}
+
+void Workflows::linkTicked() {
+    if (unsent_)
+        unsent_->linkTicked();
+}
+
+void Workflows::linkBusy(bool busy) {
+    if (unsent_)
+        unsent_->busyChanged(busy);
+}
+
+void Workflows::transferArrived() {
+    if (unsent_)
+        arrival_ = unsent_->transferArrived(parts_.console->language());
+}
+
 void Workflows::imageReplaced() {
     if (!mark_)
         return;
+    using Arrival = UnsentChanges::Arrival;
+    switch (std::exchange(arrival_, Arrival::Replaced)) {
+    case Arrival::ChangesKept:
+        // The user's changes stand on the box's image: they stay undoable
+        // and unsaved, and go to the box once the link is up.
+        recording_.recorder().resync();
+        ab_.imageReplaced();
+        mark_->setBaseline(unsent_->boxImage());
+        showState();
+        QTimer::singleShot(0, this, [this] { unsent_->upload(); });
+        return;
+    case Arrival::Sent:
+        recording_.recorder().resync();
+        showState();
+        QTimer::singleShot(0, this, [this] { unsent_->sendSwitches(); });
+        return;
+    case Arrival::Replaced:
+        break;
+    }
     // Only a download that reports the recalled mode as current is that
     // mode; a recall the box never confirmed leaves no image.
     const PageTable& store = parts_.console->model().store();
@@ -199,7 +257,15 @@ void Workflows::showLanguage(Language language) {
 }
 
 bool Workflows::mayClose() {
-    recording_.settleNow();
+    return mayDiscardUnsaved();
+}
+
+bool Workflows::mayReplaceImage() {
+    return mayDiscardUnsaved();
+}
+
+bool Workflows::mayDiscardUnsaved() {
+    finishAction();
     return mark_->mayClose(parts_.console->language(), parts_.ask,
                            [this] { return saveBeforeClosing(); });
 }
@@ -211,6 +277,9 @@ bool Workflows::saveBeforeClosing() {
         // No name to save under: the file panel is shown for one to be typed.
         settings.pages->setCurrentIndex(1);
         name->setFocus();
+        parts_.console->showPrompt("请先在文件名框中输入预设文件的名称，再保存。",
+                                   "Type a name for the preset file in the file name box, then "
+                                   "save.");
         return false;
     }
     parts_.files->save(PresetKind::WholeSetup);

@@ -2,6 +2,7 @@
 
 #include "app/workflows/edit_recording.h"
 #include "app/workflows/unsaved_question.h"
+#include "app/workflows/unsent_changes.h"
 #include "model/ab_slots.h"
 #include "presets/bilingual.h"
 #include "presets/preset_folders.h"
@@ -20,7 +21,9 @@ namespace kdsp {
 class CompareDialog;
 class Console;
 class FilePanel;
+class LinkEngine;
 class MainWindow;
+class Prompter;
 class UndoKeys;
 class UnsavedMark;
 
@@ -31,7 +34,12 @@ class UnsavedMark;
 // changes), then show the whole image again without running a user
 // handler. A download, recall or file load clears the history and leaves
 // neither tuning active. None of them acts while the editing areas are
-// closed (locked, or busy with the box).
+// closed (locked, or busy with the box). Each first commits text typed and
+// not yet committed.
+//
+// Changes the box has not received are never dropped without a question:
+// the Link button asks first, and a download that read over them asks
+// whether to send them; sent, they stay in the history and the mark.
 class Workflows : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +56,8 @@ public:
         PresetFolders folders;
         std::function<std::string(int mode)> systemModeName;
         UnsavedAsker ask;
+        LinkEngine* engine = nullptr;
+        Prompter* prompter = nullptr;
     };
     // Wires buttons, keys, the title mark and the close question, and takes
     // the started console's image as saved.
@@ -58,6 +68,15 @@ public:
     // The A or B button (AbSlots::A, AbSlots::B).
     void pressSlot(int slot);
     void openCompare();
+    // The Link button: links, or unlinks when linked; off line with unsent
+    // changes it asks first.
+    void pressLink();
+    // Whether the console's image may be replaced (a file opened or dropped
+    // onto the window): asks to save unsaved settings first, as closing
+    // does. False when the user cancelled or the save did not happen.
+    bool mayReplaceImage();
+    // Whether the console holds changes the box has not received.
+    bool unsent() const;
     // The box reported a value: not a user edit.
     void boxReported(Tag tag);
     // The box confirmed storing the settings as the system mode chosen in
@@ -65,6 +84,12 @@ public:
     void systemModeStored();
     // One step of the workflow clock (every 100 ms).
     void tick() { recording_.tick(); }
+    // From the link's host: after every tick of the link, when it starts or
+    // ends work on the image, and when a transfer has reached the store or
+    // the box (before the window shows it).
+    void linkTicked();
+    void linkBusy(bool busy);
+    void transferArrived();
 
     const EditHistory& history() { return recording_.history(); }
     const AbSlots& tunings() const { return ab_; }
@@ -82,6 +107,10 @@ private:
     void showLanguage(Language language);
     bool mayClose();
     bool saveBeforeClosing();
+    bool mayDiscardUnsaved();
+    // Text typed and not committed is committed, and the action in progress
+    // recorded.
+    void finishAction();
 
     EditRecording recording_;
     AbSlots ab_;
@@ -90,6 +119,8 @@ private:
     Attachments parts_;
     std::unique_ptr<UnsavedMark> mark_;
     std::unique_ptr<UndoKeys> keys_;
+    std::unique_ptr<UnsentChanges> unsent_;
+    UnsentChanges::Arrival arrival_ = UnsentChanges::Arrival::Replaced;
     CompareDialog* compare_ = nullptr;
     QTimer clock_;
 };

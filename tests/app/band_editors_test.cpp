@@ -3,7 +3,9 @@
 // text the console must show afterwards. The steps run in order on one
 // console, each starting where the one before left off.
 #include "editor_rig.h"
+#include "model/parameter_catalogue.h"
 
+#include <QToolTip>
 #include <functional>
 
 namespace kdsp::test {
@@ -54,16 +56,18 @@ TEST_F(BandEditorTest, EveryWayOfEditingABandSendsOneWriteOfItsSlot) {
          {"write 000C=135"},
          "MusGainEdit1",
          "3.0dB"},
-        {"typing letters into band 2's frequency",
+        {"typing letters into band 2's frequency and leaving",
          [&] {
              click("MusFreEdit2");
              type("MusFreEdit2", "abc");
+             leave();
          },
          {},
          "MusFreEdit2",
          "31.9Hz"},
         {"clearing it and leaving",
          [&] {
+             click("MusFreEdit2");
              replaceText("MusFreEdit2", "\b");
              leave();
          },
@@ -202,6 +206,44 @@ TEST_F(BandEditorTest, AViewChangeCommitsTypedTextFirst) {
         replaceText(c.edit, "3");
         c.change();
         EXPECT_EQ(received(), c.frames);
+    }
+}
+
+// Typed values are read as the command-line tool reads them; a text it
+// refuses puts the last good text back and says why.
+TEST_F(BandEditorTest, TypedValuesReadLikeTheCommandLine) {
+    const struct {
+        const char* edit;
+        Tag tag;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {"MusFreEdit2", makeTag(PageMusic, 16), "12k", false},
+        {"MusFreEdit2", makeTag(PageMusic, 16), "1.2kHz", false},
+        {"MusFreEdit2", makeTag(PageMusic, 16), "12kHzz", true},
+        {"MusGainEdit1", makeTag(PageMusic, 12), "3.4dB", false},
+        {"MusGainEdit1", makeTag(PageMusic, 12), "0.0dB3", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Parameter& parameter = *Parameters().find(c.tag);
+        click(c.edit);
+        const int before = store().value(c.tag);
+        const QString beforeText = get<Edit>(c.edit)->text();
+        replaceText(c.edit, QString::fromLatin1(c.typed));
+        key(c.edit, Qt::Key_Return);
+        const std::optional<int> parsed = ParseValueText(parameter.kind, c.typed);
+        const int expected = c.refused ? before : *parsed;
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "write %04X=%d", static_cast<unsigned>(c.tag), expected);
+        EXPECT_EQ(received(), c.refused ? Frames{} : Frames{frame});
+        EXPECT_EQ(store().value(c.tag), expected);
+        EXPECT_EQ(get<Edit>(c.edit)->text(),
+                  c.refused ? beforeText
+                            : QString::fromStdString(FormatParameter(parameter, expected)));
+        if (c.refused) {
+            EXPECT_TRUE(QToolTip::text().contains(QString::fromLatin1(c.typed)));
+        }
     }
 }
 

@@ -18,12 +18,28 @@
 
 namespace kdsp::test {
 
-// Answers the questions from a script (Yes when the script has run out) and
-// keeps every question and message, as "caption|text" and text.
+// Answers the questions from a script (Yes when the script has run out;
+// for a choice of buttons, the button named next in `choices`, else the
+// last) and keeps every question and message, as "caption|text" and text.
 struct ScriptedPrompter : Prompter {
     std::deque<bool> answers;
+    std::deque<std::string> choices;
     std::vector<std::string> questions;
     std::vector<std::string> messages;
+
+    std::size_t choose(std::string_view caption, std::string_view text,
+                       std::span<const std::string_view> buttons) override {
+        questions.push_back(std::string(caption) + "|" + std::string(text));
+        std::size_t chosen = buttons.size() - 1;
+        if (!choices.empty()) {
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+                if (buttons[i] == choices.front())
+                    chosen = i;
+            }
+            choices.pop_front();
+        }
+        return chosen;
+    }
 
     void showMessage(std::string_view text) override { messages.emplace_back(text); }
     bool ask(std::string_view caption, std::string_view text, QuestionButtons) override {

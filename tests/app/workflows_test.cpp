@@ -4,12 +4,14 @@
 #include "app/console_app.h"
 #include "app/controls/inputs.h"
 #include "app/dialogs/compare_dialog.h"
+#include "app/dialogs/status_dialog.h"
 #include "app/window/main_window.h"
 #include "app/workflows/workflows.h"
 #include "demo_console.h"
 #include "editor_rig.h"
 #include "model/parameter_catalogue.h"
 #include "presets/preset_folders.h"
+#include "shown_values.h"
 #include "sim/qt/sim_server.h"
 #include "virtual_link_time.h"
 
@@ -19,6 +21,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -29,6 +32,7 @@ using Frames = std::vector<std::string>;
 
 constexpr Tag Pitch = makeTag(PageMusic, 3);
 constexpr Tag Band1Gain = makeTag(PageMusic, 12);
+constexpr Tag LrLocked = makeTag(PageSystem, 3);
 
 class WorkflowTest : public ::testing::Test {
 protected:
@@ -67,6 +71,14 @@ protected:
         char hex[5];
         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(tag));
         return std::string("write ") + hex + "=" + std::to_string(value);
+    }
+
+    bool marked() { return app.window().windowTitle().endsWith(QStringLiteral(" *")); }
+    bool linkedAndIdle() { return app.engine().online() && !app.engine().transferRunning(); }
+    void chooseSystemMode(int index) {
+        auto* modes = get<ComboBox>("SysModeBox");
+        modes->setCurrentIndex(index);
+        emit modes->activated(index);
     }
 
     std::vector<std::string> questions;
@@ -341,9 +353,238 @@ TEST_F(WorkflowTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
         if (c.asked) {
             EXPECT_EQ(questions[0], "当前参数已修改，尚未保存到电脑。是否先保存为预设文件?");
         }
+        const bool toldWhy = std::find(demo.prompter.messages.begin(), demo.prompter.messages.end(),
+                                       "请先在文件名框中输入预设文件的名称，再保存。") !=
+                             demo.prompter.messages.end();
+        EXPECT_EQ(toldWhy, c.answer == UnsavedAnswer::Save && std::string(c.fileName).empty());
+        demo.prompter.messages.clear();
     }
     EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(presets.path().toStdString()) / "Mode" /
                                         "R9Mode" / "before-close.Nddt"));
+}
+
+TEST_F(WorkflowTest, LinkingWithOffLineChangesAsksWhetherToSendThem) {
+    const struct {
+        const char* choice;
+        bool links;
+        bool kept;
+    } cases[] = {
+        {"Cancel", false, true},
+        {"Discard", true, false},
+        {"Send to box", true, true},
+    };
+    get<QAbstractButton>("RzToolButton11")->click(); // English
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        get<QAbstractButton>("UnLinkBtn")->click();
+        settle();
+        const int boxGain = box().store().value(Band1Gain);
+        move("MusEQGainBar1", boxGain + 5);
+        ASSERT_TRUE(marked());
+        demo.prompter.questions.clear();
+        demo.prompter.choices = {c.choice};
+        QTest::mouseClick(get("LinkBtn"), Qt::LeftButton);
+        const int expected = c.kept ? boxGain + 5 : boxGain;
+        if (c.links) {
+            ASSERT_TRUE(time.runUntil(
+                [&] { return linkedAndIdle() && box().store().value(Band1Gain) == expected; },
+                60000));
+        }
+        settle();
+        ASSERT_EQ(demo.prompter.questions.size(), 1u);
+        EXPECT_TRUE(demo.prompter.questions[0].starts_with(
+            "Confirm|The console holds changes the box has not received."));
+        EXPECT_EQ(app.engine().timerRunning(LinkTimer::Search) || app.engine().online(), c.links);
+        EXPECT_EQ(store().value(Band1Gain), expected);
+        EXPECT_EQ(get<TrackBar>("MusEQGainBar1")->value(), expected);
+        EXPECT_EQ(get("UndoBtn")->isEnabled(), c.kept) << "the edit stays undoable";
+        EXPECT_EQ(marked(), c.kept);
+        EXPECT_EQ(app.workflows().unsent(), !c.links);
+    }
+}
+
+TEST_F(WorkflowTest, ChangesLeftUnsentByALostLinkAreAskedAboutToo) {
+    const int gain = store().value(Band1Gain);
+    box().faults().setSilent(true);
+    move("MusEQGainBar1", gain + 5);
+    ASSERT_TRUE(time.runUntil([&] { return !app.engine().online(); }, 60000));
+    EXPECT_TRUE(app.workflows().unsent());
+    box().faults().setSilent(false);
+    demo.prompter.choices = {"发送到设备"};
+    QTest::mouseClick(get("LinkBtn"), Qt::LeftButton);
+    ASSERT_TRUE(time.runUntil(
+        [&] { return linkedAndIdle() && box().store().value(Band1Gain) == gain + 5; }, 60000));
+    EXPECT_FALSE(app.workflows().unsent());
+}
+
+TEST_F(WorkflowTest, ADownloadThatCameByItselfAsksBeforeItsValuesStay) {
+    // Changes made while the console searches, then the link comes up.
+    get<QAbstractButton>("UnLinkBtn")->click();
+    settle();
+    const int gain = box().store().value(Band1Gain);
+    move("MusEQGainBar1", gain + 5);
+    demo.prompter.choices = {"Cancel"};
+    QTest::mouseClick(get("LinkBtn"), Qt::LeftButton); // cancelled: nothing starts
+    app.engine().pressLinkButton();                    // as a device arriving would
+    demo.prompter.questions.clear();
+    demo.prompter.choices = {"发送到设备"};
+    ASSERT_TRUE(time.runUntil(
+        [&] { return linkedAndIdle() && box().store().value(Band1Gain) == gain + 5; }, 60000));
+    ASSERT_EQ(demo.prompter.questions.size(), 1u);
+    EXPECT_EQ(store().value(Band1Gain), gain + 5);
+    EXPECT_EQ(ShownDifferingFromStore(app.console()), std::vector<std::string>{});
+}
+
+TEST_F(WorkflowTest, WhatIsShownIsWhatIsHeldAfterAFailedReloadAReloadAndAnUpload) {
+    move("MusPitchBar", store().value(Pitch) + 1);
+    ParameterStore mode = box().store();
+    mode.setValue(Pitch, mode.value(Pitch) - 2);
+    mode.setValue(Band1Gain, mode.value(Band1Gain) + 10);
+    box().modes().store(ModeList::System, 2, mode, "KTV");
+    const ParameterStore before = store();
+    const QString title = app.window().windowTitle();
+
+    // The box goes silent half-way through the reload a recall starts.
+    chooseSystemMode(2);
+    get<QAbstractButton>("SysLoadModeBtn")->click();
+    ASSERT_TRUE(time.runUntil([&] { return app.statusDialog().percent() >= 50; }, 60000));
+    box().faults().setSilent(true);
+    ASSERT_TRUE(time.runUntil([&] { return !app.engine().transferRunning(); }, 60000));
+    ASSERT_FALSE(app.engine().online());
+    EXPECT_EQ(DifferingWrites(before, store(), ImageScope::Edits), std::vector<ParameterWrite>{});
+    EXPECT_EQ(ShownDifferingFromStore(app.console()), std::vector<std::string>{});
+    EXPECT_EQ(app.window().windowTitle(), title) << "the mark as it was";
+    EXPECT_TRUE(get("UndoBtn")->isEnabled()) << "the history as it was";
+
+    box().faults().setSilent(false);
+    demo.prompter.choices = {"Discard", "放弃修改"};
+    QTest::mouseClick(get("LinkBtn"), Qt::LeftButton);
+    ASSERT_TRUE(time.runUntil([&] { return linkedAndIdle(); }, 60000));
+    chooseSystemMode(2);
+    get<QAbstractButton>("SysLoadModeBtn")->click();
+    ASSERT_TRUE(time.runUntil(
+        [&] { return linkedAndIdle() && store().value(Band1Gain) == mode.value(Band1Gain); },
+        60000));
+    EXPECT_EQ(ShownDifferingFromStore(app.console()), std::vector<std::string>{}) << "reload";
+
+    get<Edit>("FileEdit")->setText("room");
+    get<QAbstractButton>("RzBmpButton120")->click(); // save
+    move("MusEQGainBar1", store().value(Band1Gain) - 20);
+    get<QAbstractButton>("RzBmpButton119")->click(); // load: an upload follows
+    ASSERT_TRUE(time.runUntil(
+        [&] { return linkedAndIdle() && box().store().value(Band1Gain) == mode.value(Band1Gain); },
+        60000));
+    EXPECT_EQ(ShownDifferingFromStore(app.console()), std::vector<std::string>{}) << "upload";
+}
+
+TEST_F(WorkflowTest, UndoingTheLeftRightSwitchTakesBackAllFourValues) {
+    const int before[] = {store().value(LrLocked), store().value(makeTag(PageMusic, 8)),
+                          store().value(makeTag(PageMusic, 89)),
+                          store().value(makeTag(PageMusic, 90))};
+    ASSERT_EQ(before[0], 0) << "the demo box starts with independent left and right";
+    get<QAbstractButton>("SysLRBtn2")->click();
+    settle();
+    ASSERT_EQ(box().store().value(LrLocked), 1);
+    ASSERT_FALSE(get("LeftBtn")->isVisibleTo(&app.window()));
+    writes();
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box().store().value(LrLocked), before[0]);
+    EXPECT_EQ(box().store().value(makeTag(PageMusic, 8)), before[1]);
+    EXPECT_EQ(box().store().value(makeTag(PageMusic, 89)), before[2]);
+    EXPECT_EQ(box().store().value(makeTag(PageMusic, 90)), before[3]);
+    EXPECT_TRUE(get<BitmapButton>("SysLRBtn1")->state() == 0 ||
+                get<BitmapButton>("SysLRBtn1")->look() == BitmapButton::Look::Down);
+    EXPECT_TRUE(get("LeftBtn")->isVisibleTo(&app.window())) << "the view follows";
+    EXPECT_FALSE(get("UndoBtn")->isEnabled()) << "one step";
+}
+
+TEST_F(WorkflowTest, TypedTextIsCommittedBeforeAnUndoOrATuningSwitch) {
+    const int pitch = store().value(Pitch);
+    const int gain = store().value(Band1Gain);
+    move("MusPitchBar", pitch + 1);
+    auto* edit = get<Edit>("MusGainEdit1");
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, "3.4dB");
+    writes();
+
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(store().value(Pitch), pitch + 1) << "not another control's step";
+    EXPECT_EQ(store().value(Band1Gain), gain) << "the typed value, undone";
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(store().value(Band1Gain), ParseValue(ValueKind::Gain, 3.4)) << "and redone";
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, "-2");
+    get<ToolButton>("SlotABtn")->click();
+    settle();
+    EXPECT_EQ(store().value(Band1Gain), ParseValue(ValueKind::Gain, -2.0));
+    EXPECT_EQ(box().store().value(Band1Gain), ParseValue(ValueKind::Gain, -2.0));
+}
+
+TEST_F(WorkflowTest, OneDragOfAGraphPointOrAVolumeMarkerIsOneUndoStep) {
+    const struct {
+        const char* marker;
+        std::vector<Tag> moved;
+    } cases[] = {
+        {"EP1", {Band1Gain, makeTag(PageMusic, 11)}},
+        {"MusMaxImage", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        auto* marker = get(c.marker);
+        const ParameterStore before = store();
+        const QPoint grip(7, 7);
+        QTest::mousePress(marker, Qt::LeftButton, Qt::NoModifier, grip);
+        for (int step = 1; step <= 12; ++step) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-step * 3, step * 2)),
+                             marker->mapToGlobal(QPointF(grip + QPoint(-step * 3, step * 2))),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(marker, &move);
+            settle();
+        }
+        QTest::mouseRelease(marker, Qt::LeftButton, Qt::NoModifier, grip + QPoint(-36, 24));
+        settle();
+        const std::vector<ParameterWrite> dragged =
+            DifferingWrites(before, store(), ImageScope::Edits);
+        ASSERT_FALSE(dragged.empty());
+        for (Tag tag : c.moved)
+            EXPECT_NE(store().value(tag), before.value(tag));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(DifferingWrites(before, store(), ImageScope::Edits),
+                  std::vector<ParameterWrite>{})
+            << "one Ctrl+Z";
+    }
+}
+
+TEST_F(WorkflowTest, CompareIsModalCountsInTheSingularAndIgnoresAResetAction) {
+    get<QAbstractButton>("RzToolButton11")->click(); // English
+    get<Edit>("FileEdit")->setText("room");
+    get<QAbstractButton>("RzBmpButton120")->click();
+    settle();
+    get<QAbstractButton>("EQResetBtn")->click(); // the reset command is kept in the image
+    settle();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    move("MusPitchBar", store().value(Pitch) + 1);
+
+    get<ToolButton>("CompareBtn")->click();
+    CompareDialog* dialog = app.workflows().compareDialog();
+    EXPECT_TRUE(dialog->isModal());
+    ASSERT_EQ(dialog->differences().size(), 1u);
+    EXPECT_EQ(dialog->differences()[0].tag, Pitch);
+    EXPECT_EQ(dialog->findChild<QLabel*>("CompareSummary")->text(), "1 difference");
+    dialog->close();
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    get<ToolButton>("CompareBtn")->click();
+    auto* list = dialog->findChild<QTableWidget*>("CompareList");
+    EXPECT_TRUE(dialog->differences().empty());
+    EXPECT_FALSE(list->isVisible()) << "no empty table with column numbers";
+    EXPECT_TRUE(dialog->findChild<QLabel*>("CompareSummary")->text().startsWith("No differences"));
+    dialog->close();
 }
 
 } // namespace

@@ -17,17 +17,20 @@ constexpr Tag MasterVolume = makeTag(PageVolume, 0);
 constexpr Tag HintGain = makeTag(PageHint, 12);
 constexpr Tag ModeRecall = makeTag(PageSystem, 2);
 constexpr Tag EqReset = makeTag(PageEqReset, 0);
+constexpr Tag LrLocked = makeTag(PageSystem, 3);
 
 TEST(DifferingWrites, TakeOnlyTheScopesAddresses) {
     PageTable from;
     PageTable to;
-    for (Tag tag : {Gain3, MasterVolume, HintGain, ModeRecall, EqReset, makeTag(PageMusic, 160)})
+    for (Tag tag :
+         {Gain3, MasterVolume, HintGain, ModeRecall, EqReset, LrLocked, makeTag(PageMusic, 160)})
         to.setValue(tag, 7);
     struct Case {
         ImageScope scope;
         std::vector<ParameterWrite> writes;
     };
     const Case cases[] = {
+        {ImageScope::Edits, {{Gain3, 7}, {HintGain, 7}, {MasterVolume, 7}, {LrLocked, 7}}},
         {ImageScope::Settings, {{Gain3, 7}, {HintGain, 7}, {MasterVolume, 7}}},
         {ImageScope::Tuning, {{Gain3, 7}, {HintGain, 7}}},
     };
@@ -103,6 +106,17 @@ TEST_F(CommitRecorderTest, AnActionIsOneStepWithWhatElseItChangedInTheSettings) 
     EXPECT_EQ(link.sent, (std::vector<ParameterWrite>{{EqReset, 1}}));
     EXPECT_EQ(history.undo(), (std::vector<ParameterWrite>{{Gain3, 60}}))
         << "the band, not the command";
+}
+
+TEST_F(CommitRecorderTest, TheLeftRightSwitchIsOneStepWithTheLinksItSet) {
+    for (int slot : {8, 89, 90})
+        commit(makeTag(PageMusic, slot), 1);
+    commit(LrLocked, 1);
+    recorder.settle(0);
+    EXPECT_EQ(history.undo(), (std::vector<ParameterWrite>{{LrLocked, 0},
+                                                           {makeTag(PageMusic, 90), 0},
+                                                           {makeTag(PageMusic, 89), 0},
+                                                           {makeTag(PageMusic, 8), 0}}));
 }
 
 TEST_F(CommitRecorderTest, ValuesNotEditedByTheUserAreNoStep) {
