@@ -404,16 +404,24 @@ TEST_F(WorkflowTest, LinkingWithOffLineChangesAsksWhetherToSendThem) {
 }
 
 TEST_F(WorkflowTest, ChangesLeftUnsentByALostLinkAreAskedAboutToo) {
-    const int gain = store().value(Band1Gain);
+    // The box takes the first write but never answers; the second waits in
+    // the queue until the link is lost.
+    constexpr Tag Band2Gain = makeTag(PageMusic, 17);
+    const int gain = store().value(Band2Gain);
     box().faults().setSilent(true);
-    move("MusEQGainBar1", gain + 5);
+    move("MusEQGainBar1", store().value(Band1Gain) + 5);
+    move("MusEQGainBar2", gain + 5);
     ASSERT_TRUE(time.runUntil([&] { return !app.engine().online(); }, 60000));
+    ASSERT_EQ(box().store().value(Band2Gain), gain);
     EXPECT_TRUE(app.workflows().unsent());
     box().faults().setSilent(false);
+    demo.prompter.questions.clear();
     demo.prompter.choices = {"发送到设备"};
     QTest::mouseClick(get("LinkBtn"), Qt::LeftButton);
     ASSERT_TRUE(time.runUntil(
-        [&] { return linkedAndIdle() && box().store().value(Band1Gain) == gain + 5; }, 60000));
+        [&] { return linkedAndIdle() && box().store().value(Band2Gain) == gain + 5; }, 60000));
+    settle();
+    EXPECT_EQ(demo.prompter.questions.size(), 1u);
     EXPECT_FALSE(app.workflows().unsent());
 }
 
