@@ -164,6 +164,18 @@ bool Workflows::unsent() const {
     return unsent_ && unsent_->any();
 }
 
+void Workflows::tick() {
+    recording_.tick();
+    uploadKeptChanges();
+}
+
+void Workflows::uploadKeptChanges() {
+    if (!keptWaiting_ || parts_.console->locked())
+        return;
+    keptWaiting_ = false;
+    unsent_->upload();
+}
+
 void Workflows::linkTicked() {
     if (unsent_)
         unsent_->linkTicked();
@@ -191,7 +203,8 @@ void Workflows::imageReplaced() {
         ab_.imageReplaced();
         mark_->setBaseline(unsent_->boxImage());
         showState();
-        QTimer::singleShot(0, this, [this] { unsent_->upload(); });
+        keptWaiting_ = true;
+        QTimer::singleShot(0, this, &Workflows::uploadKeptChanges);
         return;
     case Arrival::Sent:
         recording_.recorder().resync();

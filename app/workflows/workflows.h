@@ -83,7 +83,7 @@ public:
     // the mode box.
     void systemModeStored();
     // One step of the workflow clock (every 100 ms).
-    void tick() { recording_.tick(); }
+    void tick();
     // From the link's host: after every tick of the link, when it starts or
     // ends work on the image, and when a transfer has reached the store or
     // the box (before the window shows it).
@@ -111,6 +111,9 @@ private:
     // Text typed and not committed is committed, and the action in progress
     // recorded.
     void finishAction();
+    // Sends the changes put back over a download, once the console is not
+    // waiting for the box's password: a locked box takes no edits.
+    void uploadKeptChanges();
 
     EditRecording recording_;
     AbSlots ab_;
@@ -121,6 +124,7 @@ private:
     std::unique_ptr<UndoKeys> keys_;
     std::unique_ptr<UnsentChanges> unsent_;
     UnsentChanges::Arrival arrival_ = UnsentChanges::Arrival::Replaced;
+    bool keptWaiting_ = false;
     CompareDialog* compare_ = nullptr;
     QTimer clock_;
 };

@@ -425,6 +425,29 @@ TEST_F(WorkflowTest, ChangesLeftUnsentByALostLinkAreAskedAboutToo) {
     EXPECT_FALSE(app.workflows().unsent());
 }
 
+TEST_F(WorkflowTest, ChangesSentToALockedBoxWaitForItsPassword) {
+    get<QAbstractButton>("UnLinkBtn")->click();
+    settle();
+    box().store().setValue(PageSystem, 4, 1);
+    box().setDevicePassword("2468");
+    const int gain = box().store().value(Band1Gain);
+    move("MusEQGainBar1", gain + 5);
+    demo.prompter.choices = {"发送到设备"};
+    QTest::mouseClick(get("LinkBtn"), Qt::LeftButton);
+    ASSERT_TRUE(time.runUntil([&] { return linkedAndIdle(); }, 60000));
+    app.workflows().tick();
+    settle();
+    ASSERT_TRUE(app.console().locked());
+    EXPECT_EQ(box().store().value(Band1Gain), gain) << "nothing reaches a locked box";
+    EXPECT_EQ(store().value(Band1Gain), gain + 5) << "the change is kept";
+
+    get<Edit>("PanelPassWordEdit")->setText(QStringLiteral("2468"));
+    get<QAbstractButton>("RzBmpButton4")->click();
+    app.workflows().tick();
+    ASSERT_TRUE(time.runUntil(
+        [&] { return linkedAndIdle() && box().store().value(Band1Gain) == gain + 5; }, 60000));
+}
+
 TEST_F(WorkflowTest, ADownloadThatCameByItselfAsksBeforeItsValuesStay) {
     // Changes made while the console searches, then the link comes up.
     get<QAbstractButton>("UnLinkBtn")->click();
