@@ -80,8 +80,10 @@ UnsentChanges::Arrival UnsentChanges::transferArrived(Language language) {
         before_.reset();
         // The box has the pages; the system switches it has yet to receive.
         PageTable box = store_;
-        for (const ParameterWrite& write : kept_)
-            box.setValue(write.tag, box_.value(write.tag));
+        for (const ParameterWrite& write : kept_) {
+            if (pageOf(write.tag) == PageSystem)
+                box.setValue(write.tag, box_.value(write.tag));
+        }
         box_ = box;
         return Arrival::Sent;
     }

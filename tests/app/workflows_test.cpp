@@ -425,6 +425,23 @@ TEST_F(WorkflowTest, ChangesLeftUnsentByALostLinkAreAskedAboutToo) {
     EXPECT_FALSE(app.workflows().unsent());
 }
 
+TEST_F(WorkflowTest, AnOffLineSystemSwitchReachesTheBoxWhenSent) {
+    get<QAbstractButton>("UnLinkBtn")->click();
+    settle();
+    get<QAbstractButton>("SysLRBtn2")->click(); // the links and the switch
+    settle();
+    demo.prompter.choices = {"发送到设备"};
+    QTest::mouseClick(get("LinkBtn"), Qt::LeftButton);
+    ASSERT_TRUE(time.runUntil(
+        [&] {
+            return linkedAndIdle() && box().store().value(LrLocked) == 1 &&
+                   box().store().value(makeTag(PageMusic, 8)) == 1;
+        },
+        60000));
+    settle();
+    EXPECT_FALSE(app.workflows().unsent());
+}
+
 TEST_F(WorkflowTest, ChangesSentToALockedBoxWaitForItsPassword) {
     get<QAbstractButton>("UnLinkBtn")->click();
     settle();
