@@ -70,15 +70,7 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     const PresetFolders folders =
         PresetFoldersUnder(seams.presetBase ? *seams.presetBase : defaultPresetBase());
     editors_ = std::make_unique<Editors>(*window_, *console_, *editorLink_, *prompter_, folders);
-    if (seams.settings == nullptr) {
-        ownSettings_ =
-            std::make_unique<QSettings>(QStringLiteral("kdsp"), QStringLiteral("kdsp-console"));
-        seams.settings = ownSettings_.get();
-    }
-    settings_ = seams.settings;
-    ask_ = seams.unsavedAsker;
-    if (!ask_)
-        ask_ = [this](const UnsavedQuestion& q) { return AskInMessageBox(window_.get(), q); };
+    takeUserSeams(seams);
     attachWorkflows(folders, ask_);
     attachDesktop(folders, seams);
     followLanguage(console_->language());
@@ -167,6 +159,18 @@ void ConsoleApp::connectWindow() {
     });
     QObject::connect(window_.get(), &MainWindow::closing,
                      [this] { SavePlacement(*window_, *settings_); });
+}
+
+void ConsoleApp::takeUserSeams(ConsoleSeams& seams) {
+    if (seams.settings == nullptr) {
+        ownSettings_ =
+            std::make_unique<QSettings>(QStringLiteral("kdsp"), QStringLiteral("kdsp-console"));
+        seams.settings = ownSettings_.get();
+    }
+    settings_ = seams.settings;
+    ask_ = seams.unsavedAsker;
+    if (!ask_)
+        ask_ = [this](const UnsavedQuestion& q) { return AskInMessageBox(window_.get(), q); };
 }
 
 void ConsoleApp::followLanguage(Language language) {

@@ -92,6 +92,8 @@ private:
                                const Endpoint& endpoint);
     // The link buttons, the window's closing and the language of the dialogs.
     void connectWindow();
+    // The settings kept between runs and the unsaved-changes question.
+    void takeUserSeams(ConsoleSeams& seams);
     void attachWorkflows(const PresetFolders& folders, UnsavedAsker ask);
     // The file dialog, recent files, drops, the menu, F1 and About.
     void attachDesktop(const PresetFolders& folders, ConsoleSeams& seams);
