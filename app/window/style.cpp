@@ -20,7 +20,7 @@ QWidget { font-size: 11px; }
 
 #RzGroupBox17 { background: #303034; border: none; margin: 0; padding: 0; }
 QToolButton[pageTab="true"] { color: rgb(243,152,0); background: transparent; border: none;
-    padding: 3px 8px; font-size: 12px; font-weight: bold; }
+    padding: 3px 6px; font-size: 12px; font-weight: bold; }
 QToolButton[pageTab="true"][selected="true"], QToolButton[pageTab="true"]:pressed {
     color: white; background: rgb(243,152,0); border-radius: 3px; }
 #RzGroupBox17 #LinkLabel { color: #d0d0d0; }

@@ -58,19 +58,28 @@ TEST(WindowPlacement, FittedGeometryTable) {
 }
 
 // A first start on a 1024 x 600 screen: the window, with the link button,
-// lies on the screen, and nothing needs scrolling sideways.
+// lies on the screen, and nothing needs scrolling sideways, in either
+// language.
 TEST(WindowOnScreens, AtFirstStartTheWindowFitsASmallScreen) {
+    RecordingSink sink;
+    RecordingPrompter prompter;
     MainWindow window;
+    Console console(window, sink, prompter);
     window.setScreen(screenNamed("small"));
     FitToScreen(window);
     window.show();
-    settle();
-    const QRect screen = window.screen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().x();
-    QWidget* link = window.controls().tabs.link;
-    const QRect linkPlace(link->mapToGlobal(QPoint(0, 0)), link->size());
-    EXPECT_TRUE(screen.contains(linkPlace));
-    EXPECT_FALSE(window.scrollArea()->horizontalScrollBar()->isVisible());
+    for (Language language : {Language::Chinese, Language::English}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        console.setLanguage(language);
+        settle();
+        const QRect screen = window.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().x();
+        QWidget* link = window.controls().tabs.link;
+        const QRect linkPlace(link->mapTo(&window, QPoint(0, 0)), link->size());
+        EXPECT_TRUE(window.rect().contains(linkPlace));
+        EXPECT_FALSE(window.scrollArea()->horizontalScrollBar()->isVisible())
+            << window.scrollArea()->widget()->minimumSizeHint().width();
+    }
 }
 
 // A taller, wider window gives the band strips and the graph more room.
