@@ -3,6 +3,9 @@
 #include "app/console/console.h"
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
+#include "app/controls/parameter_tooltips.h"
+#include "app/desktop/desktop_menu.h"
+#include "app/desktop/manual.h"
 #include "app/dialogs/comms_window.h"
 #include "app/dialogs/message_prompter.h"
 #include "app/dialogs/status_dialog.h"
@@ -11,6 +14,7 @@
 #include "app/graph/graph_controller.h"
 #include "app/link/console_link_host.h"
 #include "app/window/main_window.h"
+#include "app/window/window_placement.h"
 #include "app/workflows/workflows.h"
 #include "audio/qt/looped_wave_input.h"
 #include "audio/qt/qt_wave_input.h"
@@ -24,6 +28,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -65,7 +70,10 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     const PresetFolders folders =
         PresetFoldersUnder(seams.presetBase ? *seams.presetBase : defaultPresetBase());
     editors_ = std::make_unique<Editors>(*window_, *console_, *editorLink_, *prompter_, folders);
-    attachWorkflows(folders, std::move(seams.unsavedAsker));
+    takeUserSeams(seams);
+    attachWorkflows(folders, ask_);
+    attachDesktop(folders, seams);
+    followLanguage(console_->language());
     if (options.language == Language::English)
         console_->switchLanguage();
 }
@@ -145,16 +153,61 @@ void ConsoleApp::connectWindow() {
                      [this] { engine_->pressUnlinkButton(); });
     QObject::connect(window_.get(), &MainWindow::closing, [this] { engine_->windowClosing(); });
     QObject::connect(console_.get(), &Console::languageChanged, [this](Language language) {
-        status_->setLanguage(language);
         // The dialog's copy of the link text follows its label.
         status_->setStatus(window_->controls().tabs.linkLabel->text(), status_->percent());
-        messageBoxes_->setCaption(language == Language::Chinese ? "提示" : "Confirm");
+        followLanguage(language);
+    });
+    QObject::connect(window_.get(), &MainWindow::closing,
+                     [this] { SavePlacement(*window_, *settings_); });
+}
+
+void ConsoleApp::takeUserSeams(ConsoleSeams& seams) {
+    if (seams.settings == nullptr) {
+        ownSettings_ =
+            std::make_unique<QSettings>(QStringLiteral("kdsp"), QStringLiteral("kdsp-console"));
+        seams.settings = ownSettings_.get();
+    }
+    settings_ = seams.settings;
+    ask_ = seams.unsavedAsker;
+    if (!ask_)
+        ask_ = [this](const UnsavedQuestion& q) { return AskInMessageBox(window_.get(), q); };
+}
+
+void ConsoleApp::followLanguage(Language language) {
+    status_->setLanguage(language);
+    messageBoxes_->setLanguage(language);
+    qtTranslations_.follow(language);
+    SetParameterTooltips(*window_, language);
+    if (desktopMenu_)
+        desktopMenu_->setLanguage(language);
+}
+
+void ConsoleApp::attachDesktop(const PresetFolders& folders, ConsoleSeams& seams) {
+    PresetFileActions::Parts parts;
+    parts.window = window_.get();
+    parts.console = console_.get();
+    parts.link = editorLink_.get();
+    parts.prompter = prompter_;
+    parts.settings = settings_;
+    parts.folder = QString::fromStdString(Utf8FromPath(folders.wholeSetup));
+    // The unsaved-changes question guards a load as it guards closing.
+    parts.mayReplaceImage = [this] { return workflows_->mayReplaceImage(); };
+    parts.choose = std::move(seams.chooseFile);
+    presetFiles_ = std::make_unique<PresetFileActions>(std::move(parts));
+    // A file opened or saved anywhere counts as one of the file panel's.
+    FilePanel& panel = editors_->filePanel();
+    QObject::connect(presetFiles_.get(), &PresetFileActions::loaded, &panel, &FilePanel::loaded);
+    QObject::connect(presetFiles_.get(), &PresetFileActions::saved, &panel, &FilePanel::saved);
+    // One saved into the preset folder joins the panel's list.
+    QObject::connect(presetFiles_.get(), &PresetFileActions::saved, &panel,
+                     [&panel] { panel.prepare(); });
+    desktopMenu_ = std::make_unique<DesktopMenu>(*window_, *presetFiles_, [this] {
+        OpenManual(window_.get(), QCoreApplication::applicationDirPath(),
+                   console_->language() == Language::Chinese);
     });
 }
 
 void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask) {
-    if (!ask)
-        ask = [this](const UnsavedQuestion& q) { return AskInMessageBox(window_.get(), q); };
     workflows_->attach({window_.get(), console_.get(), &editors_->filePanel(), folders,
                         [this](int mode) {
                             return engine_->texts().systemModeNames[static_cast<std::size_t>(mode)];
@@ -171,6 +224,8 @@ void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask)
 }
 
 ConsoleApp::~ConsoleApp() {
+    desktopMenu_.reset();
+    presetFiles_.reset();
     // The editors watch the window's edits and act on the engine; the
     // engine talks to its host and transports until it is gone.
     editors_.reset();
@@ -178,6 +233,8 @@ ConsoleApp::~ConsoleApp() {
 }
 
 void ConsoleApp::show() {
+    if (!RestorePlacement(*window_, *settings_))
+        FitToScreen(*window_);
     window_->show();
     // Without a HID service of the platform nothing scans by itself; the
     // first scan is what starts the search.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/app_options.h"
+#include "app/desktop/preset_file_actions.h"
+#include "app/desktop/qt_translations.h"
 #include "app/workflows/unsaved_question.h"
 #include "audio/wave_input.h"
 #include "link/link_engine.h"
@@ -10,10 +12,13 @@
 #include <filesystem>
 #include <memory>
 
+class QSettings;
+
 namespace kdsp {
 
 class CommsWindow;
 class Console;
+class DesktopMenu;
 class Editors;
 class EngineEditorLink;
 class GraphController;
@@ -42,6 +47,11 @@ struct ConsoleSeams {
     std::optional<std::filesystem::path> presetBase;
     LinkTimerFactory linkTimers; // default: Qt timers on the event loop
     UnsavedAsker unsavedAsker;   // default: a message box asks before closing
+    // Where the window's place and the recent files are kept between runs.
+    // Default: the user's settings of the console.
+    QSettings* settings = nullptr;
+    // Asks for a preset file to open or save. Default: Qt's file dialog.
+    PresetFileActions::FileChooser chooseFile;
 };
 
 class ConsoleApp {
@@ -49,7 +59,8 @@ public:
     explicit ConsoleApp(const AppOptions& options, ConsoleSeams seams = {});
     ~ConsoleApp();
 
-    // Shows the window; the first device scan then starts the search.
+    // Shows the window where it was last (or fitted to the screen); the
+    // first device scan then starts the search.
     void show();
 
     MainWindow& window() { return *window_; }
@@ -59,6 +70,9 @@ public:
     StatusDialog& statusDialog() { return *status_; }
     CommsWindow& commsWindow() { return *comms_; }
     Workflows& workflows() { return *workflows_; }
+    PresetFileActions& presetFiles() { return *presetFiles_; }
+    DesktopMenu& desktopMenu() { return *desktopMenu_; }
+    const QtTranslations& qtTranslations() const { return qtTranslations_; }
     // The demo's simulated box, or nullptr.
     SimServer* demoBox() { return demoBox_.get(); }
 
@@ -78,7 +92,13 @@ private:
                                const Endpoint& endpoint);
     // The link buttons, the window's closing and the language of the dialogs.
     void connectWindow();
+    // The settings kept between runs and the unsaved-changes question.
+    void takeUserSeams(ConsoleSeams& seams);
     void attachWorkflows(const PresetFolders& folders, UnsavedAsker ask);
+    // The file dialog, recent files, drops, the menu, F1 and About.
+    void attachDesktop(const PresetFolders& folders, ConsoleSeams& seams);
+    // Everything that speaks the console's language beyond its window.
+    void followLanguage(Language language);
 
     struct EngineSink : CommitSink {
         LinkEngine* engine = nullptr;
@@ -106,6 +126,12 @@ private:
     std::unique_ptr<LinkEngine> engine_;
     std::unique_ptr<EngineEditorLink> editorLink_;
     std::unique_ptr<Editors> editors_;
+    std::unique_ptr<QSettings> ownSettings_;
+    QSettings* settings_ = nullptr;
+    UnsavedAsker ask_;
+    QtTranslations qtTranslations_;
+    std::unique_ptr<PresetFileActions> presetFiles_;
+    std::unique_ptr<DesktopMenu> desktopMenu_;
 };
 
 } // namespace kdsp

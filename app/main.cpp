@@ -3,6 +3,7 @@
 #include "app/console_app.h"
 #include "app/display_check.h"
 #include "app/screenshot_once.h"
+#include "app/window/pictures.h"
 #include "kdsp/version.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName("KaraoKe Digital Signal Processor");
     QCoreApplication::setApplicationVersion(kdsp::VersionText);
+    // The launcher's entry: the desktop shows its icon and name for the
+    // window and groups the window under it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kdsp.Console"));
 
     QString error;
     const auto options = kdsp::ParseAppOptions(app->arguments(), error);
@@ -48,6 +52,8 @@ int main(int argc, char** argv) {
         QTextStream(stdout) << options->infoText;
         return 0;
     }
+    // Dialogs and message boxes show the console's icon too.
+    QApplication::setWindowIcon(kdsp::pictures::AppIcon());
     kdsp::ConsoleApp console(*options);
     console.show();
     if (!options->screenshotFile.isEmpty())

@@ -8,26 +8,56 @@
 
 namespace kdsp {
 
+namespace {
+
+// The standard buttons' texts of either language, set on the box itself so
+// that they follow the console's language whatever Qt's own is.
+const Bilingual OkText{"确定", "OK"};
+const Bilingual CancelText{"取消", "Cancel"};
+const Bilingual YesText{"是", "Yes"};
+const Bilingual NoText{"否", "No"};
+
+void name(QMessageBox& box, QMessageBox::StandardButton button, const Bilingual& text,
+          Language language) {
+    if (QAbstractButton* face = box.button(button))
+        face->setText(QtText(text.in(language)));
+}
+
+QString captionIn(std::string_view caption, Language language) {
+    if (language == Language::Chinese && caption == "Confirm")
+        return QStringLiteral("确认");
+    return QtText(caption);
+}
+
+} // namespace
+
 void MessagePrompter::showMessage(std::string_view message) {
-    QMessageBox::information(parent_, QtText(caption_), QtText(message));
+    const Bilingual caption{"提示", "Confirm"};
+    QMessageBox box(QMessageBox::Information, QtText(caption.in(language_)), QtText(message),
+                    QMessageBox::Ok, parent_);
+    name(box, QMessageBox::Ok, OkText, language_);
+    box.exec();
 }
 
 bool MessagePrompter::ask(std::string_view caption, std::string_view question,
                           QuestionButtons buttons) {
-    const auto choices = buttons == QuestionButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                           : QMessageBox::Ok | QMessageBox::Cancel;
-    const auto answer = QMessageBox::question(parent_, QtText(caption), QtText(question), choices);
+    const bool yesNo = buttons == QuestionButtons::YesNo;
+    QMessageBox box(QMessageBox::Question, captionIn(caption, language_), QtText(question),
+                    yesNo ? QMessageBox::Yes | QMessageBox::No
+                          : QMessageBox::Ok | QMessageBox::Cancel,
+                    parent_);
+    name(box, QMessageBox::Yes, YesText, language_);
+    name(box, QMessageBox::No, NoText, language_);
+    name(box, QMessageBox::Ok, OkText, language_);
+    name(box, QMessageBox::Cancel, CancelText, language_);
+    const int answer = box.exec();
     return answer == QMessageBox::Yes || answer == QMessageBox::Ok;
 }
 
-} // namespace kdsp
-
-namespace kdsp {
-
 std::size_t MessagePrompter::choose(std::string_view caption, std::string_view question,
                                     std::span<const std::string_view> buttons) {
-    QMessageBox box(QMessageBox::Question, QtText(caption), QtText(question), QMessageBox::NoButton,
-                    parent_);
+    QMessageBox box(QMessageBox::Question, captionIn(caption, language_), QtText(question),
+                    QMessageBox::NoButton, parent_);
     std::vector<QPushButton*> added;
     for (std::string_view text : buttons)
         added.push_back(box.addButton(QtText(text), QMessageBox::ActionRole));

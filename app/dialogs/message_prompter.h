@@ -1,18 +1,22 @@
 #pragma once
 
+#include "presets/bilingual.h"
 #include "presets/prompter.h"
 
 class QWidget;
 
 namespace kdsp {
 
-// Modal message boxes over the main window.
+// Modal message boxes over the main window, captions and buttons in the
+// console's language.
 class MessagePrompter : public Prompter {
 public:
     explicit MessagePrompter(QWidget* parent) : parent_(parent) {}
 
-    // `caption` of the plain messages: "提示" or "Confirm".
-    void setCaption(std::string_view caption) { caption_ = caption; }
+    // Plain messages are captioned "提示" or "Confirm"; questions keep the
+    // caption they are asked with, in Chinese as "确认" where that is
+    // "Confirm".
+    void setLanguage(Language language) { language_ = language; }
 
     void showMessage(std::string_view text) override;
     bool ask(std::string_view caption, std::string_view text, QuestionButtons buttons) override;
@@ -21,7 +25,7 @@ public:
 
 private:
     QWidget* parent_;
-    std::string_view caption_ = "提示";
+    Language language_ = Language::Chinese;
 };
 
 } // namespace kdsp

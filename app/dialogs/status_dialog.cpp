@@ -49,11 +49,15 @@ void StatusDialog::setStatus(const QString& text, int percent) {
 }
 
 void StatusDialog::setPortLabel(const QString& text) {
-    comLabel_->setText(text);
+    port_ = text;
+    const bool network = text == QLatin1String("Network") && language_ == Language::Chinese;
+    comLabel_->setText(network ? QStringLiteral("网络") : text);
 }
 
 void StatusDialog::setLanguage(Language language) {
+    language_ = language;
     const bool chinese = language == Language::Chinese;
+    setPortLabel(port_);
     setWindowTitle(chinese ? ChineseCaption : EnglishCaption);
     warnLabel_->setText(chinese ? ChineseWarning : EnglishWarning);
 }

@@ -17,8 +17,10 @@ public:
 
     // The main window's LinkLabel caption, and the transfer's percentage.
     void setStatus(const QString& text, int percent);
+    // The search target as the link names it: "  USB", a serial port's
+    // name, or "Network", which reads "网络" in Chinese.
     void setPortLabel(const QString& text);
-    // 1 Chinese, 0 English: caption and the waiting note.
+    // Caption, waiting note and the network's name.
     void setLanguage(Language language);
 
     QString statusText() const;
@@ -29,6 +31,8 @@ private:
     QLabel* comLabel_;
     QProgressBar* progress_;
     QLabel* warnLabel_;
+    QString port_ = QStringLiteral("COM1");
+    Language language_ = Language::Chinese;
 };
 
 } // namespace kdsp

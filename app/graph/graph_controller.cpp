@@ -88,7 +88,7 @@ int GraphController::currentSheet() const {
 }
 
 void GraphController::rebuild() {
-    canvas_.rebuild(image_->size());
+    canvas_.rebuild(image_->size(), image_->devicePixelRatioF());
     placeLabels();
     image_->update();
 }

@@ -1,5 +1,6 @@
 #include "app/graph/graph_image.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 
@@ -19,6 +20,12 @@ void GraphImage::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     painter.drawImage(0, 0, *picture_);
+}
+
+bool GraphImage::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal)
+        emit resized();
+    return MarkerImage::event(event);
 }
 
 void GraphImage::resizeEvent(QResizeEvent* event) {

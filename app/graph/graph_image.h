@@ -18,9 +18,12 @@ public:
     void setPicture(const QImage* picture);
 
 signals:
+    // The size changed, or the pixels per point (the window went to
+    // another screen).
     void resized();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,6 +1,9 @@
 // kdsp-screenshots DIR: runs the console against its demo box, waits for the
 // download, then walks every page tab (and the effect and hint sub-tabs) in
 // both languages and saves one PNG of the window per view into DIR.
+// kdsp-screenshots DIR --screen NAME: the whole screen instead, with the
+// window as a first start places it and then filling the screen, in both
+// languages: NAME-zh-first-start.png, NAME-zh-full-screen.png, ...
 #include "app/console_app.h"
 #include "app/controls/inputs.h"
 #include "app/window/main_window.h"
@@ -13,7 +16,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cmath>
@@ -205,13 +210,39 @@ int SaveEveryView(kdsp::MainWindow& window, const QDir& dir, QTextStream& err) {
     return saved;
 }
 
+bool SaveScreen(const QWidget& window, const QString& file) {
+    return window.screen()->grabWindow(0).save(file);
+}
+
+// The screen with the window as a first start places it, then with the
+// window filling the screen's work area, in each language.
+int SaveScreens(kdsp::MainWindow& window, const QDir& dir, const QString& screen) {
+    int saved = 0;
+    const QRect first = window.geometry();
+    for (const char* language : {"zh", "en"}) {
+        const QString stem = dir.filePath(screen + "-" + language);
+        window.setGeometry(first);
+        settle(500);
+        if (!SaveScreen(window, stem + "-first-start.png"))
+            return -1;
+        window.setGeometry(window.screen()->availableGeometry());
+        settle(800);
+        if (!SaveScreen(window, stem + "-full-screen.png"))
+            return -1;
+        saved += 2;
+        click(window, "RzToolButton11"); // the other language
+    }
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc != 2) {
-        err << "usage: kdsp-screenshots DIR\n";
+    const bool screens = argc == 4 && QLatin1String(argv[2]) == QLatin1String("--screen");
+    if (argc != 2 && !screens) {
+        err << "usage: kdsp-screenshots DIR [--screen NAME]\n";
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -226,6 +257,9 @@ int main(int argc, char** argv) {
     // Preset folders of a throw-away run.
     QTemporaryDir presets;
     seams.presetBase = kdsp::PathFromUtf8(presets.path().toStdString());
+    // Every run starts as a first start: no place remembered.
+    QSettings settings(presets.filePath("settings.ini"), QSettings::IniFormat);
+    seams.settings = &settings;
     seams.audioInput = std::make_unique<kdsp::audio::LoopedWaveInput>(DemoSound());
     kdsp::ConsoleApp console(options, std::move(seams));
     console.show();
@@ -239,6 +273,15 @@ int main(int argc, char** argv) {
     }
     settle(500);
 
+    if (screens) {
+        const int saved = SaveScreens(console.window(), dir, QString::fromLocal8Bit(argv[3]));
+        if (saved < 0) {
+            err << "kdsp-screenshots: cannot write into " << dir.path() << '\n';
+            return 1;
+        }
+        QTextStream(stdout) << saved << " screenshots in " << dir.path() << '\n';
+        return 0;
+    }
     int saved = SaveEveryView(console.window(), dir, err);
     if (saved < 0)
         return 1;

@@ -1,6 +1,7 @@
 #include "app/window/editing_gate.h"
 
 #include "app/controls/containers.h"
+#include "app/controls/inputs.h"
 #include "app/graph/graph_image.h"
 #include "app/window/main_window.h"
 
@@ -22,6 +23,8 @@ void EditingGate::apply() {
          {static_cast<QWidget*>(c.pages.area), c.graph.frame,
           static_cast<QWidget*>(c.settings.pages), static_cast<QWidget*>(c.graph.image)})
         area->setEnabled(open());
+    // The access codes reveal pages: typing goes to the unlock panel.
+    c.title.accessEdit->setEnabled(open());
 }
 
 } // namespace kdsp

@@ -8,7 +8,8 @@ class MainWindow;
 // area) are open only while the console is neither locked by the box's
 // password nor busy with the box (a transfer, or a mode command awaiting
 // the box's word), so no edit can be overwritten by a download or left
-// out of an upload. The title strip with the link buttons stays open.
+// out of an upload; nor can the access-code box take typing. The rest of
+// the title strip, with the link buttons, stays open.
 class EditingGate {
 public:
     explicit EditingGate(MainWindow& window) : window_(window) {}

@@ -4,23 +4,29 @@
 #include "app/window/editing_gate.h"
 #include "app/window/window_controls.h"
 
-#include <QPoint>
-#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <functional>
+
+class QScrollArea;
 
 namespace kdsp {
 
 class PageControl;
 
-// The console's one window: frameless, dragged by any uncovered spot, with
-// its own minimise, maximise/restore and close buttons. It owns every
-// control and lays them out; what the controls do is the console's part.
+// The console's one window, framed, moved and resized by the window
+// manager. It owns every control and lays them out; what the controls do
+// is the console's part. Below the title strip everything scrolls when the
+// window is smaller than its contents; extra room goes to the band strips
+// and the graph.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // The size the window opens at where the screen has room.
     static constexpr int DesignWidth = 1205;
     static constexpr int DesignHeight = 609;
+    // Small enough for a 1024 x 600 screen under a panel and a title bar.
+    static constexpr QSize MinimumSize{960, 500};
 
     explicit MainWindow(QWidget* parent = nullptr);
 
@@ -34,12 +40,9 @@ public:
     }
 
     PageControl* pageArea() const { return pages_; }
+    // Scrolls what lies below the title strip.
+    QScrollArea* scrollArea() const { return scroll_; }
     EditingGate& editingGate() { return editingGate_; }
-
-    // Maximised, the window fills the screen's work area, leaving the
-    // taskbar free; restoring gives back the size and place it had.
-    void toggleMaximised();
-    bool isMaximisedToWorkArea() const { return maximised_; }
 
     // Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
@@ -47,28 +50,20 @@ public:
 signals:
     // The window is closing: a linked box is to be signed off.
     void closing();
-    void resized();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* buildContents();
     void placeUnlockPanel();
 
     PageControl* pages_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QWidget* unlockPanel_ = nullptr;
     WindowControls controls_;
     EditingGate editingGate_{*this};
-    bool maximised_ = false;
-    QRect normalGeometry_;
-    bool centred_ = false;
-    bool dragging_ = false;
-    QPoint dragOffset_;
     std::function<bool()> closeGuard_;
 };
 

@@ -3,6 +3,7 @@
 #include "app/graph/curve_colours.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace kdsp::pictures {
 
@@ -16,29 +17,56 @@ QPixmap blank(int width, int height) {
 
 } // namespace
 
-QIcon TitleIcon(TitleButton button) {
-    QPixmap pixmap = blank(16, 16);
+namespace {
+
+// The launcher's icon (packaging/org.kdsp.Console.svg) on a 128-unit
+// square: a response curve on a screen above four faders.
+QPixmap appPicture(int size) {
+    QPixmap pixmap = blank(size, size);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(240, 240, 240), 1.6));
-    switch (button) {
-    case TitleButton::Minimise:
-        painter.drawLine(QPointF(3, 11.5), QPointF(13, 11.5));
-        break;
-    case TitleButton::Maximise:
-        painter.drawRect(QRectF(3.5, 3.5, 9, 9));
-        break;
-    case TitleButton::Restore:
-        painter.drawRect(QRectF(3.5, 6.5, 7, 6));
-        painter.drawPolyline(QPolygonF({QPointF(6.5, 6.5), QPointF(6.5, 3.5), QPointF(13.5, 3.5),
-                                        QPointF(13.5, 9.5), QPointF(10.5, 9.5)}));
-        break;
-    case TitleButton::Close:
-        painter.drawLine(QPointF(4, 4), QPointF(12, 12));
-        painter.drawLine(QPointF(12, 4), QPointF(4, 12));
-        break;
+    painter.scale(size / 128.0, size / 128.0);
+    QLinearGradient panel(0, 8, 0, 120);
+    panel.setColorAt(0, QColor(0x3a, 0x41, 0x50));
+    panel.setColorAt(1, QColor(0x1d, 0x21, 0x29));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(panel);
+    painter.drawRoundedRect(QRectF(8, 8, 112, 112), 16, 16);
+    painter.setBrush(QColor(0x0f, 0x1a, 0x14));
+    painter.drawRoundedRect(QRectF(16, 18, 96, 42), 6, 6);
+    QPainterPath curve(QPointF(20, 48));
+    curve.cubicTo(32, 48, 34, 28, 44, 28);
+    curve.cubicTo(54, 28, 58, 50, 66, 44);
+    curve.cubicTo(74, 38, 82, 24, 92, 30);
+    curve.cubicTo(102, 36, 104, 42, 108, 40);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0x5e, 0xe0, 0x8a), 4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(curve);
+    const struct {
+        double x;
+        double knob;
+    } faders[] = {{34, 94}, {56, 78}, {78, 86}, {100, 98}};
+    for (const auto& fader : faders) {
+        painter.setPen(QPen(QColor(0x0b, 0x0d, 0x11), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(fader.x, 72), QPointF(fader.x, 108));
+        painter.setPen(QPen(QColor(0x7d, 0x86, 0x96), 1.5));
+        painter.setBrush(QColor(0xe8, 0xec, 0xf2));
+        painter.drawRoundedRect(QRectF(fader.x - 8, fader.knob, 16, 8), 2, 2);
+        painter.setBrush(Qt::NoBrush);
     }
-    return QIcon(pixmap);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xf2, 0xb1, 0x34));
+    painter.drawEllipse(QPointF(20, 82), 3, 3);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon AppIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(appPicture(size));
+    return icon;
 }
 
 namespace {

@@ -5,10 +5,9 @@
 
 namespace kdsp::pictures {
 
-enum class TitleButton { Minimise, Maximise, Restore, Close };
-
 // The pictures are drawn, so the console ships no image files.
-QIcon TitleIcon(TitleButton button);
+// The window's icon, the launcher's picture in every common size.
+QIcon AppIcon();
 // Normal polarity ("+") and inverted ("−") faces of a phase button.
 QIcon PhaseNormal();
 QIcon PhaseInverted();

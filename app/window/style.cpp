@@ -6,18 +6,24 @@ namespace kdsp::build {
 // connected link button, the graph read-out.
 QString ConsoleStyleSheet() {
     return QStringLiteral(R"(
-QWidget#KdspMainWindow { background: white; }
+QWidget#KdspMainWindow, #WindowScrollArea, #WindowContents { background: white; }
+QScrollArea[sheetScroll="true"] { background: transparent; }
+QScrollArea[sheetScroll="true"] > QWidget > QWidget { background: transparent; }
 QWidget { font-size: 11px; }
 #Image2 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a4a50, stop:1 #26262a); }
 #RzLabel9 { color: white; font-size: 13px; font-weight: bold; }
 #SysLogoLabel { color: white; }
+#FileMenuBtn { color: #e8e8e8; background: transparent; border: 1px solid #6a6a70;
+    border-radius: 3px; padding: 1px 6px; font-size: 11px; }
+#FileMenuBtn:hover { background: #5a5a60; }
+#FileMenuBtn::menu-indicator { image: none; }
 
 #RzGroupBox17 { background: #303034; border: none; margin: 0; padding: 0; }
 QToolButton[pageTab="true"] { color: rgb(243,152,0); background: transparent; border: none;
-    padding: 3px 8px; font-size: 12px; font-weight: bold; }
+    padding: 3px 6px; font-size: 12px; font-weight: bold; }
 QToolButton[pageTab="true"][selected="true"], QToolButton[pageTab="true"]:pressed {
     color: white; background: rgb(243,152,0); border-radius: 3px; }
-#LinkLabel { color: #d0d0d0; }
+#RzGroupBox17 #LinkLabel { color: #d0d0d0; }
 QToolButton[subTab="true"] { color: rgb(243,152,0); background: #f1f1f1; border: 1px solid #d6d6d6;
     padding: 4px 6px; font-weight: bold; }
 QToolButton[subTab="true"][selected="true"], QToolButton[subTab="true"]:pressed {
@@ -34,9 +40,6 @@ QPushButton[look="dim"] { background: #e6e6e6; color: #a0a0a0; }
 QPushButton[look]:disabled { color: #b0b0b0; background: #eeeeee; border-color: #d4d4d4; }
 #LinkBtn[look="down"] { background: #303034; color: rgb(243,152,0); border-color: rgb(243,152,0); }
 #LinkBtn { background: #e8e8e8; }
-QPushButton[titleButton="true"] { border: none; background: transparent; }
-QPushButton[titleButton="true"]:hover { background: #5a5a60; }
-#RzBmpButton3:hover { background: #c42b1c; }
 
 QLabel[bandNumber="true"] { color: #606060; font-weight: bold; border-radius: 2px; }
 QLabel[bandNumber="true"][opaque="true"] { background: rgb(243,152,0); color: white; }

@@ -18,11 +18,21 @@ QWidget* TabRow(QWidget* window) {
         const char* english;
         bool visible;
     } tabs[] = {
-        {"音乐", "Music", true},    {"动态均衡", "Dynamic EQ", true}, {"麦克1", "MIC 1", true},
-        {"麦克2", "MIC 2", true},   {"效果", "Effect", true},         {"主输出", "Main", true},
-        {"环绕", "Surround", true}, {"中置", "Center", true},         {"超低音", "SUB", true},
-        {"隐藏", "Hint", false},    {"录音评分", "REC", true},        {"辅助", "Other", true},
-        {"辅助", "AUX", false},
+        {"音乐", "Music", true},
+        {"动态均衡", "Dynamic EQ", true},
+        {"麦克1", "MIC 1", true},
+        {"麦克2", "MIC 2", true},
+        {"效果", "Effect", true},
+        {"主输出", "Main", true},
+        {"环绕", "Surround", true},
+        {"中置", "Center", true},
+        {"超低音", "SUB", true},
+        {"隐藏", "Hint", false},
+        {"录音评分", "REC", true},
+        {"辅助", "Other", true},
+        // The start-volume page of an access code: named for what it
+        // holds, so that it is not a second "辅助".
+        {"起始音量", "Start Vol", false},
     };
     for (std::size_t i = 0; i < ViewSelectorNames.size(); ++i) {
         ToolButton* tab = Tab(row, Name(ViewSelectorNames[i]), QString::fromUtf8(tabs[i].chinese),

@@ -168,9 +168,6 @@ int TriggerSection(const WindowControls& controls, const QObject* button) {
 WindowControls CollectWindowControls(QWidget& window) {
     Collector take(window);
     WindowControls c;
-    take(c.title.maximise, "RzBmpButton1");
-    take(c.title.minimise, "RzBmpButton2");
-    take(c.title.close, "RzBmpButton3");
     take(c.title.accessLabel, "SysLogoLabel");
     take(c.title.accessEdit, "SysLogoEdit");
     take(c.title.caption, "RzLabel9");
@@ -179,6 +176,7 @@ WindowControls CollectWindowControls(QWidget& window) {
     take(c.title.tunings[0], "SlotABtn");
     take(c.title.tunings[1], "SlotBBtn");
     take(c.title.compare, "CompareBtn");
+    take(c.title.fileMenu, "FileMenuBtn");
     take(c.tabs.language, "RzToolButton11");
     take(c.tabs.linkLabel, "LinkLabel");
     take(c.tabs.link, "LinkBtn");

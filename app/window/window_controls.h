@@ -69,9 +69,6 @@ struct WindowControls {
     };
 
     struct Title {
-        BitmapButton* maximise = nullptr;  // RzBmpButton1
-        BitmapButton* minimise = nullptr;  // RzBmpButton2
-        BitmapButton* close = nullptr;     // RzBmpButton3
         PlainLabel* accessLabel = nullptr; // SysLogoLabel
         Edit* accessEdit = nullptr;        // SysLogoEdit
         StyledLabel* caption = nullptr;    // RzLabel9
@@ -79,7 +76,8 @@ struct WindowControls {
         ToolButton* redo = nullptr;        // RedoBtn
         // The two tunings to compare by ear: SlotABtn, SlotBBtn.
         std::array<ToolButton*, 2> tunings{};
-        ToolButton* compare = nullptr; // CompareBtn
+        ToolButton* compare = nullptr;  // CompareBtn
+        ToolButton* fileMenu = nullptr; // FileMenuBtn
     } title;
 
     struct TabRow {

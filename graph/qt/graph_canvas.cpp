@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace kdsp::graph {
@@ -19,11 +20,14 @@ QRgb ToQRgb(Rgb colour) {
 
 } // namespace
 
-void GraphCanvas::rebuild(QSize size) {
+void GraphCanvas::rebuild(QSize size, qreal pixelRatio) {
     const int width = std::max(size.width(), 2);
     const int height = std::max(size.height(), 2);
+    size_ = QSize(width, height);
+    ratio_ = std::max(pixelRatio, qreal(1));
     scale_ = ScaleForImage(width, height);
-    picture_ = QImage(width, height, QImage::Format_RGB32);
+    picture_ = QImage(device(width), device(height), QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(ratio_);
     picture_.fill(ToQRgb(FieldColour));
     for (const StrokedLine& line : GridLines(scale_))
         stroke(line.line, line.pen);
@@ -34,6 +38,10 @@ void GraphCanvas::restore() {
     // A plain copy into the existing pixels: no allocation per paint.
     std::memcpy(picture_.bits(), background_.constBits(),
                 static_cast<std::size_t>(background_.sizeInBytes()));
+}
+
+int GraphCanvas::device(int logical) const {
+    return static_cast<int>(std::floor(logical * ratio_ + 1e-9));
 }
 
 void GraphCanvas::stroke(const Line& line, const Pen& pen) {
@@ -54,10 +62,10 @@ void GraphCanvas::stroke(const Line& line, const Pen& pen) {
         painter.drawLine(line.from.x, line.from.y, line.to.x, line.to.y);
         return;
     }
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, picture_.width() - 1);
-    bottom = std::min(bottom, picture_.height() - 1);
+    left = device(std::max(left, 0));
+    top = device(std::max(top, 0));
+    right = device(std::min(right, size_.width() - 1) + 1) - 1;
+    bottom = device(std::min(bottom, size_.height() - 1) + 1) - 1;
     if (left > right || top > bottom)
         return;
     const QRgb colour = ToQRgb(pen.colour);
@@ -69,8 +77,8 @@ void GraphCanvas::stroke(const Line& line, const Pen& pen) {
 }
 
 bool GraphCanvas::fillColumns(const std::vector<Line>& lines, const Pen& pen) {
-    const int width = picture_.width();
-    const int height = picture_.height();
+    const int width = size_.width();
+    const int height = size_.height();
     // Only vertical lines standing on the bottom edge: then the drawing is
     // one column top per pixel column, filled row by row so that memory
     // is written in order (a column at a time strides across the picture).
@@ -89,11 +97,20 @@ bool GraphCanvas::fillColumns(const std::vector<Line>& lines, const Pen& pen) {
         }
         highest = std::min(highest, top);
     }
+    // The same tops by device column and in device rows.
+    const int deviceWidth = picture_.width();
+    deviceTops_.resize(static_cast<std::size_t>(deviceWidth));
+    for (int x = 0, column = 0; x < deviceWidth; ++x) {
+        while (column + 1 < width && device(column + 1) <= x)
+            ++column;
+        const int top = columnTops_[static_cast<std::size_t>(column)];
+        deviceTops_[static_cast<std::size_t>(x)] = top >= height ? picture_.height() : device(top);
+    }
     const QRgb colour = ToQRgb(pen.colour);
-    const int* tops = columnTops_.data();
-    for (int y = highest; y < height; ++y) {
+    const int* tops = deviceTops_.data();
+    for (int y = device(highest); y < picture_.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture_.scanLine(y));
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < deviceWidth; ++x)
             row[x] = tops[x] <= y ? colour : row[x];
     }
     return true;

@@ -21,8 +21,11 @@ namespace kdsp::graph {
 class GraphCanvas {
 public:
     // A new picture of `size` with the grid painted, also kept as the
-    // background. Sizes below 2 x 2 pixels are taken as 2 x 2.
-    void rebuild(QSize size);
+    // background. Sizes below 2 x 2 pixels are taken as 2 x 2. Coordinates
+    // stay in those (logical) pixels; the picture holds `pixelRatio` device
+    // pixels for each, so curves are drawn at the screen's resolution and
+    // straight lines cover whole logical pixels.
+    void rebuild(QSize size, qreal pixelRatio = 1);
     // The background again, erasing whatever was drawn over it.
     void restore();
 
@@ -36,6 +39,9 @@ public:
     void drawCurve(std::span<const Point> points, QColor colour);
 
 private:
+    // The first device pixel of logical pixel `logical` (or the end of the
+    // picture for one past the last).
+    int device(int logical) const;
     void stroke(const Line& line, const Pen& pen);
     // Draws `lines` at once when they all rise from the bottom edge; false,
     // drawing nothing, otherwise.
@@ -44,7 +50,10 @@ private:
     QImage picture_;
     QImage background_;
     GraphScale scale_;
-    std::vector<int> columnTops_; // scratch of fillColumns
+    QSize size_;                  // in logical pixels
+    qreal ratio_ = 1;             // device pixels per logical pixel
+    std::vector<int> columnTops_; // scratch of fillColumns, by logical column
+    std::vector<int> deviceTops_; // the same by device column
 };
 
 } // namespace kdsp::graph

@@ -15,9 +15,6 @@ TEST(ConsoleWindowTest, EveryNamedControlExists) {
     const char* names[] = {
         "Image2",
         "RzLabel9",
-        "RzBmpButton1",
-        "RzBmpButton2",
-        "RzBmpButton3",
         "RzGroupBox17",
         "RzToolButton11",
         "LinkLabel",

@@ -10,8 +10,10 @@
 #include "sim/qt/sim_server.h"
 #include "virtual_link_time.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kdsp::test {
 
@@ -30,6 +32,12 @@ struct DemoConsole {
 
     ScriptedPrompter prompter;
     QTemporaryDir presets;
+    // The window's place and the recent files, in the run's own folder.
+    QSettings settings{presets.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    // What the file dialog answers next (empty: the user cancels), and the
+    // uses it was opened for.
+    QString chosenFile;
+    std::vector<PresetFileActions::Use> dialogs;
     VirtualLinkTime time;
     ConsoleApp app; // last: it uses the members above
 
@@ -44,6 +52,11 @@ private:
         seams.presetBase = PathFromUtf8(presets.path().toStdString());
         seams.linkTimers = time.factory();
         seams.unsavedAsker = std::move(asker);
+        seams.settings = &settings;
+        seams.chooseFile = [this](PresetFileActions::Use use, const QString&) {
+            dialogs.push_back(use);
+            return chosenFile;
+        };
         return seams;
     }
 };

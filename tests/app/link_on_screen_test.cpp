@@ -73,13 +73,13 @@ TEST_F(DemoConsoleTest, TheStatusDialogFollowsTheLanguageSwitch) {
     }
 }
 
-TEST_F(DemoConsoleTest, TheCloseButtonSignsTheBoxOff) {
+TEST_F(DemoConsoleTest, ClosingTheWindowSignsTheBoxOff) {
     BoxSimulator& box = app.demoBox()->box();
     app.show();
     ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000)) << "no link";
     box.clearReceivedFrames();
 
-    get<QAbstractButton>("RzBmpButton3")->click();
+    app.window().close();
     EXPECT_FALSE(app.window().isVisible());
     EXPECT_TRUE(time.runUntil(
         [&] {

@@ -1,6 +1,8 @@
+#include "app/dialogs/status_dialog.h"
 #include "console_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -133,19 +135,81 @@ TEST_F(ConsoleTest, ThePanBarsReachEveryBand) {
     }
 }
 
-TEST(MainWindowTest, MaximiseLeavesTheWorkAreaAndRestoreGivesTheWindowBack) {
-    MainWindow window;
-    window.show();
-    const QRect normal = window.geometry();
-    window.control<BitmapButton>(QStringLiteral("RzBmpButton1"))->click();
-    EXPECT_TRUE(window.isMaximisedToWorkArea());
-    // The offscreen screen is narrower than the window can be made.
-    const QRect work = window.screen()->availableGeometry();
-    EXPECT_EQ(window.geometry().topLeft(), work.topLeft());
-    EXPECT_EQ(window.geometry().height(), work.height());
-    window.control<BitmapButton>(QStringLiteral("RzBmpButton1"))->click();
-    EXPECT_FALSE(window.isMaximisedToWorkArea());
-    EXPECT_EQ(window.geometry(), normal);
+// Where a control lies on the screen.
+QPoint screenPlace(const QWidget* widget) {
+    return widget->mapToGlobal(QPoint(0, 0));
+}
+
+// The title's unsaved mark and the access-code box come and go while the
+// user clicks the strip's buttons: no button may move under the pointer.
+TEST_F(ConsoleTest, TheTitleStripButtonsStayPut) {
+    const WindowControls::Title& title = window.controls().title;
+    const QList<QWidget*> buttons = {title.fileMenu,   title.undo,       title.redo,
+                                     title.tunings[0], title.tunings[1], title.compare};
+    const auto places = [&] {
+        QApplication::processEvents(); // the layouts settle
+        QList<QPoint> at;
+        for (QWidget* button : buttons)
+            at << screenPlace(button);
+        return at;
+    };
+    const QList<QPoint> before = places();
+    title.caption->setText(title.caption->text() + " *");
+    EXPECT_EQ(places(), before) << "unsaved mark";
+    title.accessLabel->show();
+    title.accessEdit->show();
+    EXPECT_EQ(places(), before) << "access-code box";
+}
+
+// The window manager moves the window; a press and drag anywhere inside it
+// (a greyed control, the background) moves nothing.
+TEST_F(ConsoleTest, DraggingInsideTheWindowDoesNotMoveIt) {
+    window.editingGate().setBusy(true);
+    auto* greyed = get<TrackBar>("MusPitchBar");
+    ASSERT_FALSE(greyed->isEnabled());
+    QWidget* background = get("AdvPanel1");
+    const QPoint place = window.pos();
+    for (QWidget* target : {static_cast<QWidget*>(greyed), background}) {
+        SCOPED_TRACE(qPrintable(target->objectName()));
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QTest::mouseMove(target, QPoint(60, 40));
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+        QApplication::processEvents();
+        EXPECT_EQ(window.pos(), place);
+    }
+}
+
+// Each page tab the user can be shown has a name of its own, in both
+// languages.
+TEST_F(ConsoleTest, NoTwoPageTabsShareAName) {
+    for (int round = 0; round < 2; ++round) {
+        std::map<QString, QString> names;
+        for (ToolButton* tab : console.bindings().viewSelectors) {
+            const auto [other, added] = names.emplace(tab->caption(), tab->objectName());
+            EXPECT_TRUE(added) << qPrintable(tab->caption()) << ": " << qPrintable(other->second)
+                               << ", " << qPrintable(tab->objectName());
+        }
+        console.switchLanguage();
+    }
+}
+
+// The status dialog is a child of the window, under its style sheet; the
+// tab row's pale link text must not reach the dialog's white face.
+TEST_F(ConsoleTest, TheStatusDialogLinkTextIsReadable) {
+    StatusDialog dialog(&window);
+    dialog.setStatus(QStringLiteral("设备未连接"), 0);
+    dialog.show();
+    QApplication::processEvents();
+    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("LinkLabel"));
+    ASSERT_NE(label, nullptr);
+    const QImage face = dialog.grab().toImage();
+    // The darkest pixel of the label is its text.
+    int darkest = 255;
+    const QRect area(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            darkest = std::min(darkest, qGray(face.pixel(x, y)));
+    EXPECT_LT(darkest, 110);
 }
 
 } // namespace

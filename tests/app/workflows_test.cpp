@@ -347,7 +347,7 @@ TEST_F(WorkflowTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
         questions.clear();
         answer = c.answer;
         get<Edit>("FileEdit")->setText(QString::fromLatin1(c.fileName));
-        get<QAbstractButton>("RzBmpButton3")->click();
+        app.window().close();
         EXPECT_EQ(questions.size(), c.asked ? 1u : 0u);
         EXPECT_EQ(!app.window().isVisible(), c.closes);
         if (c.asked) {

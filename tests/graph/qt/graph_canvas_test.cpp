@@ -3,6 +3,7 @@
 #include "graph/qt/graph_canvas.h"
 
 #include <QColor>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -86,6 +87,56 @@ TEST(GraphCanvas, SpectrumColumnsRiseFromTheBottom) {
     }
     EXPECT_NE(canvas.picture().pixel(401, 150), blue);
     EXPECT_NE(canvas.picture().pixel(398, 150), blue);
+}
+
+// On a screen of 1.5 or 2 device pixels per pixel the grid and the spectrum
+// cover the same logical pixels as at 1 (the 1x picture scaled up, pixel
+// for pixel), while the curve is drawn at the device's resolution: within
+// some logical pixel along it the device pixels differ.
+TEST(GraphCanvas, AtAHigherPixelRatioOnlyTheCurveGainsDetail) {
+    const QSize size(300, 120);
+    SpectrumDrawing spectrum;
+    spectrum.lines = {{{100, 120}, {100, 40}}, {{101, 120}, {101, 70}}, {{250, 120}, {250, 90}}};
+    const std::vector<Point> curve{{0, 100}, {150, 20}, {299, 90}};
+    GraphCanvas plain;
+    plain.rebuild(size);
+    plain.drawSpectrum(spectrum);
+    for (const qreal ratio : {1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        GraphCanvas fine;
+        fine.rebuild(size, ratio);
+        ASSERT_EQ(fine.picture().size(), (size.toSizeF() * ratio).toSize());
+        EXPECT_EQ(fine.picture().devicePixelRatio(), ratio);
+        fine.drawSpectrum(spectrum);
+        // Logical pixel l covers the device pixels from floor(l x ratio) up
+        // to the next one's first.
+        const auto first = [ratio](int logical) {
+            return static_cast<int>(std::floor(logical * ratio + 1e-9));
+        };
+        const auto logicalOf = [&](int device) {
+            int logical = static_cast<int>(device / ratio);
+            while (first(logical + 1) <= device)
+                ++logical;
+            while (first(logical) > device)
+                --logical;
+            return logical;
+        };
+        int differing = 0;
+        for (int y = 0; y < fine.picture().height(); ++y)
+            for (int x = 0; x < fine.picture().width(); ++x)
+                differing +=
+                    fine.picture().pixel(x, y) != plain.picture().pixel(logicalOf(x), logicalOf(y));
+        EXPECT_EQ(differing, 0);
+
+        fine.drawCurve(curve, QColor(255, 102, 0));
+        const QImage& drawn = fine.picture();
+        int detailed = 0; // device pixels unlike the rest of their logical pixel
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                detailed +=
+                    drawn.pixel(x, y) != drawn.pixel(first(logicalOf(x)), first(logicalOf(y)));
+        EXPECT_GT(detailed, 100);
+    }
 }
 
 } // namespace
