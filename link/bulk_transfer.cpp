@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace kdsp {
 
@@ -48,7 +49,37 @@ void BulkTransfer::start(TransferKind kind, Transport transport) {
     // A damaged frame seen before this transfer began says nothing about it.
     frameLost_ = false;
     running_ = true;
+    wanted_.clear();
+    // Used up by this transfer, whatever its kind.
+    const auto only = std::exchange(onlyPages_, std::nullopt);
+    if (kind == TransferKind::FullDownload && only && !chooseOnlyPages(*only))
+        return;
     send();
+}
+
+bool BulkTransfer::chooseOnlyPages(const std::vector<int>& pages) {
+    wanted_.assign(LastPagePosition + 1, false);
+    for (int page : pages)
+        if (page >= 0 && page <= LastPagePosition)
+            wanted_[static_cast<std::size_t>(page)] = true;
+    const auto first = std::ranges::find(wanted_, true);
+    if (first == wanted_.end()) {
+        // Nothing to read: done on the first tick.
+        step_ = end_ = 0;
+        awaited_ = Awaited::Nothing;
+        replied_ = true;
+        return false;
+    }
+    step_ = static_cast<int>(first - wanted_.begin());
+    end_ = static_cast<int>(wanted_.rend() -
+                            std::ranges::find(wanted_.rbegin(), wanted_.rend(), true)) -
+           1;
+    return true;
+}
+
+bool BulkTransfer::wanted(int step) const {
+    return wanted_.empty() ||
+           (step < static_cast<int>(wanted_.size()) && wanted_[static_cast<std::size_t>(step)]);
 }
 
 BulkTransfer::Outcome BulkTransfer::tick() {
@@ -192,6 +223,8 @@ void BulkTransfer::advance() {
     } else {
         ++step_;
     }
+    while (step_ < end_ && !wanted(step_))
+        ++step_;
     if (step_ == FirstSkippedPosition)
         step_ = SystemNamePosition;
     if (step_ != from && isNamePosition(step_))

@@ -6,6 +6,7 @@
 #include "model/parameter_store.h"
 
 #include <optional>
+#include <vector>
 
 namespace kdsp {
 
@@ -38,6 +39,10 @@ public:
 
     // Sends the first request at once, its clock started.
     void start(TransferKind kind, Transport transport);
+    // The next transfer, when it is a full download, reads only these
+    // parameter pages (0..25), in order, and no names or information; with
+    // none it finishes on its first tick. Unset: everything, as always.
+    void readOnlyPages(const std::optional<std::vector<int>>& pages) { onlyPages_ = pages; }
     // One transfer timer tick. Finished and Failed end the transfer.
     Outcome tick();
     // The link has left the transfer behind (a connect, disconnect or lost link).
@@ -76,6 +81,9 @@ private:
     enum class Awaited { Acknowledge, PageFrame, CommandFrame, Nothing };
 
     void send();
+    // Narrows the download to onlyPages_; false when there is nothing to read.
+    bool chooseOnlyPages(const std::vector<int>& pages);
+    bool wanted(int step) const;
     Outcome retry();
     void advance();
     int lastChunk() const;
@@ -98,6 +106,8 @@ private:
     int awaitedSlot_ = 0;
     bool replied_ = false;
     bool frameLost_ = false;
+    std::optional<std::vector<int>> onlyPages_;
+    std::vector<bool> wanted_; // empty: every position
 };
 
 } // namespace kdsp

@@ -53,10 +53,12 @@ void LinkEngine::connect() {
 
     // A retry tries the serial ports again, even after a search that ran past
     // the last of them and left the list without a selection.
-    const bool havePorts = !host_.serialPortNames().empty();
+    const bool havePorts = search_.serial && !host_.serialPortNames().empty();
     if (havePorts)
         host_.selectSerialPort(0);
-    transport_ = usbPresent_ ? Transport::Usb : (havePorts ? Transport::Serial : Transport::Tcp);
+    const bool useUsb = usbPresent_ && search_.usb;
+    transport_ = useUsb ? Transport::Usb : (havePorts ? Transport::Serial : Transport::Tcp);
+    const bool nothingToTry = !useUsb && !havePorts && !search_.tcp;
 
     startTimer(LinkTimer::Search, SearchIntervalMs);
     host_.setLinkButtons(LinkButtonLook::Connected);
@@ -68,6 +70,10 @@ void LinkEngine::connect() {
     showStatusText(SearchingStatus.chinese, SearchingStatus.english);
     transfer_.setProgress(0, BulkTransfer::FullEnd);
     showDialog(true);
+    if (nothingToTry)
+        enterState(link_state::Failed);
+    else if (search_.atOnce)
+        searchTick();
 }
 
 void LinkEngine::disconnect() {
@@ -108,6 +114,8 @@ void LinkEngine::boxAnswered() {
     unanswered_.reset();
     silenceClockRunning_ = false;
     transfer_.acknowledgeReceived();
+    if (search_.atOnce && timerRunning(LinkTimer::Search))
+        searchTick();
 }
 
 // --- Sending ----------------------------------------------------------------
@@ -216,6 +224,7 @@ bool LinkEngine::enterState(int code) {
         showStatusText(LinkingStatus.chinese, LinkingStatus.english);
         online_ = false;
         host_.setLinkLabelColour(LinkingColour);
+        transfer_.readOnlyPages(linkUpPages_);
         startTransfer(TransferKind::FullDownload, false);
         return true;
     case link_state::PasswordChanged:

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kdsp {
 
@@ -34,6 +35,17 @@ inline constexpr int PacingIntervalMs = 20;
 // engine has its timer stopped are ignored).
 class LinkEngine : public CommitSink {
 public:
+    // Which stages a search runs. The console's runs them all, the first
+    // request on the first tick and the download on the tick after the
+    // answer; a tool that knows where the box is may try one transport and
+    // go at once. A search whose stages are used up fails (state 9).
+    struct SearchOptions {
+        bool usb = true;
+        bool serial = true;
+        bool tcp = true;
+        bool atOnce = false; // the first request when the search starts, the download on the answer
+    };
+
     // `store` is the console's image of the box: replies are written into
     // it and uploads read from it. Nothing is sent or asked of the host here.
     LinkEngine(ParameterStore& store, LinkHost& host, SerialPort& serial, ClientSocket& tcp,
@@ -97,6 +109,13 @@ public:
     // Off line with no missed polls: stop polling and wait for the box to
     // acknowledge the command just sent.
     void awaitAcknowledgement();
+
+    // Applies from the next connect command on.
+    void setSearchOptions(const SearchOptions& options) { search_ = options; }
+    // The parameter pages the download after a handshake reads, and nothing
+    // else (no names, no information); every page and text when unset. A
+    // reload after a recall always reads everything.
+    void setLinkUpPages(std::optional<std::vector<int>> pages) { linkUpPages_ = std::move(pages); }
 
     // Runs a state entry; false for a code that is none of link_state.
     bool enterState(int code);
@@ -224,6 +243,7 @@ private:
     void searchSerial();
     void searchTcp();
     void startTcpStage();
+    void leaveSerialStage();
     bool beginTcpStage();
     void requestOverTcp();
 
@@ -270,6 +290,8 @@ private:
     int missedPolls_ = 0;
     int linkUpStage_ = 0;
     int transferIntervalMs_ = TransferIntervalMs;
+    SearchOptions search_;
+    std::optional<std::vector<int>> linkUpPages_;
 };
 
 } // namespace kdsp

@@ -12,6 +12,21 @@ namespace kdsp {
 // the link engine on the user-interface thread (LinkEngine::serialReceived,
 // tcpReceived, hidReportReceived); none of these calls blocks for long.
 
+// Why a transport could not reach the box, for a message that says what to
+// do about it; `text` is the system's own wording.
+struct TransportError {
+    enum class Kind {
+        None,
+        PermissionDenied,
+        NoSuchDevice,
+        HostNotFound,
+        ConnectionRefused,
+        Other
+    };
+    Kind kind = Kind::None;
+    std::string text;
+};
+
 // A serial port at 115200 8N1, DTR and RTS on, no flow control.
 class SerialPort {
 public:
@@ -22,6 +37,8 @@ public:
     virtual bool isOpen() const = 0;
     // Writes the whole block; false on a write error.
     virtual bool write(ByteView bytes) = 0;
+    // Why the last open failed; None after one that worked.
+    virtual TransportError lastError() const { return {}; }
 };
 
 // A non-blocking TCP client. Connection errors are silent: the search simply
@@ -36,6 +53,9 @@ public:
     virtual void send(ByteView bytes) = 0;
     // The connection is up (the host then calls LinkEngine::tcpConnected).
     virtual bool isConnected() const = 0;
+    // The last error since start(), kept for the user; the link itself
+    // still learns of it only through the box's silence.
+    virtual TransportError lastError() const { return {}; }
 };
 
 // One HID device as enumeration sees it.

@@ -8,6 +8,15 @@ QtClientSocket::QtClientSocket(ReceiveHandler onReceived, ConnectedHandler onCon
         if (onConnected_)
             onConnected_();
     });
+    QObject::connect(
+        &socket_, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError code) {
+            using Kind = TransportError::Kind;
+            error_.kind = code == QAbstractSocket::HostNotFoundError ? Kind::HostNotFound
+                          : code == QAbstractSocket::ConnectionRefusedError
+                              ? Kind::ConnectionRefused
+                              : Kind::Other;
+            error_.text = socket_.errorString().toStdString();
+        });
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] {
         const QByteArray data = socket_.readAll();
         if (onReceived_ && !data.isEmpty())
@@ -18,6 +27,7 @@ QtClientSocket::QtClientSocket(ReceiveHandler onReceived, ConnectedHandler onCon
 
 void QtClientSocket::start(const std::string& host, std::uint16_t port) {
     close();
+    error_ = {};
     socket_.connectToHost(QString::fromStdString(host), port);
 }
 

@@ -20,11 +20,13 @@ public:
     void close() override;
     void send(ByteView bytes) override;
     bool isConnected() const override;
+    TransportError lastError() const override { return error_; }
 
 private:
     QTcpSocket socket_;
     ReceiveHandler onReceived_;
     ConnectedHandler onConnected_;
+    TransportError error_;
 };
 
 } // namespace kdsp

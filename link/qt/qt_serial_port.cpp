@@ -21,8 +21,16 @@ bool QtSerialPort::open(const std::string& name) {
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!port_.open(QIODevice::ReadWrite))
+    if (!port_.open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError code = port_.error();
+        error_.kind = code == QSerialPort::PermissionError ? TransportError::Kind::PermissionDenied
+                      : code == QSerialPort::DeviceNotFoundError
+                          ? TransportError::Kind::NoSuchDevice
+                          : TransportError::Kind::Other;
+        error_.text = port_.errorString().toStdString();
         return false;
+    }
+    error_ = {};
     // Pseudo-terminals refuse the modem lines; that is not an open failure.
     port_.setDataTerminalReady(true);
     port_.setRequestToSend(true);

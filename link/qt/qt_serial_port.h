@@ -20,6 +20,7 @@ public:
     void close() override;
     bool isOpen() const override { return port_.isOpen(); }
     bool write(ByteView bytes) override;
+    TransportError lastError() const override { return error_; }
 
     // The serial ports the system reports, by name.
     static QStringList availablePortNames();
@@ -27,6 +28,7 @@ public:
 private:
     QSerialPort port_;
     ReceiveHandler onReceived_;
+    TransportError error_;
 };
 
 } // namespace kdsp
