@@ -31,6 +31,19 @@ TEST(KdspHelp, EachCommandHasItsOwnHelp) {
     }
 }
 
+// A user looks for box, fleet and preset; the developer's tools come after,
+// under their own heading.
+TEST(KdspHelp, UsersCommandsComeFirst) {
+    const std::string help = runCli({"--help"}).out;
+    const auto developer = help.find("\nDeveloper commands:\n");
+    ASSERT_NE(developer, std::string::npos) << help;
+    for (const char* user :
+         {"\n  box ", "\n  devices ", "\n  fleet ", "\n  diff ", "\n  preset ", "\n  params "})
+        EXPECT_LT(help.find(user), developer) << user;
+    for (const char* tool : {"\n  value ", "\n  frame ", "\n  response ", "\n  fft "})
+        EXPECT_GT(help.find(tool), developer) << tool;
+}
+
 TEST(KdspHelp, VersionNamesTheProgramAndTheBuild) {
     const auto result = runCli({"--version"});
     EXPECT_EQ(result.status, cli::ExitOk);

@@ -79,7 +79,7 @@ TEST(Installer, ARefusedFileNeverReachesTheBox) {
         writeFile(hosts, ("room1 " + box.tcpEndpoint() + "\n").toUtf8());
         return runKdsp({"fleet", hosts, "restore", bad});
     }();
-    EXPECT_EQ(fleet.status, 1);
+    EXPECT_EQ(fleet.status, 2);
     EXPECT_TRUE(box.loggedFrames().isEmpty()) << "nothing may be sent for a refused file";
 }
 
@@ -115,7 +115,7 @@ TEST(Installer, AVenueWithOneSilentBox) {
 
     const QString backups = dir.filePath("backups");
     const auto run = runKdsp({"fleet", hosts, "backup", backups});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2) << "a box failed";
     const QStringList rows = run.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 5) << run.out.toStdString();
     for (const int row : {1, 2, 4})
@@ -127,8 +127,55 @@ TEST(Installer, AVenueWithOneSilentBox) {
 
     // Every room now matches its own backup; the bar still fails.
     const auto diff = runKdsp({"fleet", hosts, "diff", backups + "/room1.Nddt"});
-    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(diff.status, 2);
     EXPECT_EQ(diff.out.count("equal"), 3) << diff.out.toStdString();
+}
+
+// Exit 0 when every box is equal, 1 when one differs, as diff does; --json
+// gives each box's status.
+TEST(Installer, AVenueComparedWithAFile) {
+    BoxSimProcess rooms({"--boxes", "2"});
+    ASSERT_TRUE(rooms.started());
+    QTemporaryDir dir;
+    const QString hosts = dir.filePath("venue.hosts");
+    writeFile(hosts,
+              ("room1 " + rooms.tcpEndpoints()[0] + "\nroom2 " + rooms.tcpEndpoints()[1] + "\n")
+                  .toUtf8());
+    const QString tuning = dir.filePath("tuning.toml");
+    writeFile(tuning, "[music]\n\"music.pitch\" = \"-2\"\n");
+
+    const auto equal = runKdsp({"fleet", hosts, "diff", tuning});
+    EXPECT_EQ(equal.status, 0) << equal.out.toStdString() << equal.err.toStdString();
+
+    ASSERT_EQ(runKdsp({"box", "--tcp", rooms.tcpEndpoints()[1], "set", "music.pitch", "3"}).status,
+              0);
+    const auto differs = runKdsp({"fleet", "--json", hosts, "diff", tuning});
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_TRUE(differs.out.contains(R"("box" : "room1")")) << differs.out.toStdString();
+    EXPECT_TRUE(differs.out.contains(R"("status" : "done")"));
+    EXPECT_TRUE(differs.out.contains(R"("status" : "differs")"));
+    EXPECT_FALSE(differs.out.contains("box    result")) << "JSON only";
+}
+
+// A backup folder that cannot take files is refused before any box is
+// linked, with the folder and the reason.
+TEST(Installer, ABackupFolderIsCheckedFirst) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    QTemporaryDir dir;
+    const QString hosts = dir.filePath("venue.hosts");
+    writeFile(hosts, ("room1 " + box.tcpEndpoint() + "\n").toUtf8());
+    const QString notAFolder = dir.filePath("backups");
+    writeFile(notAFolder, "a file where the folder should be");
+
+    for (const QString& folder : {notAFolder, notAFolder + "/sub"}) {
+        const auto run = runKdsp({"fleet", hosts, "backup", folder});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.startsWith("kdsp: fleet: cannot write backups to " + folder + ": "))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_TRUE(box.loggedFrames().isEmpty());
 }
 
 } // namespace
