@@ -76,7 +76,8 @@ public:
         if (done())
             return;
         if (session_->failed())
-            return finish(false, lastLine(log_.str()));
+            return finish(false, session_->failureReason().empty() ? lastLine(log_.str())
+                                                                   : session_->failureReason());
         if (!session_->online())
             return;
         if (!acting_)

@@ -14,14 +14,15 @@ TEST(KdspHelp, EachCommandHasItsOwnHelp) {
     const Case cases[] = {
         {{"--help"}, "usage: kdsp COMMAND"},
         {{"help"}, "usage: kdsp COMMAND"},
-        {{"box", "--help"}, "usage: kdsp box CONNECTION ACTION"},
-        {{"box", "--tcp", "127.0.0.1:1", "-h"}, "usage: kdsp box CONNECTION ACTION"},
-        {{"help", "box"}, "usage: kdsp box CONNECTION ACTION"},
+        {{"box", "--help"}, "usage: kdsp box [BOX] ACTION"},
+        {{"box", "--tcp", "127.0.0.1:1", "-h"}, "usage: kdsp box [BOX] ACTION"},
+        {{"help", "box"}, "usage: kdsp box [BOX] ACTION"},
         {{"value", "--help"}, "usage: kdsp value format"},
         {{"frame", "decode", "--help"}, "usage: kdsp frame write"},
         {{"response", "--help"}, "usage: kdsp response TYPE"},
         {{"fft", "-h"}, "usage: kdsp fft N"},
         {{"preset", "--help"}, "usage: kdsp preset dump"},
+        {{"devices", "--help"}, "usage: kdsp devices"},
     };
     for (const auto& c : cases) {
         const auto result = runCli(c.args);
