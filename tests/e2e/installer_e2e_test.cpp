@@ -131,6 +131,29 @@ TEST(Installer, AVenueWithOneSilentBox) {
     EXPECT_EQ(diff.out.count("equal"), 3) << diff.out.toStdString();
 }
 
+// The laptop's config file names the rooms: commands take a name, or none
+// for the room being tuned.
+TEST(Installer, RoomsByNameFromTheConfigFile) {
+    BoxSimProcess rooms({"--boxes", "2"});
+    ASSERT_TRUE(rooms.started());
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("kdsp");
+    writeFile(dir.filePath("kdsp/config.toml"),
+              ("box = \"room1\"\n[boxes]\nroom1 = \"tcp:" + rooms.tcpEndpoints()[0] +
+               "\"\nroom2 = \"tcp:" + rooms.tcpEndpoints()[1] + "\"\n")
+                  .toUtf8());
+    QProcessEnvironment laptop = QProcessEnvironment::systemEnvironment();
+    laptop.insert("XDG_CONFIG_HOME", dir.path());
+    laptop.remove("KDSP_BOX");
+
+    ASSERT_EQ(test::runKdspIn(laptop, {"box", "set", "music.pitch", "4"}).status, 0);
+    const auto diff = test::runKdspIn(laptop, {"diff", "room1", "room2"});
+    EXPECT_EQ(diff.status, 1) << diff.err.toStdString();
+    EXPECT_EQ(diff.out, "[music]\n  music.pitch: 4 -> -2\n");
+    EXPECT_EQ(test::runKdspIn(laptop, {"box", "--box", "room2", "get", "music.pitch"}).out,
+              "music.pitch = -2\n");
+}
+
 // Exit 0 when every box is equal, 1 when one differs, as diff does; --json
 // gives each box's status.
 TEST(Installer, AVenueComparedWithAFile) {
