@@ -18,6 +18,14 @@ void LinkEngine::DecoderHooks::pitchChanged(std::int32_t pitch) {
     engine_.host_.showStoredValue(makeTag(PageMusic, PitchSlot), pitch);
 }
 
+bool LinkEngine::DecoderHooks::pageFrameWanted(int page, int slot) {
+    if (engine_.transfer_.wantsPageFrame(page, slot))
+        return true;
+    engine_.host_.addHistoryLine("IGNORED: page " + std::to_string(page) + " from slot " +
+                                 std::to_string(slot) + ", not asked for");
+    return false;
+}
+
 void LinkEngine::StreamHooks::acknowledgeReceived() {
     engine_.boxAnswered();
 }
@@ -105,6 +113,14 @@ void LinkEngine::streamFrame(Transport transport, ByteView frame) {
 void LinkEngine::boxAnswered() {
     answered_ = true;
     acknowledged_ = true;
+    if (unanswered_ && unanswered_->resends > 0) {
+        const int took = unanswered_->sinceFirstSend;
+        quietLength_ = took + took / 2 + 2;
+        quietTicks_ = quietLength_;
+        quietRestarts_ = 0;
+    } else if (!unanswered_ && quietTicks_ > 0) {
+        answerDuringQuiet();
+    }
     unanswered_.reset();
     silenceClockRunning_ = false;
     transfer_.acknowledgeReceived();
@@ -258,7 +274,8 @@ bool LinkEngine::enterState(int code) {
                       true);
         return true;
     case link_state::LinkLost: {
-        const OwnedLinkText message = LinkLostText(unsentChanges());
+        const OwnedLinkText message = LinkLostText(unsentChanges(), unconfirmedChanges());
+        showCommandFailures();
         enterOffLine(true);
         host_.showPrompt(message.chinese, message.english);
         return true;

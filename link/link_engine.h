@@ -92,6 +92,9 @@ public:
     // is entered only on the box's acknowledge. Unconfirmed after its
     // resends, the console says so and the link is lost.
     void sendConfirmedCommand(Tag address, std::string_view text, int followUp);
+    // Sends the device password change; the console's copy of the password
+    // becomes `password` only once the box has confirmed it.
+    void changeDevicePassword(std::string_view password);
     // LinkLabel and the status dialog, shown.
     void showStatus(std::string_view chinese, std::string_view english);
     // Off line with no missed polls: stop polling and wait for the box to
@@ -115,8 +118,10 @@ public:
     bool acknowledged() const { return acknowledged_; }
     int followUp() const { return followUp_; }
     std::size_t queuedWrites() const { return queue_.size(); }
-    // Changes the box has not confirmed: queued, or sent and unanswered.
+    // Parameter changes the box never got: still queued.
     int unsentChanges() const;
+    // A change sent but not acknowledged: the box may or may not have it.
+    int unconfirmedChanges() const;
     bool timerRunning(LinkTimer timer) const { return timers_[index(timer)].running; }
     bool transferRunning() const { return transfer_.running(); }
 
@@ -134,6 +139,7 @@ private:
         void frameDecoded(int page, int slot) override {
             engine_.transfer_.frameReceived(page, slot);
         }
+        bool pageFrameWanted(int page, int slot) override;
         void frameLost() override { engine_.transfer_.markFrameLost(); }
         void showMessage(std::string_view text) override { engine_.host_.showMessage(text); }
         void pitchChanged(std::int32_t pitch) override;
@@ -185,6 +191,7 @@ private:
         int waitTicks = 0;
         int ticks = 0;
         int resends = 0;
+        int sinceFirstSend = 0;
     };
     // A confirmed command waiting for the writes made before it.
     struct PendingCommand {
@@ -226,6 +233,8 @@ private:
     void sendAwaited(Bytes frame, int followUp, Sent kind);
     bool resendUnanswered();
     void startSilenceClock();
+    void answerDuringQuiet();
+    void showCommandFailures();
     // Follow-ups, the pending command and the unanswered write die with the link.
     void forgetPendingWork();
 
@@ -272,6 +281,13 @@ private:
     std::optional<PendingCommand> pendingCommand_;
     bool silenceClockRunning_ = false;
     int silentTicks_ = 0;
+    // After an acknowledge to a write sent more than once, nothing goes out
+    // until the box has been quiet this long, so that an acknowledge it still
+    // owes is not taken for the next write's.
+    int quietLength_ = 0;
+    int quietTicks_ = 0;
+    int quietRestarts_ = 0;
+    std::optional<std::string> passwordOnConfirm_;
     bool transferAfterOnline_ = false;
     bool tcpRequestWaiting_ = false;
     bool tcpStageStarted_ = false;
