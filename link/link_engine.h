@@ -90,11 +90,9 @@ public:
     // A text command the box must confirm (a mode store, a password change):
     // it leaves behind the writes already made, and `followUp` (link_state)
     // is entered only on the box's acknowledge. Unconfirmed after its
-    // resends, the console says so and the link is lost.
+    // resends, the console says so and the link is lost. A new device
+    // password reaches texts() only with the box's acknowledge.
     void sendConfirmedCommand(Tag address, std::string_view text, int followUp);
-    // Sends the device password change; the console's copy of the password
-    // becomes `password` only once the box has confirmed it.
-    void changeDevicePassword(std::string_view password);
     // LinkLabel and the status dialog, shown.
     void showStatus(std::string_view chinese, std::string_view english);
     // Off line with no missed polls: stop polling and wait for the box to

@@ -87,13 +87,10 @@ void LinkEngine::sendWrite(const QueuedWrite& write) {
 }
 
 void LinkEngine::sendConfirmedCommand(Tag address, std::string_view text, int followUp) {
+    if (address == command::DevicePassword)
+        passwordOnConfirm_ = std::string(text);
     pendingCommand_ = PendingCommand{BuildTextCommand(address, text), followUp};
     sendPendingCommand();
-}
-
-void LinkEngine::changeDevicePassword(std::string_view password) {
-    passwordOnConfirm_ = std::string(password);
-    sendConfirmedCommand(command::DevicePassword, password, link_state::PasswordChanged);
 }
 
 void LinkEngine::sendPendingCommand() {

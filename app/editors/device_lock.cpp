@@ -84,7 +84,8 @@ void DeviceLock::changePassword() {
         return;
     // The box's acknowledgement brings "Password is changed!" and the new
     // password into the console's copy.
-    link_.changeDevicePassword(text.toStdString());
+    link_.sendConfirmedCommand(command::DevicePassword, text.toStdString(),
+                               link_state::PasswordChanged);
     newPassword_->clear();
     newPassword_->setEnabled(false);
     oldPassword_->clear();

@@ -266,6 +266,10 @@ void StoreParty(LinkEngine& engine) {
     engine.awaitAcknowledgement();
 }
 
+void ChangePassword(LinkEngine& engine) {
+    engine.sendConfirmedCommand(command::DevicePassword, "1357", link_state::PasswordChanged);
+}
+
 // Acknowledges name no request. A box slower than the resend wait answers
 // a write twice, and the second acknowledge must not confirm the next
 // write, which the box may have lost; an answer to a poll must not confirm
@@ -296,11 +300,11 @@ const ConfirmationCase ConfirmationCases[] = {
              f.dropRequest(n);
      },
      {},
-     [](LinkEngine& engine) { engine.changeDevicePassword("1357"); }},
+     ChangePassword},
     {"a password change the box gets the second time",
      [](FaultKnobs& f) { f.dropRequest(1); },
      {},
-     [](LinkEngine& engine) { engine.changeDevicePassword("1357"); }},
+     ChangePassword},
 };
 
 const std::string PasswordChanged = "密码修改成功!/Password is changed!";
