@@ -86,8 +86,26 @@ BulkTransfer::Outcome BulkTransfer::tick() {
     if (!running_)
         return Outcome::Running;
     ++ticks_;
+    ++sinceFirstSend_;
+    if (quiet()) {
+        if (quietRestarts_ > MaxQuietRestarts) {
+            running_ = false;
+            return Outcome::Failed;
+        }
+        if (--quietTicks_ > 0)
+            return Outcome::Running;
+        quietKept_ = true;
+    }
     if (replied_) {
         frameLost_ = false;
+        if (resends_ > 0 && !quietKept_) {
+            // The box took this long to answer; every copy of the request it
+            // still owes an answer to went out before that answer came.
+            quietLength_ = sinceFirstSend_ + sinceFirstSend_ / 2 + 2;
+            quietTicks_ = quietLength_;
+            quietRestarts_ = 0;
+            return Outcome::Running;
+        }
         if (step_ >= end_) {
             running_ = false;
             return Outcome::Finished;
@@ -110,19 +128,36 @@ BulkTransfer::Outcome BulkTransfer::tick() {
     return Outcome::Running;
 }
 
+void BulkTransfer::heardDuringQuiet() {
+    quietTicks_ = quietLength_;
+    ++quietRestarts_;
+}
+
 void BulkTransfer::acknowledgeReceived() {
-    if (running_ && awaited_ == Awaited::Acknowledge)
+    if (!running_)
+        return;
+    if (quiet())
+        heardDuringQuiet();
+    else if (awaited_ == Awaited::Acknowledge)
         replied_ = true;
 }
 
 void BulkTransfer::frameReceived(int page, int slot) {
     if (!running_)
         return;
+    if (quiet()) {
+        heardDuringQuiet();
+        return;
+    }
     if (awaited_ == Awaited::PageFrame && page == awaitedPage_ && slot == awaitedSlot_)
         replied_ = true;
-    // Which command-page slot answers an information read is the box's business.
-    if (awaited_ == Awaited::CommandFrame && page == PageSystem)
+    if (awaited_ == Awaited::CommandFrame && page == PageSystem && slot == awaitedSlot_)
         replied_ = true;
+}
+
+bool BulkTransfer::wantsPageFrame(int page, int slot) const {
+    return running_ && !quiet() && awaited_ == Awaited::PageFrame && page == awaitedPage_ &&
+           slot == awaitedSlot_;
 }
 
 BulkTransfer::Outcome BulkTransfer::retry() {
@@ -131,14 +166,16 @@ BulkTransfer::Outcome BulkTransfer::retry() {
         return Outcome::Failed;
     }
     const int resends = resends_ + 1;
+    const int sinceFirstSend = sinceFirstSend_;
     send();
     resends_ = resends;
+    sinceFirstSend_ = sinceFirstSend;
     return Outcome::Running;
 }
 
 std::optional<int> BulkTransfer::outstandingName(ModeList list) const {
     const int position = list == ModeList::System ? SystemNamePosition : HintNamePosition;
-    if (!running_ || step_ != position)
+    if (!running_ || step_ != position || quiet())
         return std::nullopt;
     return nameIndex_;
 }
@@ -162,6 +199,9 @@ void BulkTransfer::send() {
     replied_ = false;
     resends_ = 0;
     ticks_ = 0;
+    sinceFirstSend_ = 0;
+    quietTicks_ = 0;
+    quietKept_ = false;
     if (step_ >= end_ && upload_) {
         // A read after the last block tells when the box has taken it all.
         awaited_ = Awaited::PageFrame;
@@ -200,11 +240,13 @@ void BulkTransfer::send() {
     if (isNamePosition(step_)) {
         const Tag address =
             step_ == SystemNamePosition ? command::SystemModeName : command::HintModeName;
+        awaitedSlot_ = slotOf(address);
         const std::uint8_t payload[] = {static_cast<std::uint8_t>(nameIndex_), 0};
         sink_.sendBlockFrame(BuildBlockFrame(CommandRead, address, payload));
         return;
     }
     const int slot = InfoSlots[static_cast<std::size_t>(step_ - SystemNamePosition)];
+    awaitedSlot_ = slot;
     sink_.sendBlockFrame(BuildBlockFrame(CommandRead, makeTag(PageSystem, slot), {}));
 }
 
@@ -249,9 +291,11 @@ void LinkEngine::transferTick() {
         break;
     case BulkTransfer::Outcome::Finished:
         stopTimer(LinkTimer::Transfer);
+        commitStaging();
         enterState(link_state::Online);
         break;
     case BulkTransfer::Outcome::Failed:
+        abandonTransfer();
         // A reload or upload fails a link that was up: it is lost, not unfound.
         enterState(transferAfterOnline_ ? link_state::LinkLost : link_state::Failed);
         break;

@@ -31,6 +31,12 @@ enum class TransferKind { FullDownload, PartialDownload, FullUpload, PartialUplo
 // 21 and 32 ticks, or at once when its reply came damaged; the transfer
 // fails 68 ticks after the third resend. So a transfer either ends with
 // every reply in or fails; it never waits for ever.
+//
+// Acknowledges and name replies do not say which request they answer, so a
+// request that was sent more than once may still draw a second answer after
+// the first. Before the next request goes, the transfer waits for a quiet
+// gap longer than the box took to answer, and drops whatever arrives in it;
+// a box that will not fall quiet fails the transfer.
 class BulkTransfer {
 public:
     enum class Outcome { Running, Finished, Failed };
@@ -55,6 +61,9 @@ public:
     void acknowledgeReceived();
     void frameReceived(int page, int slot);
     void markFrameLost() { frameLost_ = true; }
+    // Whether a page frame is the one the outstanding request asked for;
+    // anything else must not reach the store.
+    bool wantsPageFrame(int page, int slot) const;
 
     // The name request whose reply is awaited, if the transfer is at that list.
     std::optional<int> outstandingName(ModeList list) const;
@@ -75,6 +84,8 @@ public:
     static constexpr int PartialEnd = 25;
     // Resends of one request before the transfer fails.
     static constexpr int MaxResends = 3;
+    // Answers a quiet gap may swallow before the transfer gives up.
+    static constexpr int MaxQuietRestarts = 8;
 
 private:
     // What answers the outstanding request.
@@ -86,6 +97,8 @@ private:
     bool wanted(int step) const;
     Outcome retry();
     void advance();
+    void heardDuringQuiet();
+    bool quiet() const { return quietTicks_ > 0; }
     int lastChunk() const;
     int firstSlot() const;
 
@@ -101,6 +114,11 @@ private:
     int nameIndex_ = 0;
     int ticks_ = 0;
     int resends_ = 0;
+    int sinceFirstSend_ = 0; // ticks since the request first went out
+    int quietLength_ = 0;
+    int quietTicks_ = 0; // left of the quiet gap; 0 when none runs
+    int quietRestarts_ = 0;
+    bool quietKept_ = false; // the gap after this request's answer is over
     Awaited awaited_ = Awaited::Nothing;
     int awaitedPage_ = 0;
     int awaitedSlot_ = 0;

@@ -62,9 +62,11 @@ void FrameDecoder::decode(Transport transport, ByteView block) {
     }
 
     const int page = frame[PageByte];
+    const bool wanted = page >= PageSystem || events_.pageFrameWanted(page, frame[SlotByte]);
     events_.frameDecoded(page, frame[SlotByte]);
     if (page < PageSystem) {
-        storePageValues(frame);
+        if (wanted)
+            storePageValues(frame);
     } else if (page == PageStatus) {
         handleStatus(frame, frameLength);
     } else {
@@ -73,7 +75,7 @@ void FrameDecoder::decode(Transport transport, ByteView block) {
 }
 
 void FrameDecoder::store(int page, int slot, std::int32_t value) {
-    store_.setValue(page, slot, value);
+    store_->setValue(page, slot, value);
     events_.valueStored(page, slot, value);
 }
 
@@ -94,7 +96,7 @@ void FrameDecoder::handleStatus(ByteView frame, std::size_t frameLength) {
     if (frame[SlotByte] != 0 || frameLength <= StatusByte)
         return;
     const int pitch = frame[StatusByte];
-    if (pitch == store_.value(PageMusic, PitchSlot))
+    if (pitch == store_->value(PageMusic, PitchSlot))
         return;
     store(PageMusic, PitchSlot, pitch);
     events_.pitchChanged(pitch);
@@ -112,20 +114,20 @@ void FrameDecoder::handleCommandReply(ByteView frame) {
         // A name nobody asked for belongs to no mode.
         if (const auto index = events_.outstandingNameRequest(list);
             index && *index >= 0 && *index < ModesPerList)
-            texts_.names(list)[static_cast<std::size_t>(*index)] = sanitisedName(payload);
+            texts_->names(list)[static_cast<std::size_t>(*index)] = sanitisedName(payload);
         return;
     }
     case slotOf(command::DevicePassword):
-        texts_.devicePassword.assign(payload.begin(), payload.end());
+        texts_->devicePassword.assign(payload.begin(), payload.end());
         return;
     case slotOf(command::SystemCode):
-        texts_.systemCode.assign(payload.begin(), payload.end());
+        texts_->systemCode.assign(payload.begin(), payload.end());
         return;
     case slotOf(command::DeviceId):
         if (payload.size() >= 4) {
-            texts_.deviceId = FormatHex(payload.first(4));
-            std::erase(texts_.deviceId, ' ');
-            events_.deviceIdReceived(texts_.deviceId);
+            texts_->deviceId = FormatHex(payload.first(4));
+            std::erase(texts_->deviceId, ' ');
+            events_.deviceIdReceived(texts_->deviceId);
         }
         return;
     case 0x0B:

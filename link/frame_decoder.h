@@ -18,6 +18,12 @@ public:
     virtual void acknowledged() = 0;
     // An intact long frame arrived, addressed to `page` and `slot`.
     virtual void frameDecoded(int page, int slot) { (void)page, (void)slot; }
+    // Whether an intact frame for parameter page `page` from `slot` answers
+    // a request; one nobody asked for is dropped whole.
+    virtual bool pageFrameWanted(int page, int slot) {
+        (void)page, (void)slot;
+        return true;
+    }
     // A reply was short or damaged; the transfer repeats its last request.
     virtual void frameLost() = 0;
     // A plain modal message, always in this wording.
@@ -45,9 +51,16 @@ inline constexpr std::string_view BadChecksumMessage = "数据包丢失数据 �
 class FrameDecoder {
 public:
     FrameDecoder(ParameterStore& store, LinkTexts& texts, DecoderEvents& events)
-        : store_(store), texts_(texts), events_(events) {}
+        : store_(&store), texts_(&texts), events_(events) {}
 
     void decode(Transport transport, ByteView block);
+
+    // Where replies go from now on: a download fills a staging image that
+    // replaces the console's only once every reply is in.
+    void receiveInto(ParameterStore& store, LinkTexts& texts) {
+        store_ = &store;
+        texts_ = &texts;
+    }
 
 private:
     void store(int page, int slot, std::int32_t value);
@@ -55,8 +68,8 @@ private:
     void handleStatus(ByteView frame, std::size_t frameLength);
     void handleCommandReply(ByteView frame);
 
-    ParameterStore& store_;
-    LinkTexts& texts_;
+    ParameterStore* store_;
+    LinkTexts* texts_;
     DecoderEvents& events_;
 };
 

@@ -18,6 +18,14 @@ void LinkEngine::DecoderHooks::pitchChanged(std::int32_t pitch) {
     engine_.host_.showStoredValue(makeTag(PageMusic, PitchSlot), pitch);
 }
 
+bool LinkEngine::DecoderHooks::pageFrameWanted(int page, int slot) {
+    if (engine_.transfer_.wantsPageFrame(page, slot))
+        return true;
+    engine_.host_.addHistoryLine("IGNORED: page " + std::to_string(page) + " from slot " +
+                                 std::to_string(slot) + ", not asked for");
+    return false;
+}
+
 void LinkEngine::StreamHooks::acknowledgeReceived() {
     engine_.boxAnswered();
 }
@@ -64,7 +72,7 @@ void LinkEngine::connect() {
     host_.setLinkButtons(LinkButtonLook::Connected);
     stopTimer(LinkTimer::Transfer);
     stopTimer(LinkTimer::Pacing);
-    transfer_.abandon();
+    abandonTransfer();
     queue_.clear();
 
     showStatusText(SearchingStatus.chinese, SearchingStatus.english);
@@ -84,7 +92,7 @@ void LinkEngine::disconnect() {
     stopTimer(LinkTimer::Search);
     stopTimer(LinkTimer::Transfer);
     stopTimer(LinkTimer::Pacing);
-    transfer_.abandon();
+    abandonTransfer();
 
     sendValueFrame(BuildValueFrame(CommandWrite, command::Connection, command::DisconnectValue));
 
@@ -111,6 +119,14 @@ void LinkEngine::streamFrame(Transport transport, ByteView frame) {
 void LinkEngine::boxAnswered() {
     answered_ = true;
     acknowledged_ = true;
+    if (unanswered_ && unanswered_->resends > 0) {
+        const int took = unanswered_->sinceFirstSend;
+        quietLength_ = took + took / 2 + 2;
+        quietTicks_ = quietLength_;
+        quietRestarts_ = 0;
+    } else if (!unanswered_ && quietTicks_ > 0) {
+        answerDuringQuiet();
+    }
     unanswered_.reset();
     silenceClockRunning_ = false;
     transfer_.acknowledgeReceived();
@@ -202,7 +218,32 @@ void LinkEngine::startTransfer(TransferKind kind, bool afterOnline) {
     transferAfterOnline_ = afterOnline;
     // Nothing the user does may change the store under a transfer.
     host_.setBusy(true);
+    const bool download =
+        kind == TransferKind::FullDownload || kind == TransferKind::PartialDownload;
+    if (download) {
+        // A download that fails part-way must leave the console's image as
+        // it was, not half the box's.
+        staging_.emplace(Staging{store_, texts_});
+        decoder_.receiveInto(staging_->store, staging_->texts);
+    }
     transfer_.start(kind, transport_);
+}
+
+void LinkEngine::abandonTransfer() {
+    transfer_.abandon();
+    staging_.reset();
+    decoder_.receiveInto(store_, texts_);
+}
+
+void LinkEngine::commitStaging() {
+    if (!staging_)
+        return;
+    const bool newDeviceId = staging_->texts.deviceId != texts_.deviceId;
+    store_ = staging_->store;
+    texts_ = std::move(staging_->texts);
+    abandonTransfer();
+    if (newDeviceId)
+        host_.setDeviceIdCaption(texts_.deviceId);
 }
 
 bool LinkEngine::enterState(int code) {
@@ -242,7 +283,8 @@ bool LinkEngine::enterState(int code) {
                       true);
         return true;
     case link_state::LinkLost: {
-        const OwnedLinkText message = LinkLostText(unsentChanges());
+        const OwnedLinkText message = LinkLostText(unsentChanges(), unconfirmedChanges());
+        showCommandFailures();
         enterOffLine(true);
         host_.showPrompt(message.chinese, message.english);
         return true;
@@ -294,7 +336,7 @@ void LinkEngine::enterModeStored(ModeList list) {
 void LinkEngine::enterOffLine(bool linkLost) {
     stopTimer(LinkTimer::Transfer);
     stopTimer(LinkTimer::Search);
-    transfer_.abandon();
+    abandonTransfer();
     forgetPendingWork();
     host_.setBusy(false);
     if (linkLost) {

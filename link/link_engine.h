@@ -102,7 +102,8 @@ public:
     // A text command the box must confirm (a mode store, a password change):
     // it leaves behind the writes already made, and `followUp` (link_state)
     // is entered only on the box's acknowledge. Unconfirmed after its
-    // resends, the console says so and the link is lost.
+    // resends, the console says so and the link is lost. A new device
+    // password reaches texts() only with the box's acknowledge.
     void sendConfirmedCommand(Tag address, std::string_view text, int followUp);
     // LinkLabel and the status dialog, shown.
     void showStatus(std::string_view chinese, std::string_view english);
@@ -134,8 +135,10 @@ public:
     bool acknowledged() const { return acknowledged_; }
     int followUp() const { return followUp_; }
     std::size_t queuedWrites() const { return queue_.size(); }
-    // Changes the box has not confirmed: queued, or sent and unanswered.
+    // Parameter changes the box never got: still queued.
     int unsentChanges() const;
+    // A change sent but not acknowledged: the box may or may not have it.
+    int unconfirmedChanges() const;
     bool timerRunning(LinkTimer timer) const { return timers_[index(timer)].running; }
     bool transferRunning() const { return transfer_.running(); }
 
@@ -153,11 +156,14 @@ private:
         void frameDecoded(int page, int slot) override {
             engine_.transfer_.frameReceived(page, slot);
         }
+        bool pageFrameWanted(int page, int slot) override;
         void frameLost() override { engine_.transfer_.markFrameLost(); }
         void showMessage(std::string_view text) override { engine_.host_.showMessage(text); }
         void pitchChanged(std::int32_t pitch) override;
         void deviceIdReceived(std::string_view id) override {
-            engine_.host_.setDeviceIdCaption(id);
+            // A download shows what it read once it has read everything.
+            if (!engine_.staging_)
+                engine_.host_.setDeviceIdCaption(id);
         }
         std::optional<int> outstandingNameRequest(ModeList list) const override {
             return engine_.transfer_.outstandingName(list);
@@ -202,11 +208,18 @@ private:
         int waitTicks = 0;
         int ticks = 0;
         int resends = 0;
+        int sinceFirstSend = 0;
     };
     // A confirmed command waiting for the writes made before it.
     struct PendingCommand {
         Bytes frame;
         int followUp = 0;
+    };
+
+    // What a download has received so far.
+    struct Staging {
+        ParameterStore store;
+        LinkTexts texts;
     };
 
     static constexpr std::size_t index(LinkTimer timer) { return static_cast<std::size_t>(timer); }
@@ -220,6 +233,8 @@ private:
     void stopTimer(LinkTimer timer);
     void timersForTransfer();
     void startTransfer(TransferKind kind, bool afterOnline);
+    void abandonTransfer();
+    void commitStaging();
     void showDialog(bool visible);
     void showStatusText(std::string_view chinese, std::string_view english);
     void enterOnline();
@@ -235,6 +250,8 @@ private:
     void sendAwaited(Bytes frame, int followUp, Sent kind);
     bool resendUnanswered();
     void startSilenceClock();
+    void answerDuringQuiet();
+    void showCommandFailures();
     // Follow-ups, the pending command and the unanswered write die with the link.
     void forgetPendingWork();
 
@@ -265,6 +282,7 @@ private:
     StreamFramer serialFramer_{serialHooks_};
     StreamFramer tcpFramer_{tcpHooks_};
     BulkTransfer transfer_{store_, sink_};
+    std::optional<Staging> staging_;
     WriteQueue queue_;
     std::array<TimerState, 3> timers_{};
 
@@ -281,6 +299,13 @@ private:
     std::optional<PendingCommand> pendingCommand_;
     bool silenceClockRunning_ = false;
     int silentTicks_ = 0;
+    // After an acknowledge to a write sent more than once, nothing goes out
+    // until the box has been quiet this long, so that an acknowledge it still
+    // owes is not taken for the next write's.
+    int quietLength_ = 0;
+    int quietTicks_ = 0;
+    int quietRestarts_ = 0;
+    std::optional<std::string> passwordOnConfirm_;
     bool transferAfterOnline_ = false;
     bool tcpRequestWaiting_ = false;
     bool tcpStageStarted_ = false;

@@ -331,6 +331,162 @@ TEST(BulkTransfer, AnUploadThatFailsLosesTheLink) {
     EXPECT_FALSE(rig.engine.online());
 }
 
+struct StagingCase {
+    const char* name;
+    int state;    // the download, entered once the link is up (0: the first download)
+    int answered; // requests answered before the box falls silent; -1: never
+};
+
+// The box changes under the console (a front panel, another console) and
+// the next download is cut off part-way: values, names and information
+// already received must not leak into the console's image.
+const StagingCase StagingCases[] = {
+    {"first download, cut in the page reads", 0, 12},
+    {"first download, cut in the system names", 0, 30},
+    {"first download, cut in the last information read", 0, 65},
+    {"reload, cut in the page reads", link_state::Loading, 5},
+    {"reload, cut in the hint names", link_state::Loading, 50},
+    {"hint reload, cut after one page", link_state::LoadingHintPages, 1},
+    {"reload, complete", link_state::Loading, -1},
+    {"hint reload, complete", link_state::LoadingHintPages, -1},
+};
+
+TEST(BulkTransfer, ADownloadReachesTheConsoleOnlyWhenComplete) {
+    for (const StagingCase& c : StagingCases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        BoxSimulator& box = rig.boxOn(Transport::Serial);
+        if (c.state == 0) {
+            rig.searchUntilLinking();
+        } else {
+            rig.linkUp();
+            ASSERT_TRUE(rig.engine.online());
+        }
+        // What the box holds now differs from the console in every part a
+        // download reads.
+        for (int page = 0; page <= PageVolume; ++page)
+            box.store().setValue(page, 1, box.store().value(page, 1) + 7);
+        box.store().setValue(PageSystem, 0x15, 4242);
+        ParameterStore live = box.store();
+        box.modes().store(ModeList::System, 3, live, "CHANGED");
+        box.modes().store(ModeList::Hint, 0, live, "HINT CHANGED");
+        box.setDevicePassword("9753");
+        const ParameterStore before = rig.store;
+        const LinkTexts textsBefore = rig.engine.texts();
+        const std::string captionBefore = rig.host.deviceId;
+        if (c.state != 0)
+            rig.engine.enterState(c.state);
+        box.clearReceivedFrames();
+        if (c.state != 0)
+            rig.pump();
+
+        for (int t = 0; t < 200 && c.answered >= 0 &&
+                        static_cast<int>(transferRequests(box).size()) < c.answered;
+             ++t) {
+            rig.engine.transferTick();
+            rig.pump();
+        }
+        if (c.answered >= 0)
+            box.faults().setSilent(true);
+        rig.runTransfer();
+
+        const LinkTexts& texts = rig.engine.texts();
+        if (c.answered >= 0) {
+            EXPECT_FALSE(rig.engine.online());
+            EXPECT_TRUE(rig.store == before);
+            EXPECT_EQ(texts.systemModeNames, textsBefore.systemModeNames);
+            EXPECT_EQ(texts.hintModeNames, textsBefore.hintModeNames);
+            EXPECT_EQ(texts.devicePassword, textsBefore.devicePassword);
+            EXPECT_EQ(texts.deviceId, textsBefore.deviceId);
+            EXPECT_EQ(rig.host.deviceId, captionBefore);
+        } else {
+            ASSERT_TRUE(rig.engine.online());
+            const int first = c.state == link_state::LoadingHintPages ? PageHint : 0;
+            const int last = c.state == link_state::LoadingHintPages ? PageHint + 2 : PageVolume;
+            for (int page = first; page <= last; ++page)
+                EXPECT_EQ(rig.store.value(page, 1), box.store().value(page, 1)) << page;
+            if (c.state == link_state::Loading) {
+                EXPECT_EQ(rig.store.value(PageSystem, 0x15), 4242);
+                EXPECT_EQ(texts.systemModeNames[3], "CHANGED");
+                EXPECT_EQ(texts.hintModeNames[0], "HINT CHANGED");
+                EXPECT_EQ(texts.devicePassword, "9753");
+            }
+        }
+    }
+}
+
+struct SlowBoxCase {
+    const char* name;
+    Transport transport;
+    bool upload;
+    std::function<void(FaultKnobs&)> fault;
+};
+
+// Replies later than the resend wait (11 ticks), lost requests and frames
+// for a page nobody asked for: a transfer ends with the console's image
+// equal to the box (or fails, though none of these needs to). Never a shifted name, never a value
+// filed under the wrong page, never an upload block taken as delivered when the box lost it.
+const SlowBoxCase SlowBoxCases[] = {
+    {"download, replies 15 ticks late", Transport::Serial, false,
+     [](FaultKnobs& f) { f.setReplyDelay(15); }},
+    {"download, replies 30 ticks late", Transport::Tcp, false,
+     [](FaultKnobs& f) { f.setReplyDelay(30); }},
+    {"download, replies 15 ticks late and every 7th request lost", Transport::Serial, false,
+     [](FaultKnobs& f) {
+         f.setReplyDelay(15);
+         f.dropRequestEvery(7);
+     }},
+    {"download, every 3rd page frame labelled as the page before", Transport::Serial, false,
+     [](FaultKnobs& f) { f.wrongPageEvery(3); }},
+    {"download over USB, every 3rd page frame labelled as the page before", Transport::Usb, false,
+     [](FaultKnobs& f) { f.wrongPageEvery(3); }},
+    {"download, every reply twice and 12 ticks late", Transport::Tcp, false,
+     [](FaultKnobs& f) {
+         f.duplicateEvery(1);
+         f.setReplyDelay(12);
+     }},
+    {"upload, acknowledges 15 ticks late and one block lost", Transport::Serial, true,
+     [](FaultKnobs& f) {
+         f.setReplyDelay(15);
+         f.dropRequest(9);
+     }},
+    {"upload, acknowledges 25 ticks late and every 5th block lost", Transport::Tcp, true,
+     [](FaultKnobs& f) {
+         f.setReplyDelay(25);
+         f.dropRequestEvery(5);
+     }},
+};
+
+TEST(BulkTransfer, LateLostOrStrayRepliesEndExactOrFail) {
+    for (const SlowBoxCase& c : SlowBoxCases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        BoxSimulator& box = rig.boxOn(c.transport);
+        if (c.upload) {
+            rig.linkUp();
+            ASSERT_TRUE(rig.engine.online());
+            // A preset file was loaded: every page differs from the box.
+            for (int page = 0; page <= PageVolume; ++page)
+                rig.store.setValue(page, 2, box.store().value(page, 2) + 1);
+            c.fault(box.faults());
+            rig.engine.enterState(link_state::UploadAll);
+        } else {
+            rig.searchUntilLinking();
+            c.fault(box.faults());
+        }
+        rig.runTransfer(20000);
+        box.releaseHeld();
+        rig.pump();
+
+        ASSERT_FALSE(rig.engine.timerRunning(LinkTimer::Transfer));
+        // Each of these leaves the transfer enough time and tries to end
+        // exact; failing would be safe, but it is not what happens.
+        ASSERT_TRUE(rig.engine.online());
+        EXPECT_EQ(test::ImageDifferences(rig.store, rig.engine.texts(), box),
+                  std::vector<std::string>{});
+    }
+}
+
 TEST(BulkTransfer, ProgressRoundsHalvesToEven) {
     struct Case {
         int step, end, percent;

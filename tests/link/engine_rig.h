@@ -233,6 +233,30 @@ inline HidDeviceInfo BoxDevice(std::string id, std::string serial = "") {
     return {std::move(id), 0x1984, 0x0419, "KDSP", std::move(serial), 65};
 }
 
+// Where the console's image of the box differs from the box: parameter
+// pages, both mode-name lists and the device password. Empty when equal.
+inline std::vector<std::string> ImageDifferences(const ParameterStore& store,
+                                                 const LinkTexts& texts, const BoxSimulator& box) {
+    std::vector<std::string> differences;
+    for (int page = 0; page <= PageVolume; ++page)
+        for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)]; ++slot)
+            if (store.value(page, slot) != box.store().value(page, slot))
+                differences.push_back("page " + std::to_string(page) + " slot " +
+                                      std::to_string(slot));
+    for (const ModeList list : {ModeList::System, ModeList::Hint})
+        for (int k = 0; k < ModesPerList; ++k) {
+            const auto& names =
+                list == ModeList::System ? texts.systemModeNames : texts.hintModeNames;
+            if (names[static_cast<std::size_t>(k)] != box.modes().name(list, k))
+                differences.push_back(std::string(list == ModeList::System ? "system" : "hint") +
+                                      " name " + std::to_string(k) + " \"" +
+                                      names[static_cast<std::size_t>(k)] + "\"");
+        }
+    if (texts.devicePassword != box.devicePassword())
+        differences.push_back("password " + texts.devicePassword);
+    return differences;
+}
+
 // The engine wired to fakes and simulated boxes. Nothing moves by itself:
 // a test calls the ticks, and pump() hands what the boxes sent to the
 // engine the way the transports would.
@@ -321,10 +345,13 @@ struct Rig {
         }
     }
     // Transfer ticks until the transfer timer stops; returns how many ran.
+    // Each is also a tick of the boxes' reply delays.
     int runTransfer(int limit = 1000) {
         int ticks = 0;
         while (engine.timerRunning(LinkTimer::Transfer) && ticks < limit) {
             engine.transferTick();
+            for (auto& box : boxes)
+                box->tick();
             pump();
             ++ticks;
         }

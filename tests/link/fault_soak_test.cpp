@@ -180,7 +180,7 @@ private:
     // Long enough for any transfer to end or fail and any write to be
     // confirmed or given up.
     void settle() {
-        for (int second = 0; second < 60 && !settled(); ++second)
+        for (int second = 0; second < 300 && !settled(); ++second)
             advance(1000);
     }
 
