@@ -58,10 +58,15 @@ void BulkTransfer::start(TransferKind kind, Transport transport) {
 }
 
 bool BulkTransfer::chooseOnlyPages(const std::vector<int>& pages) {
-    wanted_.assign(LastPagePosition + 1, false);
-    for (int page : pages)
+    wanted_.assign(FullEnd + 1, false);
+    for (int page : pages) {
         if (page >= 0 && page <= LastPagePosition)
             wanted_[static_cast<std::size_t>(page)] = true;
+        // The command page is what the information reads store.
+        if (page == PageSystem)
+            for (int position = SystemNamePosition + 1; position <= FullEnd; ++position)
+                wanted_[static_cast<std::size_t>(position)] = position != HintNamePosition;
+    }
     const auto first = std::ranges::find(wanted_, true);
     if (first == wanted_.end()) {
         // Nothing to read: done on the first tick.

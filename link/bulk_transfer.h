@@ -46,8 +46,9 @@ public:
     // Sends the first request at once, its clock started.
     void start(TransferKind kind, Transport transport);
     // The next transfer, when it is a full download, reads only these
-    // parameter pages (0..25), in order, and no names or information; with
-    // none it finishes on its first tick. Unset: everything, as always.
+    // pages, in order: parameter pages 0..25, and for the command page (30)
+    // the information reads, never the mode names. With none it finishes on
+    // its first tick. Unset: everything, as always.
     void readOnlyPages(const std::optional<std::vector<int>>& pages) { onlyPages_ = pages; }
     // One transfer timer tick. Finished and Failed end the transfer.
     Outcome tick();

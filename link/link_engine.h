@@ -113,8 +113,8 @@ public:
 
     // Applies from the next connect command on.
     void setSearchOptions(const SearchOptions& options) { search_ = options; }
-    // The parameter pages the download after a handshake reads, and nothing
-    // else (no names, no information); every page and text when unset. A
+    // The pages the download after a handshake reads, and nothing else
+    // (BulkTransfer::readOnlyPages); every page and text when unset. A
     // reload after a recall always reads everything.
     void setLinkUpPages(std::optional<std::vector<int>> pages) { linkUpPages_ = std::move(pages); }
 

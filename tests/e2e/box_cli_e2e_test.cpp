@@ -267,8 +267,8 @@ TEST(BoxCli, RecallFollowsTheBoxsReload) {
     const auto run = runKdsp({"box", "--serial", box.ptyPath(), "recall", "system", "3"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "recalled system mode 3 Banquet\n");
-    const auto get = runKdsp({"box", "--serial", box.ptyPath(), "get", "0:12"});
-    EXPECT_EQ(get.out, "122\n") << "system mode 3 carries its own band gain";
+    const auto get = runKdsp({"box", "--serial", box.ptyPath(), "get", "0:12", "30:2"});
+    EXPECT_EQ(get.out, "122\n2\n") << "system mode 3 carries its own band gain and is current";
 }
 
 TEST(BoxCli, BackupThenRestoreGivesBackTheBoxsValues) {

@@ -108,6 +108,23 @@ TEST(SearchOptions, TheLinkUpDownloadReadsOnlyTheChosenPages) {
     EXPECT_TRUE(contains(Describe(box.receivedFrames()), "hint name 15"));
 }
 
+// The command page stands for the information reads, never the names.
+TEST(SearchOptions, TheCommandPageIsTheInformationReads) {
+    Rig rig;
+    BoxSimulator& box = rig.boxOn(Transport::Tcp);
+    rig.engine.setLinkUpPages(std::vector<int>{PageSystem});
+    rig.searchUntilLinking();
+    rig.runTransfer();
+    ASSERT_TRUE(rig.engine.online());
+    std::vector<std::string> reads;
+    for (const Bytes& frame : box.receivedFrames())
+        if (Describe(frame) != "connect")
+            reads.push_back(Describe(frame));
+    EXPECT_EQ(reads, (std::vector<std::string>{"read 1E01", "read 1E02", "read 1E03", "read 1E04",
+                                               "read 1E05", "read 1E15", "read 1E21", "read 1E22",
+                                               "read 1E14"}));
+}
+
 TEST(SearchOptions, NoPagesGoesOnlineWithoutReading) {
     Rig rig;
     BoxSimulator& box = rig.boxOn(Transport::Tcp);
