@@ -1,5 +1,6 @@
 #include "cli/box_command.h"
 
+#include "cli/backup_folder.h"
 #include "cli/box_config.h"
 #include "cli/box_session.h"
 #include "cli/json_output.h"
@@ -458,6 +459,14 @@ int RunBoxCommand(Args args, Streams io) {
         }
     }
 
+    if (action.kind == Action::Kind::Backup) {
+        const auto folder = action.file.parent_path().empty() ? std::filesystem::path(".")
+                                                              : action.file.parent_path();
+        if (const auto why = UnwritableFolder(folder, false)) {
+            io.err << "kdsp: box: cannot write " << action.file.string() << ": " << *why << '\n';
+            return ExitFailed;
+        }
+    }
     if (action.dryRun) {
         for (const std::string& line : action.sent)
             io.out << line << '\n';

@@ -1,3 +1,4 @@
+#include "cli/backup_folder.h"
 #include "cli/box_command.h"
 #include "cli/fleet_run.h"
 #include "cli/json_output.h"
@@ -7,7 +8,6 @@
 #include "presets/preset_file_io.h"
 
 #include <QCoreApplication>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -25,22 +25,6 @@ constexpr const char* FleetUsage = "fleet takes HOSTS ACTION [--json]: status, b
 // As diff's: all equal or done, some differ, some failed (or nothing ran).
 constexpr int ExitSomeDiffer = 1;
 constexpr int ExitSomeFailed = 2;
-
-// A folder the backups cannot go to is found out before any download: made
-// if missing, then a file is created in it and removed. The reason, or
-// nothing when it takes files.
-std::optional<std::string> unwritableFolder(const std::filesystem::path& folder) {
-    std::error_code failed;
-    std::filesystem::create_directories(folder, failed);
-    if (failed)
-        return failed.message();
-    if (!std::filesystem::is_directory(folder, failed))
-        return "not a folder";
-    QTemporaryFile probe(QString::fromStdString((folder / ".kdsp-probe-XXXXXX").string()));
-    if (!probe.open())
-        return probe.errorString().toStdString();
-    return std::nullopt;
-}
 
 // A hosts file lists a venue, not megabytes.
 constexpr std::size_t MaxHostsFileSize = 1 << 20;
@@ -116,7 +100,7 @@ std::optional<int> parseAction(Args args, FleetAction& action, Streams io) {
     } else if (verb == "backup" && args.size() == 2) {
         action.kind = FleetAction::Kind::Backup;
         action.folder = args[1];
-        if (const auto why = unwritableFolder(action.folder)) {
+        if (const auto why = UnwritableFolder(action.folder, true)) {
             io.err << "kdsp: fleet: cannot write backups to " << args[1] << ": " << *why << '\n';
             return ExitSomeFailed;
         }

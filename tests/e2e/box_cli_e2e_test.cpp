@@ -303,6 +303,17 @@ TEST(BoxCli, StoreNamesAModeOnTheBox) {
     EXPECT_TRUE(runKdsp(QStringList(link) << "modes").out.contains("hint mode 5   Late show\n"));
 }
 
+TEST(BoxCli, BackupChecksTheFolderBeforeLinking) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("no/such/folder/room.Nddt");
+    const auto run = runKdsp({"box", "--tcp", box.tcpEndpoint(), "backup", file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kdsp: box: cannot write " + file + ": no such folder\n");
+    EXPECT_TRUE(box.loggedFrames().isEmpty());
+}
+
 TEST(BoxCli, RestoreRefusesADamagedFileBeforeLinking) {
     QTemporaryDir dir;
     QFile damaged(dir.filePath("bad.Nddt"));
