@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -42,6 +43,10 @@ const Case Cases[] = {
     {"kdsp box --tcp 127.0.0.1:8899 restore no", "kdsp box --tcp 127.0.0.1:8899 restore no", {}},
     {"kdsp diff tcp:127.0.0.1:8899 eve", "kdsp diff tcp:127.0.0.1:8899 evening.Nddt", {}},
     {"kdsp fleet venue.h", "kdsp fleet venue.hosts", {}},
+    // Box names from the config file.
+    {"kdsp box --box ki", "kdsp box --box kitchen", {}},
+    {"kdsp box --box ro", "kdsp box --box room1", {}},
+    {"kdsp diff evening.Nddt ki", "kdsp diff evening.Nddt kitchen", {}},
     // Parameter names where names go; values are left alone.
     {"kdsp box --tcp 127.0.0.1:8899 get music.left.eq.1.sh",
      "kdsp box --tcp 127.0.0.1:8899 get music.left.eq.1.shelf_q",
@@ -139,6 +144,10 @@ int main(int argc, char** argv) {
         return 2;
     for (const char* name : {"evening.Nddt", "notes.txt", "venue.hosts"})
         std::ofstream(std::string(folder) + "/" + name) << "\n";
+    const std::string configFolder = std::string(folder) + "/kdsp";
+    mkdir(configFolder.c_str(), 0700);
+    std::ofstream(configFolder + "/config.toml")
+        << "box = \"room1\"\n[boxes]\nkitchen = \"usb\"\n\"room1\" = \"tcp:127.0.0.1:8899\"\n";
 
     char completion[PATH_MAX], kdspDir[PATH_MAX];
     if (realpath(argv[1], completion) == nullptr || realpath(argv[2], kdspDir) == nullptr) {
@@ -182,8 +191,9 @@ int main(int argc, char** argv) {
             }
         }
     }
-    for (const char* name : {"evening.Nddt", "notes.txt", "venue.hosts"})
+    for (const char* name : {"evening.Nddt", "notes.txt", "venue.hosts", "kdsp/config.toml"})
         std::remove((std::string(folder) + "/" + name).c_str());
+    rmdir(configFolder.c_str());
     rmdir(folder);
     if (failures)
         return 1;
