@@ -159,6 +159,8 @@ private:
         StreamHooks(LinkEngine& engine, Transport transport)
             : engine_(engine), transport_(transport) {}
         void frameReceived(ByteView frame) override { engine_.streamFrame(transport_, frame); }
+        // As the decoder would judge it, without reading it again.
+        void frameDamaged(ByteView) override { engine_.transfer_.markFrameLost(); }
         void acknowledgeReceived() override;
 
     private:
