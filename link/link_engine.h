@@ -69,6 +69,10 @@ public:
     void tcpReceived(ByteView bytes);
     // The TCP connection is up: a search waiting for it sends its request.
     void tcpConnected();
+    // The serial port or the TCP connection went away under the link (the
+    // transports report it themselves). A link in use over it is lost at
+    // once, and the port is closed; a search just hears no answer there.
+    void transportHungUp(Transport transport);
     // A device arrived or left: rescan, and start or leave the link.
     void hidDevicesChanged();
     // One input report, without its report ID byte. Only the selected box is heard.

@@ -3,6 +3,7 @@
 #include "link/frame_codec.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     virtual bool isOpen() const = 0;
     // Writes the whole block; false on a write error.
     virtual bool write(ByteView bytes) = 0;
+    // `handler` runs when the open port goes away under the console (the
+    // device unplugged, the other end of a pseudo-terminal closed).
+    virtual void onHangUp(std::function<void()> handler) { (void)handler; }
 };
 
 // A non-blocking TCP client. Connection errors are silent: the search simply
@@ -36,6 +40,9 @@ public:
     virtual void send(ByteView bytes) = 0;
     // The connection is up (the host then calls LinkEngine::tcpConnected).
     virtual bool isConnected() const = 0;
+    // `handler` runs when the box closes a connection that was up; never
+    // for close() or start().
+    virtual void onHangUp(std::function<void()> handler) { (void)handler; }
 };
 
 // One HID device as enumeration sees it.

@@ -20,11 +20,14 @@ public:
     void close() override;
     void send(ByteView bytes) override;
     bool isConnected() const override;
+    void onHangUp(std::function<void()> handler) override { onHangUp_ = std::move(handler); }
 
 private:
     QTcpSocket socket_;
     ReceiveHandler onReceived_;
     ConnectedHandler onConnected_;
+    std::function<void()> onHangUp_;
+    bool closing_ = false; // our own close, not the box's
 };
 
 } // namespace kdsp

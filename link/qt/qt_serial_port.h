@@ -20,13 +20,17 @@ public:
     void close() override;
     bool isOpen() const override { return port_.isOpen(); }
     bool write(ByteView bytes) override;
+    void onHangUp(std::function<void()> handler) override { onHangUp_ = std::move(handler); }
 
     // The serial ports the system reports, by name.
     static QStringList availablePortNames();
 
 private:
     QSerialPort port_;
+    void hangUp();
+
     ReceiveHandler onReceived_;
+    std::function<void()> onHangUp_;
 };
 
 } // namespace kdsp
