@@ -57,6 +57,9 @@ std::string usbText(bool deviceSeen) {
 
 std::string LinkFailureText(const LinkFailure& failure) {
     const BoxConnection& box = failure.box;
+    if (failure.answered && !failure.error.text.empty())
+        return BoxAddressText(box) + ": the link was lost (" + failure.error.text +
+               "); check the cable or network and try again";
     if (failure.answered)
         return BoxAddressText(box) + ": the box answered, then fell silent; check the cable or "
                                      "network and try again";

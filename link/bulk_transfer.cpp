@@ -46,6 +46,7 @@ void BulkTransfer::start(TransferKind kind, Transport transport) {
     end_ = partial ? PartialEnd : (kind == TransferKind::FullUpload ? FullUploadEnd : FullEnd);
     chunk_ = 0;
     nameIndex_ = 0;
+    slowestReply_ = 0;
     // A damaged frame seen before this transfer began says nothing about it.
     frameLost_ = false;
     running_ = true;
@@ -103,7 +104,12 @@ BulkTransfer::Outcome BulkTransfer::tick() {
     }
     if (replied_) {
         frameLost_ = false;
+        // Unsent again, the request's own time is the box's; after a resend
+        // it is known only once a second answer shows up in the quiet gap.
+        if (resends_ == 0)
+            slowestReply_ = std::max(slowestReply_, sinceFirstSend_);
         if (resends_ > 0 && !quietKept_) {
+            answeredAfter_ = sinceFirstSend_;
             // The box took this long to answer; every copy of the request it
             // still owes an answer to went out before that answer came.
             quietLength_ = sinceFirstSend_ + sinceFirstSend_ / 2 + 2;
@@ -128,7 +134,11 @@ BulkTransfer::Outcome BulkTransfer::tick() {
         frameLost_ = false;
         return retry();
     }
-    if (ticks_ >= WaitTicks[static_cast<std::size_t>(resends_)])
+    // A box known to be slow gets the time it needs before a request goes
+    // again: each early resend costs a second answer and a quiet gap.
+    const int wait = std::max(WaitTicks[static_cast<std::size_t>(resends_)],
+                              slowestReply_ + slowestReply_ / 2 + 1);
+    if (ticks_ >= wait)
         return retry();
     return Outcome::Running;
 }
@@ -136,6 +146,9 @@ BulkTransfer::Outcome BulkTransfer::tick() {
 void BulkTransfer::heardDuringQuiet() {
     quietTicks_ = quietLength_;
     ++quietRestarts_;
+    // Both the request and its resend were answered: the first answer
+    // was to the request itself.
+    slowestReply_ = std::max(slowestReply_, answeredAfter_);
 }
 
 void BulkTransfer::acknowledgeReceived() {

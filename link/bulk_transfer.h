@@ -36,7 +36,8 @@ enum class TransferKind { FullDownload, PartialDownload, FullUpload, PartialUplo
 // request that was sent more than once may still draw a second answer after
 // the first. Before the next request goes, the transfer waits for a quiet
 // gap longer than the box took to answer, and drops whatever arrives in it;
-// a box that will not fall quiet fails the transfer.
+// a box that will not fall quiet fails the transfer. A box that has shown
+// itself slow is given that long (and half again) before a resend.
 class BulkTransfer {
 public:
     enum class Outcome { Running, Finished, Failed };
@@ -116,6 +117,9 @@ private:
     int ticks_ = 0;
     int resends_ = 0;
     int sinceFirstSend_ = 0; // ticks since the request first went out
+    int slowestReply_ = 0;   // the longest the box took to answer a request of this transfer
+    int answeredAfter_ =
+        0; // ticks from the first send to the answer, for the request in its quiet gap
     int quietLength_ = 0;
     int quietTicks_ = 0; // left of the quiet gap; 0 when none runs
     int quietRestarts_ = 0;

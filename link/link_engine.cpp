@@ -12,7 +12,10 @@ constexpr int PitchSlot = 3;
 
 LinkEngine::LinkEngine(ParameterStore& store, LinkHost& host, SerialPort& serial, ClientSocket& tcp,
                        HidService& hid)
-    : store_(store), host_(host), serial_(serial), tcp_(tcp), hid_(hid) {}
+    : store_(store), host_(host), serial_(serial), tcp_(tcp), hid_(hid) {
+    serial_.onHangUp([this] { transportHungUp(Transport::Serial); });
+    tcp_.onHangUp([this] { transportHungUp(Transport::Tcp); });
+}
 
 void LinkEngine::DecoderHooks::pitchChanged(std::int32_t pitch) {
     engine_.host_.showStoredValue(makeTag(PageMusic, PitchSlot), pitch);
@@ -114,6 +117,27 @@ void LinkEngine::tcpReceived(ByteView bytes) {
 
 void LinkEngine::streamFrame(Transport transport, ByteView frame) {
     decoder_.decode(transport, frame);
+}
+
+void LinkEngine::transportHungUp(Transport transport) {
+    if (transport == Transport::Serial) {
+        host_.addHistoryLine("HANG-UP: serial port " + serialPortName_);
+        serial_.close();
+    } else {
+        host_.addHistoryLine("HANG-UP: TCP connection closed by the box");
+        tcp_.close();
+    }
+    const bool inUse =
+        transport == transport_ && !timerRunning(LinkTimer::Search) &&
+        (online_ || transfer_.running() || followUp_ != 0 || unanswered_ || pendingCommand_);
+    if (!inUse)
+        return;
+    if (transfer_.running() && !transferAfterOnline_) {
+        enterState(link_state::Failed);
+        return;
+    }
+    stopTimer(LinkTimer::Pacing);
+    enterState(link_state::LinkLost);
 }
 
 void LinkEngine::boxAnswered() {

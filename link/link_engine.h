@@ -81,6 +81,10 @@ public:
     void tcpReceived(ByteView bytes);
     // The TCP connection is up: a search waiting for it sends its request.
     void tcpConnected();
+    // The serial port or the TCP connection went away under the link (the
+    // transports report it themselves). A link in use over it is lost at
+    // once, and the port is closed; a search just hears no answer there.
+    void transportHungUp(Transport transport);
     // A device arrived or left: rescan, and start or leave the link.
     void hidDevicesChanged();
     // One input report, without its report ID byte. Only the selected box is heard.
@@ -178,6 +182,8 @@ private:
         StreamHooks(LinkEngine& engine, Transport transport)
             : engine_(engine), transport_(transport) {}
         void frameReceived(ByteView frame) override { engine_.streamFrame(transport_, frame); }
+        // As the decoder would judge it, without reading it again.
+        void frameDamaged(ByteView) override { engine_.transfer_.markFrameLost(); }
         void acknowledgeReceived() override;
 
     private:

@@ -3,6 +3,7 @@
 #include "link/frame_codec.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     virtual bool write(ByteView bytes) = 0;
     // Why the last open failed; None after one that worked.
     virtual TransportError lastError() const { return {}; }
+    // `handler` runs when the open port goes away under the console (the
+    // device unplugged, the other end of a pseudo-terminal closed).
+    virtual void onHangUp(std::function<void()> handler) { (void)handler; }
 };
 
 // A non-blocking TCP client. Connection errors are silent: the search simply
@@ -56,6 +60,9 @@ public:
     // The last error since start(), kept for the user; the link itself
     // still learns of it only through the box's silence.
     virtual TransportError lastError() const { return {}; }
+    // `handler` runs when the box closes a connection that was up; never
+    // for close() or start().
+    virtual void onHangUp(std::function<void()> handler) { (void)handler; }
 };
 
 // One HID device as enumeration sees it.

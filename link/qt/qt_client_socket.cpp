@@ -23,6 +23,10 @@ QtClientSocket::QtClientSocket(ReceiveHandler onReceived, ConnectedHandler onCon
             onReceived_({reinterpret_cast<const std::uint8_t*>(data.constData()),
                          static_cast<std::size_t>(data.size())});
     });
+    QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
+        if (!closing_ && onHangUp_)
+            onHangUp_();
+    });
 }
 
 void QtClientSocket::start(const std::string& host, std::uint16_t port) {
@@ -32,7 +36,9 @@ void QtClientSocket::start(const std::string& host, std::uint16_t port) {
 }
 
 void QtClientSocket::close() {
+    closing_ = true;
     socket_.abort();
+    closing_ = false;
 }
 
 bool QtClientSocket::isConnected() const {

@@ -142,6 +142,8 @@ TEST(LinkFailure, SaysWhatFailedAndWhatToDo) {
          "the box on USB did not answer; if its device cannot be "
          "opened, install the udev rule 70-kdsp.rules"},
         {{box("tcp:127.0.0.1:1"), {}, true}, "tcp:127.0.0.1:1: the box answered, then fell silent"},
+        {{box("tcp:127.0.0.1:1"), {E::Other, "The remote host closed the connection"}, true},
+         "tcp:127.0.0.1:1: the link was lost (The remote host closed the connection)"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(LinkFailureText(c.failure).starts_with(c.text)) << LinkFailureText(c.failure);

@@ -6,6 +6,7 @@
 #include "sim/box_simulator.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -141,6 +142,13 @@ struct FakeSerialPort : SerialPort {
     }
     void close() override { openName.clear(); }
     bool isOpen() const override { return !openName.empty(); }
+    void onHangUp(std::function<void()> handler) override { hungUp_ = std::move(handler); }
+    // The other end went away, as the transport would report it.
+    void hangUp() {
+        trace_.push_back("hang-up " + openName);
+        openName.clear();
+        hungUp_();
+    }
     bool write(ByteView bytes) override {
         if (failWrites)
             return false;
@@ -152,6 +160,7 @@ struct FakeSerialPort : SerialPort {
 
 private:
     std::vector<std::string>& trace_;
+    std::function<void()> hungUp_;
 };
 
 // A TCP client that reaches `box` when started on 127.0.0.1:8899.
@@ -181,9 +190,17 @@ struct FakeSocket : ClientSocket {
             box->receive(bytes);
     }
     bool isConnected() const override { return connected; }
+    void onHangUp(std::function<void()> handler) override { hungUp_ = std::move(handler); }
+    // The box closed the connection.
+    void hangUp() {
+        trace_.push_back("tcp hang-up");
+        connected = false;
+        hungUp_();
+    }
 
 private:
     std::vector<std::string>& trace_;
+    std::function<void()> hungUp_;
 };
 
 // HID devices, each optionally a simulated box in USB mode.
