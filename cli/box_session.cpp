@@ -56,6 +56,10 @@ BoxSession::BoxSession(const BoxConnection& connection, std::ostream& progress)
 }
 
 BoxSession::~BoxSession() {
+    // Closed first: a connection going away calls the engine back, which
+    // must not happen while it goes.
+    tcp_->close();
+    serial_->close();
     // The engine talks to the transports and timers while it goes.
     engine_.reset();
 }
