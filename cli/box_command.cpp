@@ -1,17 +1,26 @@
 #include "cli/box_command.h"
 
+#include "cli/backup_folder.h"
+#include "cli/box_config.h"
 #include "cli/box_session.h"
 #include "cli/json_output.h"
 #include "cli/named_values.h"
 #include "cli/preset_file_kind.h"
 #include "cli/readable_files.h"
+#include "link/hid_scan.h"
 #include "link/host_port.h"
+#include "link/qt/hid_api.h"
 #include "model/page_catalogue.h"
 #include "presets/preset_file_io.h"
-#include "presets/preset_messages.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <ostream>
+#include <sstream>
 
 namespace kdsp::cli {
 
@@ -20,36 +29,53 @@ namespace {
 constexpr int SystemModeSlot = 2;
 constexpr int HintModeSlot = 34;
 
+constexpr const char* ConnectionUsage =
+    "box takes --tcp HOST:PORT, --serial DEVICE, --usb or --box NAME|ADDRESS before its action "
+    "(or none: KDSP_BOX, the config file, else a search)";
+
+// The box named by the first words of `args`, taken off them; without one
+// the default box. False, with the exit status, when it cannot be told.
 bool parseConnection(Args& args, BoxConnection& connection, Streams io, int& status) {
-    if (args.empty()) {
-        status = BadUsage(io, "box needs --tcp HOST:PORT, --serial DEVICE or --usb");
+    const auto bad = [&](const std::string& message) {
+        status = BadUsage(io, message);
         return false;
-    }
-    const std::string option = args[0];
+    };
+    const std::string option = args.empty() ? "" : args[0];
     if (option == "--usb") {
         connection.kind = BoxConnection::Kind::Usb;
         args = args.subspan(1);
         return true;
     }
-    if ((option == "--tcp" || option == "--serial") && args.size() >= 2) {
-        if (option == "--serial") {
-            connection.kind = BoxConnection::Kind::Serial;
-            connection.device = args[1];
-        } else {
-            const auto endpoint = ParseHostPort(args[1]);
-            if (!endpoint || endpoint->port < 1) {
-                status = BadUsage(io, "--tcp needs HOST:PORT with a port 1..65535");
-                return false;
-            }
-            connection.kind = BoxConnection::Kind::Tcp;
-            connection.host = endpoint->host;
-            connection.port = std::to_string(endpoint->port);
-        }
-        args = args.subspan(2);
-        return true;
+    const bool named = option == "--tcp" || option == "--serial" || option == "--box";
+    if (named && args.size() < 2)
+        return bad(ConnectionUsage);
+    if (option == "--serial") {
+        connection.kind = BoxConnection::Kind::Serial;
+        connection.device = args[1];
+    } else if (option == "--tcp") {
+        const auto endpoint = ParseHostPort(args[1]);
+        if (!endpoint || endpoint->port < 1)
+            return bad("--tcp needs HOST:PORT with a port 1..65535");
+        connection.kind = BoxConnection::Kind::Tcp;
+        connection.host = endpoint->host;
+        connection.port = std::to_string(endpoint->port);
+    } else {
+        if (option.starts_with("--") && !named)
+            return bad(ConnectionUsage);
+        std::string error;
+        const auto config = LoadBoxConfig(SystemEnvironment, error);
+        if (!config)
+            return bad(error);
+        const auto box = named ? ResolveBoxWord(args[1], *config, error)
+                               : DefaultBox(SystemEnvironment, *config, error);
+        if (!box)
+            return bad(error);
+        connection = *box;
+        if (!named)
+            return true;
     }
-    status = BadUsage(io, "box needs --tcp HOST:PORT, --serial DEVICE or --usb");
-    return false;
+    args = args.subspan(2);
+    return true;
 }
 
 ModeLists modeLists(const BoxSession& session) {
@@ -113,6 +139,14 @@ void printGet(const ParameterStore& store, const std::vector<Target>& targets, b
     }
 }
 
+std::vector<int> pagesOf(const std::vector<Target>& targets) {
+    std::vector<int> pages;
+    for (const Target& target : targets)
+        if (std::ranges::find(pages, pageOf(target.tag)) == pages.end())
+            pages.push_back(pageOf(target.tag));
+    return pages;
+}
+
 // What to do once online, checked before anything is connected.
 struct Action {
     enum class Kind {
@@ -128,7 +162,9 @@ struct Action {
     } kind = Kind::Info;
     std::vector<Target> targets;     // Get
     std::vector<StoredValue> writes; // Set, in the order given
+    std::vector<std::string> sent;   // Set: the line of each write
     bool raw = false;
+    bool dryRun = false;
     bool json = false;
     bool names = false;
     ModeList list = ModeList::System;
@@ -174,6 +210,7 @@ bool takeOptions(std::vector<std::string>& args, Action& action, std::string_vie
         action.raw = action.raw || arg == "--raw";
         action.json = action.json || arg == "--json";
         action.names = action.names || arg == "--names";
+        action.dryRun = action.dryRun || arg == "--dry-run";
     }
     args = std::move(rest);
     return true;
@@ -190,7 +227,25 @@ bool parseGet(const std::vector<std::string>& words, Action& action, std::string
 }
 
 bool parseSet(const std::vector<std::string>& words, Action& action, std::string& error) {
-    return ParseWritePairs(words, action.raw, action.writes, error);
+    return ParseWritePairs(words, action.raw, action.writes, error, &action.sent);
+}
+
+// The box keeps a mode name as 20 bytes of ASCII: anything else would come
+// back cut or as question marks.
+bool checkModeName(const std::string& name, std::string& error) {
+    const auto printable = [](char c) { return c >= ' ' && c <= '~'; };
+    if (!std::ranges::all_of(name, printable)) {
+        error = "store: the box keeps only ASCII letters, digits, blanks and punctuation in a "
+                "mode name, not '" +
+                name + "'";
+        return false;
+    }
+    if (name.size() > command::StoreNameLength) {
+        error = "store: '" + name + "' has " + std::to_string(name.size()) +
+                " characters; the box keeps at most " + std::to_string(command::StoreNameLength);
+        return false;
+    }
+    return true;
 }
 
 bool parseAction(Args all, Action& action, Streams io, int& status) {
@@ -222,7 +277,7 @@ bool parseAction(Args all, Action& action, Streams io, int& status) {
             return bad("get needs NAME, GLOB or PAGE:SLOT");
         return parseGet(args, action, error) || bad(error);
     }
-    if (verb == "set" && options("--raw")) {
+    if (verb == "set" && options("--raw --dry-run")) {
         action.kind = Action::Kind::Set;
         std::string error;
         if (args.empty() || args.size() % 2 != 0)
@@ -237,8 +292,10 @@ bool parseAction(Args all, Action& action, Streams io, int& status) {
     if (verb == "store" && args.size() == 3) {
         action.kind = Action::Kind::Store;
         action.name = args[2];
-        return parseModeNumber(args[0], args[1], action) ||
-               bad("store needs system|hint, a mode number 1..16 and a name");
+        std::string error;
+        if (!parseModeNumber(args[0], args[1], action))
+            return bad("store needs system|hint, a mode number 1..16 and a name");
+        return checkModeName(action.name, error) || bad(error);
     }
     if ((verb == "backup" || verb == "restore") && args.size() == 1) {
         action.kind = verb == "backup" ? Action::Kind::Backup : Action::Kind::Restore;
@@ -261,19 +318,120 @@ bool parseAction(Args all, Action& action, Streams io, int& status) {
 
 } // namespace
 
-std::optional<ParameterStore> FetchBoxStore(const BoxConnection& box, std::ostream& progress) {
+namespace {
+
+// Links to every box at once and runs the event loop until each is online
+// or has failed; `pages` as BoxSession::readOnlyPages, everything when unset.
+std::vector<std::unique_ptr<BoxSession>> linkAll(std::span<const BoxConnection> boxes,
+                                                 std::ostream& progress,
+                                                 const std::optional<std::vector<int>>& pages) {
+    std::vector<std::unique_ptr<BoxSession>> sessions;
+    for (const BoxConnection& box : boxes) {
+        sessions.push_back(std::make_unique<BoxSession>(box, progress));
+        if (pages)
+            sessions.back()->readOnlyPages(*pages);
+    }
+    for (auto& session : sessions)
+        session->start();
+    const auto settled = [](const auto& session) { return session->online() || session->failed(); };
+    while (!std::ranges::all_of(sessions, settled))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return sessions;
+}
+
+// The places a search looks, each as a box of its own.
+std::vector<BoxConnection> searchPlaces(const BoxConnection& search) {
+    std::vector<BoxConnection> places;
+    const auto devices = MakeHidapi()->enumerate();
+    if (std::ranges::any_of(devices, [](const HidDeviceInfo& d) {
+            return d.vendorId == BoxVendorId && d.productId == BoxProductId;
+        }))
+        places.push_back(*ParseBoxAddress("usb"));
+    const std::vector<std::string> ports =
+        search.searchPorts ? *search.searchPorts : BoxSession::systemPortNames();
+    for (const std::string& port : ports) {
+        BoxConnection serial;
+        serial.kind = BoxConnection::Kind::Serial;
+        serial.device = port;
+        places.push_back(serial);
+    }
+    if (!search.port.empty()) {
+        BoxConnection tcp = search;
+        tcp.kind = BoxConnection::Kind::Tcp;
+        places.push_back(tcp);
+    }
+    return places;
+}
+
+} // namespace
+
+std::vector<std::optional<ParameterStore>> FetchBoxStores(std::span<const BoxConnection> boxes,
+                                                          std::ostream& progress) {
     int argc = 1;
     char name[] = "kdsp";
     char* argv[] = {name, nullptr};
     std::optional<QCoreApplication> app;
     if (QCoreApplication::instance() == nullptr)
         app.emplace(argc, argv);
-    BoxSession session(box, progress);
-    if (!session.connect())
-        return std::nullopt;
-    ParameterStore store = session.store();
-    session.close();
-    return store;
+    std::vector<std::optional<ParameterStore>> stores;
+    for (auto& session : linkAll(boxes, progress, std::nullopt)) {
+        if (session->failed()) {
+            stores.emplace_back();
+            continue;
+        }
+        stores.emplace_back(session->store());
+        session->close();
+    }
+    return stores;
+}
+
+int RunDevicesCommand(Args args, Streams io) {
+    if (!args.empty())
+        return BadUsage(io, "devices takes no arguments");
+    std::string error;
+    const auto config = LoadBoxConfig(SystemEnvironment, error);
+    if (!config)
+        return BadUsage(io, error);
+    BoxConnection search;
+    search.kind = BoxConnection::Kind::Search;
+    if (config->searchTcp) {
+        search.host = config->searchTcp->host;
+        search.port = config->searchTcp->port;
+    }
+    search.searchPorts = config->serialPorts;
+
+    int argc = 1;
+    char name[] = "kdsp";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    const std::vector<BoxConnection> places = searchPlaces(search);
+    std::ostringstream quiet;
+    // A handshake is enough to know a box is there.
+    const auto sessions = linkAll(places, quiet, std::vector<int>{});
+    int found = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (sessions[i]->failed())
+            continue;
+        ++found;
+        io.out << BoxAddressText(places[i]);
+        for (const auto& [boxName, box] : config->boxes)
+            if (BoxAddressText(box) == BoxAddressText(places[i]))
+                io.out << "  " << boxName;
+        io.out << '\n';
+        sessions[i]->close();
+    }
+    if (found == 0) {
+        std::string searched;
+        for (const BoxConnection& place : places)
+            searched += (searched.empty() ? "" : ", ") + BoxAddressText(place);
+        io.err << "kdsp: devices: no box found; "
+               << (searched.empty() ? "no box on USB, no serial port and no search_tcp in the "
+                                      "config file"
+                                    : "none answered at " + searched)
+               << '\n';
+        return ExitFailed;
+    }
+    return ExitOk;
 }
 
 int RunBoxCommand(Args args, Streams io) {
@@ -288,7 +446,7 @@ int RunBoxCommand(Args args, Streams io) {
         std::string error;
         const auto preset = LoadReadableFile(action.file, error);
         if (!preset) {
-            io.err << error << '\n';
+            io.err << "kdsp: box: " << error << '\n';
             return ExitFailed;
         }
         action.fileKind = KindOfReadablePreset(*preset);
@@ -296,9 +454,24 @@ int RunBoxCommand(Args args, Streams io) {
     } else if (action.kind == Action::Kind::Restore) {
         action.loaded = ReadPresetFile(action.file, action.fileKind);
         if (action.loaded.status != PresetStatus::Ok) {
-            io.err << EnglishMessageOf(action.loaded.status) << '\n';
+            io.err << "kdsp: box: " << PresetReadError(action.file, action.loaded.status) << '\n';
             return ExitFailed;
         }
+    }
+
+    if (action.kind == Action::Kind::Backup) {
+        const auto folder = action.file.parent_path().empty() ? std::filesystem::path(".")
+                                                              : action.file.parent_path();
+        if (const auto why = UnwritableFolder(folder, false)) {
+            io.err << "kdsp: box: cannot write " << action.file.string() << ": " << *why << '\n';
+            return ExitFailed;
+        }
+    }
+    if (action.dryRun) {
+        for (const std::string& line : action.sent)
+            io.out << line << '\n';
+        io.err << "kdsp: box: dry run, nothing sent\n";
+        return ExitOk;
     }
 
     int argc = 1;
@@ -306,6 +479,12 @@ int RunBoxCommand(Args args, Streams io) {
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     BoxSession session(connection, io.err);
+    // A get reads only the pages it shows and a set none: the whole box
+    // takes ten seconds and more.
+    if (action.kind == Action::Kind::Get)
+        session.readOnlyPages(pagesOf(action.targets));
+    else if (action.kind == Action::Kind::Set)
+        session.readOnlyPages({});
     if (!session.connect())
         return ExitFailed;
 
@@ -335,6 +514,9 @@ int RunBoxCommand(Args args, Streams io) {
         break;
     case Action::Kind::Set:
         ok = session.write(action.writes);
+        if (ok)
+            for (const std::string& line : action.sent)
+                io.out << line << '\n';
         break;
     case Action::Kind::Recall:
         ok = session.recall(action.list, action.index);
@@ -350,9 +532,11 @@ int RunBoxCommand(Args args, Streams io) {
         ok = session.storeMode(action.list, action.index, action.name);
         break;
     case Action::Kind::Backup:
+        errno = 0;
         ok = WritePresetFile(action.file, action.fileKind, session.store());
         if (!ok)
-            io.err << SaveFailedMessage.english << '\n';
+            io.err << "kdsp: box: cannot write " << action.file.string() << ": "
+                   << (errno ? std::strerror(errno) : "write failed") << '\n';
         break;
     case Action::Kind::Restore:
         ok = session.upload(action.fileKind, action.loaded.values);

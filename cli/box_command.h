@@ -4,6 +4,8 @@
 #include "model/parameter_store.h"
 
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace kdsp::cli {
 
@@ -15,8 +17,14 @@ int RunBoxCommand(Args args, Streams io);
 // once, a progress line on stderr and a table of outcomes on stdout.
 int RunFleetCommand(Args args, Streams io);
 
-// Connects, downloads and signs off; the box's store, or nothing when the
-// link failed. Runs its own Qt event loop when the caller has none.
-std::optional<ParameterStore> FetchBoxStore(const BoxConnection& box, std::ostream& progress);
+// Connects to every box at once, downloads each and signs off; each box's
+// store, or nothing where the link failed. Runs its own Qt event loop when
+// the caller has none.
+std::vector<std::optional<ParameterStore>> FetchBoxStores(std::span<const BoxConnection> boxes,
+                                                          std::ostream& progress);
+
+// `kdsp devices`: searches every transport at once and lists the boxes
+// that answer.
+int RunDevicesCommand(Args args, Streams io);
 
 } // namespace kdsp::cli

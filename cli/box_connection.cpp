@@ -27,4 +27,20 @@ std::optional<BoxConnection> ParseBoxAddress(std::string_view word) {
     return std::nullopt;
 }
 
+std::string BoxAddressText(const BoxConnection& box) {
+    switch (box.kind) {
+    case BoxConnection::Kind::Tcp:
+        return "tcp:" +
+               (box.host.find(':') != std::string::npos ? "[" + box.host + "]" : box.host) + ":" +
+               box.port;
+    case BoxConnection::Kind::Serial:
+        return "serial:" + box.device;
+    case BoxConnection::Kind::Usb:
+        return "usb";
+    case BoxConnection::Kind::Search:
+        break;
+    }
+    return "search";
+}
+
 } // namespace kdsp::cli

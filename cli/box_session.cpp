@@ -1,5 +1,6 @@
 #include "cli/box_session.h"
 
+#include "cli/link_failure.h"
 #include "link/empty_hid_service.h"
 #include "link/qt/hidapi_service.h"
 #include "presets/device_modes.h"
@@ -27,19 +28,38 @@ BoxSession::BoxSession(const BoxConnection& connection, std::ostream& progress)
     serial_ = std::make_unique<QtSerialPort>([this](ByteView b) { engine_->serialReceived(b); });
     tcp_ = std::make_unique<QtClientSocket>([this](ByteView b) { engine_->tcpReceived(b); },
                                             [this] { engine_->tcpConnected(); });
-    if (connection_.kind == BoxConnection::Kind::Usb) {
+    using Kind = BoxConnection::Kind;
+    const Kind kind = connection_.kind;
+    if (kind == Kind::Usb || kind == Kind::Search) {
         hid_ = std::make_unique<HidapiService>(EngineHidEvents(engine_));
     } else {
         hid_ = std::make_unique<EmptyHidService>();
     }
-    if (connection_.kind == BoxConnection::Kind::Serial)
+    if (kind == Kind::Search) {
+        ports_ = connection_.searchPorts ? *connection_.searchPorts : systemPortNames();
+    } else if (kind == Kind::Serial) {
+        ports_ = {connection_.device};
+    }
+    if (!ports_.empty())
         selectedPort_ = 0;
     timers_ = std::make_unique<LinkTimers>([this](LinkTimer timer) { engine_->tick(timer); });
     engine_ = std::make_unique<LinkEngine>(model_.store(), *this, *serial_, *tcp_, *hid_);
     sink_.engine = engine_.get();
+    // A box named on the command line is tried alone and at once; a search
+    // goes through the stages as the console's does.
+    LinkEngine::SearchOptions search;
+    search.atOnce = true;
+    search.usb = kind == Kind::Usb || kind == Kind::Search;
+    search.serial = kind == Kind::Serial || kind == Kind::Search;
+    search.tcp = kind == Kind::Tcp || (kind == Kind::Search && !connection_.port.empty());
+    engine_->setSearchOptions(search);
 }
 
 BoxSession::~BoxSession() {
+    // Closed first: a connection going away calls the engine back, which
+    // must not happen while it goes.
+    tcp_->close();
+    serial_->close();
     // The engine talks to the transports and timers while it goes.
     engine_.reset();
 }
@@ -52,7 +72,8 @@ template <typename Done> bool BoxSession::waitFor(Done done) {
 
 void BoxSession::start() {
     // Over USB the first device scan starts the search by itself.
-    if (connection_.kind != BoxConnection::Kind::Usb)
+    if (connection_.kind != BoxConnection::Kind::Usb &&
+        connection_.kind != BoxConnection::Kind::Search)
         engine_->pressLinkButton();
 }
 
@@ -146,14 +167,22 @@ void BoxSession::updateStatusDialog(int percent, bool visible) {
 }
 
 void BoxSession::setPortLabel(std::string_view text) {
-    progress_ << "  trying " << text << '\n';
+    // The console spends a search tick past its last serial port on no name.
+    if (text.find_first_not_of(' ') != std::string_view::npos)
+        progress_ << "  trying " << text << '\n';
 }
 
 void BoxSession::showPrompt(std::string_view, std::string_view english) {
     progress_ << english << '\n';
     // A lost link and a failed search both end with this message.
-    if (english.starts_with("Off Line!"))
+    if (english.starts_with("Off Line!") && !failed_) {
         failed_ = true;
+        const bool overTcp = connection_.kind == BoxConnection::Kind::Tcp;
+        failureReason_ =
+            LinkFailureText({connection_, overTcp ? tcp_->lastError() : serial_->lastError(),
+                             engine_->answered(), usbDeviceSeen_});
+        progress_ << "kdsp: " << failureReason_ << '\n';
+    }
 }
 
 void BoxSession::showMessage(std::string_view text) {
@@ -161,9 +190,19 @@ void BoxSession::showMessage(std::string_view text) {
 }
 
 std::vector<std::string> BoxSession::serialPortNames() {
-    if (connection_.kind == BoxConnection::Kind::Serial)
-        return {connection_.device};
-    return {};
+    return ports_;
+}
+
+std::vector<std::string> BoxSession::systemPortNames() {
+    std::vector<std::string> names;
+    for (const QString& name : QtSerialPort::availablePortNames()) {
+#ifdef Q_OS_WIN
+        names.push_back(name.toStdString());
+#else
+        names.push_back("/dev/" + name.toStdString());
+#endif
+    }
+    return names;
 }
 
 void BoxSession::selectSerialPort(int index) {
@@ -173,7 +212,8 @@ void BoxSession::selectSerialPort(int index) {
 TcpEndpoint BoxSession::tcpEndpoint() {
     // Only the endpoint the user named is ever tried: an empty port skips
     // the TCP stage.
-    if (connection_.kind == BoxConnection::Kind::Tcp)
+    if (connection_.kind == BoxConnection::Kind::Tcp ||
+        connection_.kind == BoxConnection::Kind::Search)
         return {connection_.host, connection_.port};
     return {"", ""};
 }

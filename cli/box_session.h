@@ -56,6 +56,11 @@ public:
     bool failed() const { return failed_; }
     // The last transfer percentage shown, -1 before any.
     int percent() const { return lastPercent_; }
+    // Why the link failed, naming the box; empty while it has not.
+    const std::string& failureReason() const { return failureReason_; }
+    // The download after the handshake reads only these pages (see
+    // LinkEngine::setLinkUpPages). Before start().
+    void readOnlyPages(std::vector<int> pages) { engine_->setLinkUpPages(std::move(pages)); }
 
     const ParameterStore& store() const { return model_.store(); }
     const LinkTexts& texts() const { return engine_->texts(); }
@@ -79,7 +84,12 @@ public:
     void selectSerialPort(int index) override;
     TcpEndpoint tcpEndpoint() override;
     void addHistoryLine(std::string_view line) override;
-    void showDeviceList(const std::vector<std::string>&) override {}
+    void showDeviceList(const std::vector<std::string>& lines) override {
+        usbDeviceSeen_ = usbDeviceSeen_ || !lines.empty();
+    }
+
+    // The serial ports the system lists, by device path.
+    static std::vector<std::string> systemPortNames();
 
 private:
     // Runs the event loop until `done` holds or the link has failed.
@@ -103,9 +113,12 @@ private:
     EngineSink sink_;
     NoObserver observer_;
     ParameterModel model_{sink_, observer_};
+    std::vector<std::string> ports_;
     int selectedPort_ = -1;
     int onlineCount_ = 0;
     bool failed_ = false;
+    bool usbDeviceSeen_ = false;
+    std::string failureReason_;
     int lastPercent_ = -1;
     std::string lastStatus_;
 

@@ -14,16 +14,41 @@ constexpr const char* HelpText =
     R"(usage: kdsp COMMAND ARGS...
 
 Commands:
-  value format KIND INDEX       text of a parameter index of value kind KIND
-  value parse KIND NUMBER       parameter index of a typed number (not limited)
-  frame write PAGE SLOT VALUE   9-byte write frame as hex
-  frame read PAGE SLOT VALUE    9-byte read frame as hex
-  frame decode [--transport serial|tcp|usb] HEX...
-                                decode one received block: PAGE:SLOT=VALUE per
-                                stored value, "ack", "status BYTE", or
-                                "frame lost" (exit 1)
-  response TYPE FREQ Q GAIN     the 463 grid values of one band's response, dB
-  fft N                         forward FFT of N lines "re im" read from stdin
+  box [BOX] ACTION              talk to a box. BOX is --tcp HOST:PORT, --serial
+                                DEVICE, --usb or --box NAME|ADDRESS; without
+                                one, the box of KDSP_BOX or of the config file,
+                                else the box a search finds (USB, the serial
+                                ports, the configured TCP address). ACTION is
+                                info [--json], modes [--json],
+                                dump [--names] [--json],
+                                get [--raw] [--json] NAME|GLOB|PAGE:SLOT...,
+                                set [--raw] [--dry-run] NAME|GLOB|PAGE:SLOT
+                                VALUE..., recall system|hint N,
+                                store system|hint N NAME (N from 1), backup
+                                FILE (.Nddt or .EQdt) or restore FILE (.Nddt,
+                                .EQdt or .toml; a readable file may name only
+                                some parameters). Names are those of kdsp
+                                params; VALUE is a text such as 3.4dB, 1.2kHz
+                                or "12dB Butterworth", and a raw number for
+                                PAGE:SLOT. Progress on stderr; exit 1 when the
+                                box is not reached, with the reason
+  devices                       the boxes a search finds, one per line
+  fleet HOSTS ACTION [--json]   one action on every box of a venue at once:
+                                HOSTS holds one "NAME HOST:PORT" line per box
+                                ('#' starts a comment); ACTION is status,
+                                backup DIR (writes DIR/NAME.Nddt), restore FILE
+                                (.Nddt, .EQdt or .toml), set NAME VALUE... or
+                                diff FILE. A progress line on stderr, then a
+                                table of box, result and time; a failing box
+                                never stops the others. Exit 0 when all are
+                                done (or equal), 1 when any differs, 2 when
+                                any failed
+  diff A B [--json]             the parameters A and B hold with different
+                                values, by name with both texts, grouped by
+                                block; A and B are each a .Nddt, .EQdt or .toml
+                                file or a box (tcp:HOST:PORT, serial:DEVICE,
+                                usb or a name from the config file). Exit 0
+                                when equal, 1 when different, 2 on an error
   preset dump [--names] FILE    PAGE:SLOT=VALUE of every value a preset file
                                 loads; NAME = TEXT with --names
   preset check FILE             "ok", or why the file cannot be loaded (exit 1)
@@ -37,41 +62,24 @@ Commands:
                                 OUT.EQdt; parameters the file leaves out keep
                                 their start-up values. A faulty line refuses
                                 the whole file and nothing is written (exit 1)
-  diff A B [--json]             the parameters A and B hold with different
-                                values, by name with both texts, grouped by
-                                block; A and B are each a .Nddt, .EQdt or .toml
-                                file or a box (tcp:HOST:PORT, serial:DEVICE or
-                                usb). Exit 0 when equal, 1 when different, 2 on
-                                an error
   params [GLOB] [--json | --markdown]
                                 the box's parameters whose names match GLOB
                                 ('*' any text, '?' one character): name,
                                 address, kind, range, unit and caption
-  box CONNECTION ACTION         talk to a box: CONNECTION is --tcp HOST:PORT,
-                                --serial DEVICE or --usb; ACTION is
-                                info [--json], modes [--json],
-                                dump [--names] [--json],
-                                get [--raw] [--json] NAME|GLOB|PAGE:SLOT...,
-                                set [--raw] NAME|GLOB|PAGE:SLOT VALUE...,
-                                recall system|hint N, store system|hint N NAME
-                                (N from 1), backup FILE (.Nddt or .EQdt) or
-                                restore FILE (.Nddt, .EQdt or .toml; a readable
-                                file may name only some parameters). Names are those of kdsp
-                                params; VALUE is a text such as 3.4dB, 1.2kHz
-                                or "12dB Butterworth", and a raw number for
-                                PAGE:SLOT. Progress on stderr; exit 1 when the
-                                box is not reached
-  fleet HOSTS ACTION            one action on every box of a venue at once:
-                                HOSTS holds one "NAME HOST:PORT" line per box
-                                ('#' starts a comment); ACTION is status,
-                                backup DIR (writes DIR/NAME.Nddt), restore FILE
-                                (.Nddt, .EQdt or .toml), set NAME VALUE... or
-                                diff FILE. A progress line on stderr, then a
-                                table of box, result and time; a failing box
-                                never stops the others. Exit 1 when any box
-                                failed (or, for diff, differs)
   --help                        this text
   --version                     the version of kdsp
+
+Developer commands:
+  value format KIND INDEX       text of a parameter index of value kind KIND
+  value parse KIND NUMBER       parameter index of a typed number (not limited)
+  frame write PAGE SLOT VALUE   9-byte write frame as hex
+  frame read PAGE SLOT VALUE    9-byte read frame as hex
+  frame decode [--transport serial|tcp|usb] HEX...
+                                decode one received block: PAGE:SLOT=VALUE per
+                                stored value, "ack", "status BYTE", or
+                                "frame lost" (exit 1)
+  response TYPE FREQ Q GAIN     the 463 grid values of one band's response, dB
+  fft N                         forward FFT of N lines "re im" read from stdin
 
 COMMAND --help (or kdsp help COMMAND) shows the help of one command.
 
@@ -145,6 +153,9 @@ int Run(Args args, Streams io, const BoxCommands& boxes) {
     if (command == "box")
         return boxes.box ? boxes.box(rest, io)
                          : BadUsage(io, "box: this build has no link to a box");
+    if (command == "devices")
+        return boxes.devices ? boxes.devices(rest, io)
+                             : BadUsage(io, "devices: this build has no link to a box");
     if (command == "fleet")
         return boxes.fleet ? boxes.fleet(rest, io)
                            : BadUsage(io, "fleet: this build has no link to a box");

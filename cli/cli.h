@@ -29,6 +29,7 @@ struct BoxCommands {
     Command box = nullptr;
     Command fleet = nullptr;
     BoxFetcher fetch = nullptr; // for diff
+    Command devices = nullptr;
 };
 
 // Runs `kdsp` with its arguments (program name excluded).

@@ -75,22 +75,29 @@ import writes a readable file as OUT (.Nddt or .EQdt); parameters it leaves
 Prints the parameters A and B hold with different values, grouped by block,
 one line "NAME: TEXT-IN-A -> TEXT-IN-B" each; only parameters both hold are
 compared. A and B are each a preset file (.Nddt, .EQdt or .toml) or a box:
-  tcp:HOST:PORT   serial:DEVICE   usb
-Exit 0 when equal, 1 when different, 2 on an error.
+  tcp:HOST:PORT   serial:DEVICE   usb   a name from the config file's [boxes]
+Two boxes are downloaded at once. Exit 0 when equal, 1 when different, 2 on
+an error.
 
   kdsp diff room1.toml tcp:192.168.1.22:8899
 )"},
-    {"fleet", R"(usage: kdsp fleet HOSTS ACTION
+    {"fleet", R"(usage: kdsp fleet HOSTS ACTION [--json]
 
 Runs ACTION on every box listed in HOSTS at once, shows one progress line on
-standard error and then a table of box, result and time. A box that fails
-never stops the others; exits 1 when any box failed (for diff, also when any
-differs). HOSTS holds one "NAME HOST:PORT" line per box; '#' starts a
-comment.
+standard error and then a table of box, result and time (with --json an
+array of {box, status, result, seconds}, status "done", "differs" or
+"failed"). A box that fails never stops the others. Exit 0 when every box is
+done (for diff: equal), 1 when any differs, 2 when any failed.
+
+HOSTS holds one "NAME HOST:PORT" line per box (or NAME tcp:HOST:PORT,
+serial:DEVICE, usb); '#' starts a comment. A name is letters, digits, '-',
+'_' and '.', at most 64 long, and names the backup file: two names equal but
+for case, or one box under two names, refuse the file.
 
 ACTION:
   status                 online, the current system and hint modes
-  backup DIR             save each box as DIR/NAME.Nddt
+  backup DIR             save each box as DIR/NAME.Nddt; DIR is made and
+                         checked before any box is linked
   restore FILE           send a .Nddt, .EQdt or .toml file to every box
   set NAME VALUE [NAME VALUE...]
                          write values typed as shown, as kdsp box set
@@ -106,16 +113,36 @@ docs/parameters.md.
 
   kdsp params 'music.left.eq.3.*'
 )"},
-    {"box", R"(usage: kdsp box CONNECTION ACTION
+    {"devices", R"(usage: kdsp devices
 
-Links to a box as the console does (search, handshake, full download),
-prints progress on standard error, runs ACTION and exits 1 with "Off Line!"
-when the box cannot be reached.
+Searches every place a box may be at once (the box's USB device, the serial
+ports, the config file's search_tcp) and prints one line per box that
+answers: its address, as --box and KDSP_BOX take it, and its name from the
+config file's [boxes]. Exit 1 when none answers.
+)"},
+    {"box", R"(usage: kdsp box [BOX] ACTION
 
-CONNECTION:
+Links to a box, prints progress on standard error, runs ACTION and exits 1
+with "Off Line!" and the reason (the box, what failed, what to do) when the
+box cannot be reached. get reads only the pages it shows and set none; the
+other actions download the whole box first.
+
+BOX:
   --tcp HOST:PORT        the box's network address
   --serial DEVICE        a serial port such as /dev/ttyUSB0
   --usb                  the box's USB HID device
+  --box NAME|ADDRESS     a name from the config file's [boxes], or an
+                         address: tcp:HOST:PORT, serial:DEVICE or usb
+Without one: the box KDSP_BOX names (a name or an address), else the config
+file's box, else a search as the console's (USB, the serial ports, then the
+config file's search_tcp).
+
+The config file is $XDG_CONFIG_HOME/kdsp/config.toml (~/.config/kdsp/...):
+  box = "room1"                     # the box used when none is named
+  search_tcp = "192.168.1.21:8899"  # the TCP address a search tries
+  serial_ports = ["/dev/ttyUSB0"]   # the ports a search tries (default: all)
+  [boxes]
+  room1 = "tcp:192.168.1.21:8899"
 
 ACTION:
   info                   device id, the mode lists and the current modes
@@ -125,14 +152,17 @@ ACTION:
   get NAME|GLOB|PAGE:SLOT... [--raw]
                          NAME = TEXT (the index with --raw); a store
                          address prints its number alone
-  set NAME VALUE [NAME VALUE...]
+  set NAME VALUE [NAME VALUE...] [--dry-run]
                          write values typed as shown ("3.4dB", "1.2kHz",
-                         "12dB Butterworth"); PAGE:SLOT takes 0..65535
+                         "12dB Butterworth"); PAGE:SLOT takes 0..65535.
+                         Prints NAME = TEXT for each value sent, saying when
+                         it went to the box's nearest step; --dry-run prints
+                         the same and sends nothing
   recall system|hint N   make mode N (1..16) current
   store system|hint N NAME
-                         store the current settings as mode N named NAME;
-                         exits 1 with "Save failed!" when the box never
-                         confirms it
+                         store the current settings as mode N named NAME (at
+                         most 20 ASCII characters); exits 1 with "Save
+                         failed!" when the box never confirms it
   backup FILE            save the downloaded values as .Nddt or .EQdt
   restore FILE           send a .Nddt, .EQdt or readable .toml file to the
                          box; a .toml file may name only some parameters

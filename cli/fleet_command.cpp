@@ -1,5 +1,7 @@
+#include "cli/backup_folder.h"
 #include "cli/box_command.h"
 #include "cli/fleet_run.h"
+#include "cli/json_output.h"
 #include "cli/preset_file_kind.h"
 #include "cli/preset_sources.h"
 #include "cli/readable_files.h"
@@ -7,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 
@@ -15,19 +19,36 @@ namespace kdsp::cli {
 
 namespace {
 
-constexpr const char* FleetUsage =
-    "fleet takes HOSTS ACTION: status, backup DIR, restore FILE, set NAME VALUE... or diff FILE";
+constexpr const char* FleetUsage = "fleet takes HOSTS ACTION [--json]: status, backup DIR, restore "
+                                   "FILE, set NAME VALUE... or diff FILE";
+
+// As diff's: all equal or done, some differ, some failed (or nothing ran).
+constexpr int ExitSomeDiffer = 1;
+constexpr int ExitSomeFailed = 2;
 
 // A hosts file lists a venue, not megabytes.
 constexpr std::size_t MaxHostsFileSize = 1 << 20;
 
 std::optional<std::vector<FleetHost>> loadHosts(const std::string& file, std::string& error) {
+    std::error_code failed;
+    if (std::filesystem::is_directory(file, failed)) {
+        error = file + ": is a folder, not a hosts file";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
     std::string text(MaxHostsFileSize + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (!in.eof() || text.size() > MaxHostsFileSize) {
-        error = file + ": cannot be read";
+    if (text.size() > MaxHostsFileSize) {
+        error = file + ": longer than a hosts file may be (1 MiB)";
+        return std::nullopt;
+    }
+    if (!in.eof()) {
+        error = file + ": read error";
         return std::nullopt;
     }
     auto hosts = ParseHostsFile(text, error);
@@ -53,7 +74,7 @@ bool loadRestore(const std::string& file, FleetAction& action, std::string& erro
     }
     const PresetReadResult read = ReadPresetFile(file, *kind);
     if (read.status != PresetStatus::Ok) {
-        error = file + ": " + std::string(EnglishMessageOf(read.status));
+        error = PresetReadError(file, read.status);
         return false;
     }
     action.uploadKind = *kind;
@@ -79,17 +100,15 @@ std::optional<int> parseAction(Args args, FleetAction& action, Streams io) {
     } else if (verb == "backup" && args.size() == 2) {
         action.kind = FleetAction::Kind::Backup;
         action.folder = args[1];
-        std::error_code failed;
-        std::filesystem::create_directories(action.folder, failed);
-        if (failed) {
-            io.err << "kdsp: fleet: cannot create " << args[1] << ": " << failed.message() << '\n';
-            return ExitFailed;
+        if (const auto why = UnwritableFolder(action.folder, true)) {
+            io.err << "kdsp: fleet: cannot write backups to " << args[1] << ": " << *why << '\n';
+            return ExitSomeFailed;
         }
     } else if (verb == "restore" && args.size() == 2) {
         action.kind = FleetAction::Kind::Restore;
         if (!loadRestore(args[1], action, error)) {
             io.err << "kdsp: fleet: " << error << '\n';
-            return ExitFailed;
+            return ExitSomeFailed;
         }
     } else if (verb == "set") {
         action.kind = FleetAction::Kind::Set;
@@ -100,13 +119,26 @@ std::optional<int> parseAction(Args args, FleetAction& action, Streams io) {
         auto values = LoadPresetValues(args[1], error);
         if (!values) {
             io.err << "kdsp: fleet: " << error << '\n';
-            return ExitFailed;
+            return ExitSomeFailed;
         }
         action.values = std::move(*values);
     } else {
         return BadUsage(io, FleetUsage);
     }
     return std::nullopt;
+}
+
+std::string statusOf(const FleetOutcome& o) {
+    if (!o.ok)
+        return "failed";
+    return o.differs ? "differs" : "done";
+}
+
+void printJson(const std::vector<FleetOutcome>& outcomes, std::ostream& out) {
+    std::vector<FleetRow> rows;
+    for (const FleetOutcome& o : outcomes)
+        rows.push_back({o.name, statusOf(o), o.result, o.seconds});
+    out << FleetJson(rows);
 }
 
 void printTable(const std::vector<FleetOutcome>& outcomes, std::ostream& out) {
@@ -132,7 +164,15 @@ void printTable(const std::vector<FleetOutcome>& outcomes, std::ostream& out) {
 
 } // namespace
 
-int RunFleetCommand(Args args, Streams io) {
+int RunFleetCommand(Args all, Streams io) {
+    std::vector<std::string> args;
+    bool json = false;
+    for (const std::string& arg : all) {
+        if (arg == "--json")
+            json = true;
+        else
+            args.push_back(arg);
+    }
     if (args.size() < 2)
         return BadUsage(io, FleetUsage);
     std::string error;
@@ -140,7 +180,7 @@ int RunFleetCommand(Args args, Streams io) {
     if (!hosts)
         return BadUsage(io, "fleet: " + error);
     FleetAction action;
-    if (const auto status = parseAction(args.subspan(1), action, io))
+    if (const auto status = parseAction(Args(args).subspan(1), action, io))
         return *status;
 
     int argc = 1;
@@ -156,10 +196,15 @@ int RunFleetCommand(Args args, Streams io) {
             io.err << "                    \n";
         io.err.flush();
     });
-    printTable(outcomes, io.out);
-    const bool allGood =
-        std::ranges::all_of(outcomes, [](const FleetOutcome& o) { return o.ok && !o.differs; });
-    return allGood ? ExitOk : ExitFailed;
+    if (json)
+        printJson(outcomes, io.out);
+    else
+        printTable(outcomes, io.out);
+    if (std::ranges::any_of(outcomes, [](const FleetOutcome& o) { return !o.ok; }))
+        return ExitSomeFailed;
+    if (std::ranges::any_of(outcomes, [](const FleetOutcome& o) { return o.differs; }))
+        return ExitSomeDiffer;
+    return ExitOk;
 }
 
 } // namespace kdsp::cli

@@ -15,11 +15,17 @@ struct FleetHost {
     BoxConnection connection;
 };
 
+// A box name also names its backup file, with room to spare on any file
+// system.
+inline constexpr std::size_t MaxBoxNameLength = 64;
+
 // A hosts file: one "NAME HOST:PORT" line per box (a box address such as
-// tcp:HOST:PORT or serial:DEVICE also does); blank lines and lines starting
-// with '#' are skipped. Names are letters, digits, '-', '_' and '.', do not
-// start with '.', and appear once. Nothing, with "line N: why" in `error`,
-// on the first bad line or for a file without boxes.
+// tcp:HOST:PORT or serial:DEVICE also does); '#' starts a comment, blank
+// lines are skipped, a leading byte-order mark is ignored. Names are
+// letters, digits, '-', '_' and '.', do not start with '.', are at most
+// MaxBoxNameLength long and appear once, whatever their case; each box
+// address appears once. Nothing, with "line N: why" in `error`, on the
+// first bad line or for a file without boxes.
 std::optional<std::vector<FleetHost>> ParseHostsFile(std::string_view text, std::string& error);
 
 } // namespace kdsp::cli

@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -74,7 +76,8 @@ public:
         if (done())
             return;
         if (session_->failed())
-            return finish(false, lastLine(log_.str()));
+            return finish(false, session_->failureReason().empty() ? lastLine(log_.str())
+                                                                   : session_->failureReason());
         if (!session_->online())
             return;
         if (!acting_)
@@ -100,9 +103,11 @@ private:
         }
         case FleetAction::Kind::Backup: {
             const auto file = action_.folder / (outcome_.name + ".Nddt");
+            errno = 0;
             const bool written = WritePresetFile(file, PresetKind::WholeSetup, session_->store());
-            return finish(written,
-                          written ? "wrote " + file.string() : "cannot write " + file.string());
+            const std::string why = errno ? std::strerror(errno) : "write failed";
+            return finish(written, written ? "wrote " + file.string()
+                                           : "cannot write " + file.string() + ": " + why);
         }
         case FleetAction::Kind::Diff: {
             const auto differences =

@@ -106,4 +106,16 @@ std::string DifferencesJson(std::string_view a, std::string_view b,
     });
 }
 
+std::string FleetJson(std::span<const FleetRow> rows) {
+    toml::array array;
+    for (const FleetRow& row : rows)
+        array.push_back(toml::table{
+            {"box", row.box},
+            {"status", row.status},
+            {"result", row.result},
+            {"seconds", row.seconds},
+        });
+    return json(array);
+}
+
 } // namespace kdsp::cli

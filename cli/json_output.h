@@ -39,4 +39,15 @@ std::string ModesJson(const ModeLists& modes);
 std::string DifferencesJson(std::string_view a, std::string_view b,
                             std::span<const PresetDifference> differences);
 
+// One box of a fleet command: its name, "done", "differs" or "failed", the
+// result line and the seconds it took.
+struct FleetRow {
+    std::string box;
+    std::string status;
+    std::string result;
+    double seconds = 0;
+};
+// An array of {box, status, result, seconds}.
+std::string FleetJson(std::span<const FleetRow> rows);
+
 } // namespace kdsp::cli

@@ -1,6 +1,11 @@
 #include "cli/named_values.h"
 
 #include "cli/cli.h"
+#include "model/value_scales.h"
+#include "model/value_text.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kdsp::cli {
 
@@ -63,13 +68,15 @@ std::vector<Target> ResolveTargets(std::string_view word, std::string& error) {
 }
 
 bool ParseWritePairs(std::span<const std::string> words, bool raw, std::vector<StoredValue>& writes,
-                     std::string& error) {
+                     std::string& error, std::vector<std::string>* lines) {
     for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
         for (const Target& target : ResolveTargets(words[i], error)) {
             const auto value = ParseTargetValue(target, words[i + 1], raw, error);
             if (!value)
                 return false;
             writes.push_back({target.tag, *value});
+            if (lines)
+                lines->push_back(SentValueLine(target, *value, words[i + 1], raw));
         }
         if (!error.empty())
             return false;
@@ -99,6 +106,22 @@ std::optional<std::int32_t> ParseTargetValue(const Target& target, std::string_v
         return *index;
     error = p.name + " takes " + accepted(p, raw) + ", not '" + std::string(text) + "'";
     return std::nullopt;
+}
+
+std::string SentValueLine(const Target& target, std::int32_t value, std::string_view typed,
+                          bool raw) {
+    std::string line = NamedValueLine(target.tag, value, raw || target.byAddress);
+    const Parameter* p = target.parameter;
+    if (raw || target.byAddress || p == nullptr || !ItemsOf(p->kind).empty())
+        return line;
+    const auto wanted = NumberOfText(p->kind, typed);
+    const auto sent = NumberOfText(p->kind, FormatParameter(*p, value));
+    if (!wanted || !sent || std::abs(*wanted - *sent) <= 1e-9 * std::max(1.0, std::abs(*wanted)))
+        return line;
+    line += " (rounded from " + std::string(typed) + " to the box's step";
+    if (const std::string_view step = StepOf(p->kind); !step.empty())
+        line += " of " + std::string(step);
+    return line + ")";
 }
 
 std::string RangeText(const Parameter& parameter) {

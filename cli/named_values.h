@@ -39,10 +39,17 @@ std::optional<std::int32_t> ParseTargetValue(const Target& target, std::string_v
                                              std::string& error);
 
 // NAME VALUE pairs (a name may be a glob) as writes, appended to `writes`
-// in the order given. False, with a one-line reason in `error`, at the
-// first pair that names nothing or gives no valid value.
+// in the order given, and with `lines` the SentValueLine of each. False,
+// with a one-line reason in `error`, at the first pair that names nothing or
+// gives no valid value.
 bool ParseWritePairs(std::span<const std::string> words, bool raw, std::vector<StoredValue>& writes,
-                     std::string& error);
+                     std::string& error, std::vector<std::string>* lines = nullptr);
+
+// The NamedValueLine of a value written from the text `typed`, saying so
+// when the typed number fell between the box's steps and went to the
+// nearest one.
+std::string SentValueLine(const Target& target, std::int32_t value, std::string_view typed,
+                          bool raw);
 
 // "LOW..HIGH" of a parameter in its own texts.
 std::string RangeText(const Parameter& parameter);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 namespace kdsp::cli {
@@ -36,6 +39,18 @@ std::string_view EnglishMessageOf(PresetStatus status) {
     default:
         return FileCorruptedMessage.english;
     }
+}
+
+std::string PresetReadError(const std::filesystem::path& file, PresetStatus status) {
+    std::string why(EnglishMessageOf(status));
+    if (status == PresetStatus::CannotOpen) {
+        std::error_code failed;
+        if (std::filesystem::is_directory(file, failed))
+            why = "is a folder, not a preset file";
+        else if (std::ifstream in(file, std::ios::binary); !in)
+            why = std::strerror(errno);
+    }
+    return file.string() + ": " + why;
 }
 
 } // namespace kdsp::cli

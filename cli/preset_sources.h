@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,10 @@ namespace kdsp::cli {
 std::optional<std::vector<PresetValue>> LoadPresetValues(const std::filesystem::path& file,
                                                          std::string& error);
 
-// Downloads a box's store; nothing when the box was not reached (the reason
-// is on `progress`).
-using BoxFetcher = std::optional<ParameterStore> (*)(const BoxConnection& box,
-                                                     std::ostream& progress);
+// Downloads the boxes' stores, all at once, in their order; nothing for a
+// box that was not reached (the reason is on `progress`).
+using BoxFetcher = std::vector<std::optional<ParameterStore>> (*)(
+    std::span<const BoxConnection> boxes, std::ostream& progress);
 
 // What a box holds, compared as a whole-setup file would carry it.
 std::vector<PresetValue> BoxPresetValues(const PageTable& store);

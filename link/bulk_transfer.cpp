@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace kdsp {
 
@@ -45,18 +46,77 @@ void BulkTransfer::start(TransferKind kind, Transport transport) {
     end_ = partial ? PartialEnd : (kind == TransferKind::FullUpload ? FullUploadEnd : FullEnd);
     chunk_ = 0;
     nameIndex_ = 0;
+    slowestReply_ = 0;
     // A damaged frame seen before this transfer began says nothing about it.
     frameLost_ = false;
     running_ = true;
+    wanted_.clear();
+    // Used up by this transfer, whatever its kind.
+    const auto only = std::exchange(onlyPages_, std::nullopt);
+    if (kind == TransferKind::FullDownload && only && !chooseOnlyPages(*only))
+        return;
     send();
+}
+
+bool BulkTransfer::chooseOnlyPages(const std::vector<int>& pages) {
+    wanted_.assign(FullEnd + 1, false);
+    for (int page : pages) {
+        if (page >= 0 && page <= LastPagePosition)
+            wanted_[static_cast<std::size_t>(page)] = true;
+        // The command page is what the information reads store.
+        if (page == PageSystem)
+            for (int position = SystemNamePosition + 1; position <= FullEnd; ++position)
+                wanted_[static_cast<std::size_t>(position)] = position != HintNamePosition;
+    }
+    const auto first = std::ranges::find(wanted_, true);
+    if (first == wanted_.end()) {
+        // Nothing to read: done on the first tick.
+        step_ = end_ = 0;
+        awaited_ = Awaited::Nothing;
+        replied_ = true;
+        return false;
+    }
+    step_ = static_cast<int>(first - wanted_.begin());
+    end_ = static_cast<int>(wanted_.rend() -
+                            std::ranges::find(wanted_.rbegin(), wanted_.rend(), true)) -
+           1;
+    return true;
+}
+
+bool BulkTransfer::wanted(int step) const {
+    return wanted_.empty() ||
+           (step < static_cast<int>(wanted_.size()) && wanted_[static_cast<std::size_t>(step)]);
 }
 
 BulkTransfer::Outcome BulkTransfer::tick() {
     if (!running_)
         return Outcome::Running;
     ++ticks_;
+    ++sinceFirstSend_;
+    if (quiet()) {
+        if (quietRestarts_ > MaxQuietRestarts) {
+            running_ = false;
+            return Outcome::Failed;
+        }
+        if (--quietTicks_ > 0)
+            return Outcome::Running;
+        quietKept_ = true;
+    }
     if (replied_) {
         frameLost_ = false;
+        // Unsent again, the request's own time is the box's; after a resend
+        // it is known only once a second answer shows up in the quiet gap.
+        if (resends_ == 0)
+            slowestReply_ = std::max(slowestReply_, sinceFirstSend_);
+        if (resends_ > 0 && !quietKept_) {
+            answeredAfter_ = sinceFirstSend_;
+            // The box took this long to answer; every copy of the request it
+            // still owes an answer to went out before that answer came.
+            quietLength_ = sinceFirstSend_ + sinceFirstSend_ / 2 + 2;
+            quietTicks_ = quietLength_;
+            quietRestarts_ = 0;
+            return Outcome::Running;
+        }
         if (step_ >= end_) {
             running_ = false;
             return Outcome::Finished;
@@ -74,24 +134,48 @@ BulkTransfer::Outcome BulkTransfer::tick() {
         frameLost_ = false;
         return retry();
     }
-    if (ticks_ >= WaitTicks[static_cast<std::size_t>(resends_)])
+    // A box known to be slow gets the time it needs before a request goes
+    // again: each early resend costs a second answer and a quiet gap.
+    const int wait = std::max(WaitTicks[static_cast<std::size_t>(resends_)],
+                              slowestReply_ + slowestReply_ / 2 + 1);
+    if (ticks_ >= wait)
         return retry();
     return Outcome::Running;
 }
 
+void BulkTransfer::heardDuringQuiet() {
+    quietTicks_ = quietLength_;
+    ++quietRestarts_;
+    // Both the request and its resend were answered: the first answer
+    // was to the request itself.
+    slowestReply_ = std::max(slowestReply_, answeredAfter_);
+}
+
 void BulkTransfer::acknowledgeReceived() {
-    if (running_ && awaited_ == Awaited::Acknowledge)
+    if (!running_)
+        return;
+    if (quiet())
+        heardDuringQuiet();
+    else if (awaited_ == Awaited::Acknowledge)
         replied_ = true;
 }
 
 void BulkTransfer::frameReceived(int page, int slot) {
     if (!running_)
         return;
+    if (quiet()) {
+        heardDuringQuiet();
+        return;
+    }
     if (awaited_ == Awaited::PageFrame && page == awaitedPage_ && slot == awaitedSlot_)
         replied_ = true;
-    // Which command-page slot answers an information read is the box's business.
-    if (awaited_ == Awaited::CommandFrame && page == PageSystem)
+    if (awaited_ == Awaited::CommandFrame && page == PageSystem && slot == awaitedSlot_)
         replied_ = true;
+}
+
+bool BulkTransfer::wantsPageFrame(int page, int slot) const {
+    return running_ && !quiet() && awaited_ == Awaited::PageFrame && page == awaitedPage_ &&
+           slot == awaitedSlot_;
 }
 
 BulkTransfer::Outcome BulkTransfer::retry() {
@@ -100,14 +184,16 @@ BulkTransfer::Outcome BulkTransfer::retry() {
         return Outcome::Failed;
     }
     const int resends = resends_ + 1;
+    const int sinceFirstSend = sinceFirstSend_;
     send();
     resends_ = resends;
+    sinceFirstSend_ = sinceFirstSend;
     return Outcome::Running;
 }
 
 std::optional<int> BulkTransfer::outstandingName(ModeList list) const {
     const int position = list == ModeList::System ? SystemNamePosition : HintNamePosition;
-    if (!running_ || step_ != position)
+    if (!running_ || step_ != position || quiet())
         return std::nullopt;
     return nameIndex_;
 }
@@ -131,6 +217,9 @@ void BulkTransfer::send() {
     replied_ = false;
     resends_ = 0;
     ticks_ = 0;
+    sinceFirstSend_ = 0;
+    quietTicks_ = 0;
+    quietKept_ = false;
     if (step_ >= end_ && upload_) {
         // A read after the last block tells when the box has taken it all.
         awaited_ = Awaited::PageFrame;
@@ -169,11 +258,13 @@ void BulkTransfer::send() {
     if (isNamePosition(step_)) {
         const Tag address =
             step_ == SystemNamePosition ? command::SystemModeName : command::HintModeName;
+        awaitedSlot_ = slotOf(address);
         const std::uint8_t payload[] = {static_cast<std::uint8_t>(nameIndex_), 0};
         sink_.sendBlockFrame(BuildBlockFrame(CommandRead, address, payload));
         return;
     }
     const int slot = InfoSlots[static_cast<std::size_t>(step_ - SystemNamePosition)];
+    awaitedSlot_ = slot;
     sink_.sendBlockFrame(BuildBlockFrame(CommandRead, makeTag(PageSystem, slot), {}));
 }
 
@@ -192,6 +283,8 @@ void BulkTransfer::advance() {
     } else {
         ++step_;
     }
+    while (step_ < end_ && !wanted(step_))
+        ++step_;
     if (step_ == FirstSkippedPosition)
         step_ = SystemNamePosition;
     if (step_ != from && isNamePosition(step_))

@@ -6,6 +6,7 @@
 #include "model/parameter_store.h"
 
 #include <optional>
+#include <vector>
 
 namespace kdsp {
 
@@ -30,6 +31,13 @@ enum class TransferKind { FullDownload, PartialDownload, FullUpload, PartialUplo
 // 21 and 32 ticks, or at once when its reply came damaged; the transfer
 // fails 68 ticks after the third resend. So a transfer either ends with
 // every reply in or fails; it never waits for ever.
+//
+// Acknowledges and name replies do not say which request they answer, so a
+// request that was sent more than once may still draw a second answer after
+// the first. Before the next request goes, the transfer waits for a quiet
+// gap longer than the box took to answer, and drops whatever arrives in it;
+// a box that will not fall quiet fails the transfer. A box that has shown
+// itself slow is given that long (and half again) before a resend.
 class BulkTransfer {
 public:
     enum class Outcome { Running, Finished, Failed };
@@ -38,6 +46,11 @@ public:
 
     // Sends the first request at once, its clock started.
     void start(TransferKind kind, Transport transport);
+    // The next transfer, when it is a full download, reads only these
+    // pages, in order: parameter pages 0..25, and for the command page (30)
+    // the information reads, never the mode names. With none it finishes on
+    // its first tick. Unset: everything, as always.
+    void readOnlyPages(const std::optional<std::vector<int>>& pages) { onlyPages_ = pages; }
     // One transfer timer tick. Finished and Failed end the transfer.
     Outcome tick();
     // The link has left the transfer behind (a connect, disconnect or lost link).
@@ -50,6 +63,9 @@ public:
     void acknowledgeReceived();
     void frameReceived(int page, int slot);
     void markFrameLost() { frameLost_ = true; }
+    // Whether a page frame is the one the outstanding request asked for;
+    // anything else must not reach the store.
+    bool wantsPageFrame(int page, int slot) const;
 
     // The name request whose reply is awaited, if the transfer is at that list.
     std::optional<int> outstandingName(ModeList list) const;
@@ -70,14 +86,21 @@ public:
     static constexpr int PartialEnd = 25;
     // Resends of one request before the transfer fails.
     static constexpr int MaxResends = 3;
+    // Answers a quiet gap may swallow before the transfer gives up.
+    static constexpr int MaxQuietRestarts = 8;
 
 private:
     // What answers the outstanding request.
     enum class Awaited { Acknowledge, PageFrame, CommandFrame, Nothing };
 
     void send();
+    // Narrows the download to onlyPages_; false when there is nothing to read.
+    bool chooseOnlyPages(const std::vector<int>& pages);
+    bool wanted(int step) const;
     Outcome retry();
     void advance();
+    void heardDuringQuiet();
+    bool quiet() const { return quietTicks_ > 0; }
     int lastChunk() const;
     int firstSlot() const;
 
@@ -93,11 +116,21 @@ private:
     int nameIndex_ = 0;
     int ticks_ = 0;
     int resends_ = 0;
+    int sinceFirstSend_ = 0; // ticks since the request first went out
+    int slowestReply_ = 0;   // the longest the box took to answer a request of this transfer
+    int answeredAfter_ =
+        0; // ticks from the first send to the answer, for the request in its quiet gap
+    int quietLength_ = 0;
+    int quietTicks_ = 0; // left of the quiet gap; 0 when none runs
+    int quietRestarts_ = 0;
+    bool quietKept_ = false; // the gap after this request's answer is over
     Awaited awaited_ = Awaited::Nothing;
     int awaitedPage_ = 0;
     int awaitedSlot_ = 0;
     bool replied_ = false;
     bool frameLost_ = false;
+    std::optional<std::vector<int>> onlyPages_;
+    std::vector<bool> wanted_; // empty: every position
 };
 
 } // namespace kdsp

@@ -62,9 +62,11 @@ void FrameDecoder::decode(Transport transport, ByteView block) {
     }
 
     const int page = frame[PageByte];
+    const bool wanted = page >= PageSystem || events_.pageFrameWanted(page, frame[SlotByte]);
     events_.frameDecoded(page, frame[SlotByte]);
     if (page < PageSystem) {
-        storePageValues(frame);
+        if (wanted)
+            storePageValues(frame);
     } else if (page == PageStatus) {
         handleStatus(frame, frameLength);
     } else {

@@ -18,6 +18,12 @@ public:
     virtual void acknowledged() = 0;
     // An intact long frame arrived, addressed to `page` and `slot`.
     virtual void frameDecoded(int page, int slot) { (void)page, (void)slot; }
+    // Whether an intact frame for parameter page `page` from `slot` answers
+    // a request; one nobody asked for is dropped whole.
+    virtual bool pageFrameWanted(int page, int slot) {
+        (void)page, (void)slot;
+        return true;
+    }
     // A reply was short or damaged; the transfer repeats its last request.
     virtual void frameLost() = 0;
     // A plain modal message, always in this wording.

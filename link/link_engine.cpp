@@ -12,10 +12,21 @@ constexpr int PitchSlot = 3;
 
 LinkEngine::LinkEngine(ParameterStore& store, LinkHost& host, SerialPort& serial, ClientSocket& tcp,
                        HidService& hid)
-    : store_(store), host_(host), serial_(serial), tcp_(tcp), hid_(hid) {}
+    : store_(store), host_(host), serial_(serial), tcp_(tcp), hid_(hid) {
+    serial_.onHangUp([this] { transportHungUp(Transport::Serial); });
+    tcp_.onHangUp([this] { transportHungUp(Transport::Tcp); });
+}
 
 void LinkEngine::DecoderHooks::pitchChanged(std::int32_t pitch) {
     engine_.host_.showStoredValue(makeTag(PageMusic, PitchSlot), pitch);
+}
+
+bool LinkEngine::DecoderHooks::pageFrameWanted(int page, int slot) {
+    if (engine_.transfer_.wantsPageFrame(page, slot))
+        return true;
+    engine_.host_.addHistoryLine("IGNORED: page " + std::to_string(page) + " from slot " +
+                                 std::to_string(slot) + ", not asked for");
+    return false;
 }
 
 void LinkEngine::StreamHooks::acknowledgeReceived() {
@@ -53,10 +64,12 @@ void LinkEngine::connect() {
 
     // A retry tries the serial ports again, even after a search that ran past
     // the last of them and left the list without a selection.
-    const bool havePorts = !host_.serialPortNames().empty();
+    const bool havePorts = search_.serial && !host_.serialPortNames().empty();
     if (havePorts)
         host_.selectSerialPort(0);
-    transport_ = usbPresent_ ? Transport::Usb : (havePorts ? Transport::Serial : Transport::Tcp);
+    const bool useUsb = usbPresent_ && search_.usb;
+    transport_ = useUsb ? Transport::Usb : (havePorts ? Transport::Serial : Transport::Tcp);
+    const bool nothingToTry = !useUsb && !havePorts && !search_.tcp;
 
     startTimer(LinkTimer::Search, SearchIntervalMs);
     host_.setLinkButtons(LinkButtonLook::Connected);
@@ -68,6 +81,10 @@ void LinkEngine::connect() {
     showStatusText(SearchingStatus.chinese, SearchingStatus.english);
     transfer_.setProgress(0, BulkTransfer::FullEnd);
     showDialog(true);
+    if (nothingToTry)
+        enterState(link_state::Failed);
+    else if (search_.atOnce)
+        searchTick();
 }
 
 void LinkEngine::disconnect() {
@@ -102,12 +119,43 @@ void LinkEngine::streamFrame(Transport transport, ByteView frame) {
     decoder_.decode(transport, frame);
 }
 
+void LinkEngine::transportHungUp(Transport transport) {
+    if (transport == Transport::Serial) {
+        host_.addHistoryLine("HANG-UP: serial port " + serialPortName_);
+        serial_.close();
+    } else {
+        host_.addHistoryLine("HANG-UP: TCP connection closed by the box");
+        tcp_.close();
+    }
+    const bool inUse =
+        transport == transport_ && !timerRunning(LinkTimer::Search) &&
+        (online_ || transfer_.running() || followUp_ != 0 || unanswered_ || pendingCommand_);
+    if (!inUse)
+        return;
+    if (transfer_.running() && !transferAfterOnline_) {
+        enterState(link_state::Failed);
+        return;
+    }
+    stopTimer(LinkTimer::Pacing);
+    enterState(link_state::LinkLost);
+}
+
 void LinkEngine::boxAnswered() {
     answered_ = true;
     acknowledged_ = true;
+    if (unanswered_ && unanswered_->resends > 0) {
+        const int took = unanswered_->sinceFirstSend;
+        quietLength_ = took + took / 2 + 2;
+        quietTicks_ = quietLength_;
+        quietRestarts_ = 0;
+    } else if (!unanswered_ && quietTicks_ > 0) {
+        answerDuringQuiet();
+    }
     unanswered_.reset();
     silenceClockRunning_ = false;
     transfer_.acknowledgeReceived();
+    if (search_.atOnce && timerRunning(LinkTimer::Search))
+        searchTick();
 }
 
 // --- Sending ----------------------------------------------------------------
@@ -241,6 +289,7 @@ bool LinkEngine::enterState(int code) {
         showStatusText(LinkingStatus.chinese, LinkingStatus.english);
         online_ = false;
         host_.setLinkLabelColour(LinkingColour);
+        transfer_.readOnlyPages(linkUpPages_);
         startTransfer(TransferKind::FullDownload, false);
         return true;
     case link_state::PasswordChanged:
@@ -258,7 +307,8 @@ bool LinkEngine::enterState(int code) {
                       true);
         return true;
     case link_state::LinkLost: {
-        const OwnedLinkText message = LinkLostText(unsentChanges());
+        const OwnedLinkText message = LinkLostText(unsentChanges(), unconfirmedChanges());
+        showCommandFailures();
         enterOffLine(true);
         host_.showPrompt(message.chinese, message.english);
         return true;

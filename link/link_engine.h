@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kdsp {
 
@@ -34,6 +35,17 @@ inline constexpr int PacingIntervalMs = 20;
 // engine has its timer stopped are ignored).
 class LinkEngine : public CommitSink {
 public:
+    // Which stages a search runs. The console's runs them all, the first
+    // request on the first tick and the download on the tick after the
+    // answer; a tool that knows where the box is may try one transport and
+    // go at once. A search whose stages are used up fails (state 9).
+    struct SearchOptions {
+        bool usb = true;
+        bool serial = true;
+        bool tcp = true;
+        bool atOnce = false; // the first request when the search starts, the download on the answer
+    };
+
     // `store` is the console's image of the box: replies are written into
     // it and uploads read from it. Nothing is sent or asked of the host here.
     LinkEngine(ParameterStore& store, LinkHost& host, SerialPort& serial, ClientSocket& tcp,
@@ -69,6 +81,10 @@ public:
     void tcpReceived(ByteView bytes);
     // The TCP connection is up: a search waiting for it sends its request.
     void tcpConnected();
+    // The serial port or the TCP connection went away under the link (the
+    // transports report it themselves). A link in use over it is lost at
+    // once, and the port is closed; a search just hears no answer there.
+    void transportHungUp(Transport transport);
     // A device arrived or left: rescan, and start or leave the link.
     void hidDevicesChanged();
     // One input report, without its report ID byte. Only the selected box is heard.
@@ -90,13 +106,21 @@ public:
     // A text command the box must confirm (a mode store, a password change):
     // it leaves behind the writes already made, and `followUp` (link_state)
     // is entered only on the box's acknowledge. Unconfirmed after its
-    // resends, the console says so and the link is lost.
+    // resends, the console says so and the link is lost. A new device
+    // password reaches texts() only with the box's acknowledge.
     void sendConfirmedCommand(Tag address, std::string_view text, int followUp);
     // LinkLabel and the status dialog, shown.
     void showStatus(std::string_view chinese, std::string_view english);
     // Off line with no missed polls: stop polling and wait for the box to
     // acknowledge the command just sent.
     void awaitAcknowledgement();
+
+    // Applies from the next connect command on.
+    void setSearchOptions(const SearchOptions& options) { search_ = options; }
+    // The pages the download after a handshake reads, and nothing else
+    // (BulkTransfer::readOnlyPages); every page and text when unset. A
+    // reload after a recall always reads everything.
+    void setLinkUpPages(std::optional<std::vector<int>> pages) { linkUpPages_ = std::move(pages); }
 
     // Runs a state entry; false for a code that is none of link_state.
     bool enterState(int code);
@@ -115,8 +139,10 @@ public:
     bool acknowledged() const { return acknowledged_; }
     int followUp() const { return followUp_; }
     std::size_t queuedWrites() const { return queue_.size(); }
-    // Changes the box has not confirmed: queued, or sent and unanswered.
+    // Parameter changes the box never got: still queued.
     int unsentChanges() const;
+    // A change sent but not acknowledged: the box may or may not have it.
+    int unconfirmedChanges() const;
     bool timerRunning(LinkTimer timer) const { return timers_[index(timer)].running; }
     bool transferRunning() const { return transfer_.running(); }
 
@@ -134,6 +160,7 @@ private:
         void frameDecoded(int page, int slot) override {
             engine_.transfer_.frameReceived(page, slot);
         }
+        bool pageFrameWanted(int page, int slot) override;
         void frameLost() override { engine_.transfer_.markFrameLost(); }
         void showMessage(std::string_view text) override { engine_.host_.showMessage(text); }
         void pitchChanged(std::int32_t pitch) override;
@@ -155,6 +182,8 @@ private:
         StreamHooks(LinkEngine& engine, Transport transport)
             : engine_(engine), transport_(transport) {}
         void frameReceived(ByteView frame) override { engine_.streamFrame(transport_, frame); }
+        // As the decoder would judge it, without reading it again.
+        void frameDamaged(ByteView) override { engine_.transfer_.markFrameLost(); }
         void acknowledgeReceived() override;
 
     private:
@@ -185,6 +214,7 @@ private:
         int waitTicks = 0;
         int ticks = 0;
         int resends = 0;
+        int sinceFirstSend = 0;
     };
     // A confirmed command waiting for the writes made before it.
     struct PendingCommand {
@@ -226,6 +256,8 @@ private:
     void sendAwaited(Bytes frame, int followUp, Sent kind);
     bool resendUnanswered();
     void startSilenceClock();
+    void answerDuringQuiet();
+    void showCommandFailures();
     // Follow-ups, the pending command and the unanswered write die with the link.
     void forgetPendingWork();
 
@@ -234,6 +266,7 @@ private:
     void searchSerial();
     void searchTcp();
     void startTcpStage();
+    void leaveSerialStage();
     bool beginTcpStage();
     void requestOverTcp();
 
@@ -272,6 +305,13 @@ private:
     std::optional<PendingCommand> pendingCommand_;
     bool silenceClockRunning_ = false;
     int silentTicks_ = 0;
+    // After an acknowledge to a write sent more than once, nothing goes out
+    // until the box has been quiet this long, so that an acknowledge it still
+    // owes is not taken for the next write's.
+    int quietLength_ = 0;
+    int quietTicks_ = 0;
+    int quietRestarts_ = 0;
+    std::optional<std::string> passwordOnConfirm_;
     bool transferAfterOnline_ = false;
     bool tcpRequestWaiting_ = false;
     bool tcpStageStarted_ = false;
@@ -281,6 +321,8 @@ private:
     int missedPolls_ = 0;
     int linkUpStage_ = 0;
     int transferIntervalMs_ = TransferIntervalMs;
+    SearchOptions search_;
+    std::optional<std::vector<int>> linkUpPages_;
 };
 
 } // namespace kdsp

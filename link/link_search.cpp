@@ -67,11 +67,13 @@ void LinkEngine::searchUsb() {
     }
     transport_ = Transport::Serial;
     searchTries_ = 0;
+    if (!search_.serial)
+        leaveSerialStage();
 }
 
 void LinkEngine::searchSerial() {
     if (searchTries_ > lastPortIndex_ + 1 || host_.selectedSerialPort() < 0) {
-        startTcpStage();
+        leaveSerialStage();
         return;
     }
     if (serial_.isOpen())
@@ -87,6 +89,15 @@ void LinkEngine::searchSerial() {
     if (!serialPortName_.empty() && serial_.open(serialPortName_))
         sendConnectRequest();
     ++searchTries_;
+}
+
+void LinkEngine::leaveSerialStage() {
+    if (search_.tcp) {
+        startTcpStage();
+        return;
+    }
+    searchTries_ = 0;
+    enterState(link_state::Failed);
 }
 
 void LinkEngine::startTcpStage() {

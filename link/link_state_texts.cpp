@@ -19,14 +19,21 @@ LinkText ConfirmationFailedMessage(int followUp) {
     }
 }
 
-OwnedLinkText LinkLostText(int unsentChanges) {
+OwnedLinkText LinkLostText(int unsentChanges, int unconfirmedChanges) {
     OwnedLinkText text{std::string(LinkLostMessage.chinese), std::string(LinkLostMessage.english)};
-    if (unsentChanges <= 0)
-        return text;
-    const std::string count = std::to_string(unsentChanges);
-    text.chinese += " " + count + "个修改未送达设备。";
-    text.english +=
-        " " + count + (unsentChanges == 1 ? " change" : " changes") + " did not reach the box.";
+    if (unsentChanges > 0) {
+        const std::string count = std::to_string(unsentChanges);
+        text.chinese += " " + count + "个修改未送达设备。";
+        text.english +=
+            " " + count + (unsentChanges == 1 ? " change" : " changes") + " did not reach the box.";
+    }
+    if (unconfirmedChanges > 0) {
+        // Sent, but the box's answer never came: it may have it or not.
+        const std::string count = std::to_string(unconfirmedChanges);
+        text.chinese += " " + count + "个修改未确认。";
+        text.english +=
+            " " + count + (unconfirmedChanges == 1 ? " change" : " changes") + " not confirmed.";
+    }
     return text;
 }
 

@@ -37,7 +37,7 @@ struct OwnedLinkText {
     std::string chinese;
     std::string english;
 };
-OwnedLinkText LinkLostText(int unsentChanges);
+OwnedLinkText LinkLostText(int unsentChanges, int unconfirmedChanges = 0);
 
 inline constexpr Rgb OnlineColour{0, 51, 153};
 inline constexpr Rgb LinkingColour{0, 0, 0};

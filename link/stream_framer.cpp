@@ -1,101 +1,138 @@
 #include "link/stream_framer.h"
 
+#include <algorithm>
+
 namespace kdsp {
 
 namespace {
 
-constexpr std::size_t FrameHeaderTail = 3; // address, length, command
-constexpr std::size_t AckTail = 1;
+constexpr std::size_t FrameHeaderBytes = 4; // start, address, length, command
+constexpr std::size_t AckBytes = 2;
+constexpr std::size_t FrameCommandByte = 3;
+// The start, address and length bytes come before what the length counts.
+constexpr std::size_t UncountedBytes = 3;
 
 } // namespace
 
 void StreamFramer::reset() {
     phase_ = Phase::Hunt;
-    need_ = 0;
-    frame_.clear();
-    pending_.clear();
-    next_ = 0;
+    held_.clear();
+    sums_.assign(1, 0);
+    start_ = next_ = frameLength_ = 0;
 }
 
 void StreamFramer::feed(ByteView bytes) {
-    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-    while (next_ < pending_.size()) {
-        if (phase_ == Phase::Hunt) {
-            huntStep();
-        } else if (phase_ == Phase::Header) {
-            headerStep();
-        } else if (!bodyStep()) {
-            break; // wait for the rest of the body
+    while (!bytes.empty()) {
+        const std::size_t take = std::min(bytes.size(), SliceBytes);
+        append(bytes.first(take));
+        bytes = bytes.subspan(take);
+        while (step()) {
         }
+        dropConsumed();
     }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(next_));
-    next_ = 0;
 }
 
-void StreamFramer::huntStep() {
-    const std::uint8_t b = pending_[next_++];
-    if (b != FrameStart && b != AckStart)
+void StreamFramer::append(ByteView bytes) {
+    held_.insert(held_.end(), bytes.begin(), bytes.end());
+    std::uint8_t sum = sums_.back();
+    for (const std::uint8_t b : bytes) {
+        sum = static_cast<std::uint8_t>(sum + b);
+        sums_.push_back(sum);
+    }
+}
+
+std::uint8_t StreamFramer::sumOf(std::size_t from, std::size_t to) const {
+    return static_cast<std::uint8_t>(sums_[to] - sums_[from]);
+}
+
+bool StreamFramer::step() {
+    switch (phase_) {
+    case Phase::Hunt:
+        hunt();
+        return phase_ != Phase::Hunt;
+    case Phase::Header:
+        return header();
+    case Phase::Body:
+        return body();
+    }
+    return false;
+}
+
+void StreamFramer::hunt() {
+    const auto first = held_.begin() + static_cast<std::ptrdiff_t>(next_);
+    const auto found = std::find_if(
+        first, held_.end(), [](std::uint8_t b) { return b == FrameStart || b == AckStart; });
+    next_ = static_cast<std::size_t>(found - held_.begin());
+    if (found == held_.end())
         return;
-    frame_.assign(1, b);
-    need_ = b == FrameStart ? FrameHeaderTail : AckTail;
+    start_ = next_;
     phase_ = Phase::Header;
 }
 
-void StreamFramer::headerStep() {
-    frame_.push_back(pending_[next_++]);
-    if (frame_.size() < need_ + 1)
-        return;
-
-    phase_ = Phase::Hunt;
-    if (frame_[0] == AckStart) {
-        if (IsAcknowledgeCode(frame_[1])) {
-            frame_.clear();
-            listener_.acknowledgeReceived();
-        } else {
-            resynchronise();
+bool StreamFramer::header() {
+    const bool ack = held_[start_] == AckStart;
+    const std::size_t need = ack ? AckBytes : FrameHeaderBytes;
+    if (held_.size() - start_ < need)
+        return false;
+    if (ack) {
+        if (!IsAcknowledgeCode(held_[start_ + 1])) {
+            falseStart();
+            return true;
         }
-        return;
+        next_ = start_ + AckBytes;
+        phase_ = Phase::Hunt;
+        listener_.acknowledgeReceived();
+        return true;
     }
-    const std::uint8_t length = frame_[2];
-    const std::uint8_t command = frame_[3];
+    const std::uint8_t length = held_[start_ + 2];
+    const std::uint8_t command = held_[start_ + FrameCommandByte];
     // A length below 4 cannot hold page, slot and checksum; such a header
     // would otherwise wait for a body that never completes.
-    if (frame_[1] == DeviceAddress && (command == CommandWrite || command == CommandRead) &&
-        length >= 4) {
-        phase_ = Phase::Body;
-        need_ = length - 1u; // page, slot, payload, checksum
-    } else {
-        resynchronise();
+    if (held_[start_ + 1] != DeviceAddress || (command != CommandWrite && command != CommandRead) ||
+        length < 4) {
+        falseStart();
+        return true;
     }
+    frameLength_ = length + UncountedBytes;
+    phase_ = Phase::Body;
+    return true;
 }
 
-bool StreamFramer::bodyStep() {
-    if (pending_.size() - next_ < need_)
+bool StreamFramer::body() {
+    if (held_.size() - start_ < frameLength_)
         return false;
-    const auto first = pending_.begin() + static_cast<std::ptrdiff_t>(next_);
-    frame_.insert(frame_.end(), first, first + static_cast<std::ptrdiff_t>(need_));
-    next_ += need_;
+    const ByteView frame(held_.data() + start_, frameLength_);
+    // The checksum is the start byte plus everything from the command byte
+    // to the byte before the checksum.
+    const auto sum = static_cast<std::uint8_t>(
+        FrameStart + sumOf(start_ + FrameCommandByte, start_ + frameLength_ - 1));
     phase_ = Phase::Hunt;
-    need_ = 0;
-    const Bytes frame = std::move(frame_);
-    frame_.clear();
-    const bool intact = FrameChecksum(frame) == frame.back();
-    // The decoder still sees a damaged frame: it marks the reply lost.
-    listener_.frameReceived(frame);
-    if (!intact) {
+    if (sum == frame.back()) {
+        next_ = start_ + frameLength_;
+        listener_.frameReceived(frame);
+    } else {
         // A cut frame filled itself from the start of the next one: look for
         // that start among the bytes it took.
-        pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(next_), frame.begin() + 1,
-                        frame.end());
+        next_ = start_ + 1;
+        listener_.frameDamaged(frame);
     }
     return true;
 }
 
-void StreamFramer::resynchronise() {
+void StreamFramer::falseStart() {
     // A stray start byte must not cost the real frame that follows it.
-    pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(next_), frame_.begin() + 1,
-                    frame_.end());
-    frame_.clear();
+    next_ = start_ + 1;
+    phase_ = Phase::Hunt;
+}
+
+void StreamFramer::dropConsumed() {
+    const std::size_t keepFrom = phase_ == Phase::Hunt ? next_ : start_;
+    if (keepFrom == 0)
+        return;
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(keepFrom));
+    sums_.erase(sums_.begin(), sums_.begin() + static_cast<std::ptrdiff_t>(keepFrom));
+    start_ -= std::min(start_, keepFrom);
+    next_ -= keepFrom;
 }
 
 } // namespace kdsp

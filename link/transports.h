@@ -3,6 +3,7 @@
 #include "link/frame_codec.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,21 @@ namespace kdsp {
 // The three ways to reach the box. Implementations deliver received bytes to
 // the link engine on the user-interface thread (LinkEngine::serialReceived,
 // tcpReceived, hidReportReceived); none of these calls blocks for long.
+
+// Why a transport could not reach the box, for a message that says what to
+// do about it; `text` is the system's own wording.
+struct TransportError {
+    enum class Kind {
+        None,
+        PermissionDenied,
+        NoSuchDevice,
+        HostNotFound,
+        ConnectionRefused,
+        Other
+    };
+    Kind kind = Kind::None;
+    std::string text;
+};
 
 // A serial port at 115200 8N1, DTR and RTS on, no flow control.
 class SerialPort {
@@ -22,6 +38,11 @@ public:
     virtual bool isOpen() const = 0;
     // Writes the whole block; false on a write error.
     virtual bool write(ByteView bytes) = 0;
+    // Why the last open failed; None after one that worked.
+    virtual TransportError lastError() const { return {}; }
+    // `handler` runs when the open port goes away under the console (the
+    // device unplugged, the other end of a pseudo-terminal closed).
+    virtual void onHangUp(std::function<void()> handler) { (void)handler; }
 };
 
 // A non-blocking TCP client. Connection errors are silent: the search simply
@@ -36,6 +57,12 @@ public:
     virtual void send(ByteView bytes) = 0;
     // The connection is up (the host then calls LinkEngine::tcpConnected).
     virtual bool isConnected() const = 0;
+    // The last error since start(), kept for the user; the link itself
+    // still learns of it only through the box's silence.
+    virtual TransportError lastError() const { return {}; }
+    // `handler` runs when the box closes a connection that was up; never
+    // for close() or start().
+    virtual void onHangUp(std::function<void()> handler) { (void)handler; }
 };
 
 // One HID device as enumeration sees it.

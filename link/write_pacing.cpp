@@ -3,6 +3,7 @@
 #include "link/link_engine.h"
 #include "link/link_state_texts.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace kdsp {
@@ -15,6 +16,15 @@ void WriteQueue::put(Tag tag, std::int32_t value) {
     // Otherwise the newest entry is replaced: the same parameter changed
     // again, or the queue is full.
     entries_[write_] = {tag, value};
+}
+
+std::vector<QueuedWrite> WriteQueue::waiting() const {
+    std::vector<QueuedWrite> writes;
+    for (std::size_t i = read_; i != write_;) {
+        i = next(i);
+        writes.push_back(entries_[i]);
+    }
+    return writes;
 }
 
 QueuedWrite WriteQueue::take() {
@@ -77,13 +87,15 @@ void LinkEngine::sendWrite(const QueuedWrite& write) {
 }
 
 void LinkEngine::sendConfirmedCommand(Tag address, std::string_view text, int followUp) {
+    if (address == command::DevicePassword)
+        passwordOnConfirm_ = std::string(text);
     pendingCommand_ = PendingCommand{BuildTextCommand(address, text), followUp};
     sendPendingCommand();
 }
 
 void LinkEngine::sendPendingCommand() {
     // Behind every write already made, so one acknowledge answers one request.
-    if (!pendingCommand_ || !acknowledged_ || !queue_.empty())
+    if (!pendingCommand_ || !acknowledged_ || !queue_.empty() || quietTicks_ > 0)
         return;
     const PendingCommand command = std::move(*pendingCommand_);
     pendingCommand_.reset();
@@ -102,7 +114,7 @@ void LinkEngine::sendAwaited(Bytes frame, int followUp, Sent kind) {
     const int wait = followUp != 0 || kind == Sent::Command ? CommandAckWaitTicks
                      : transport_ == Transport::Tcp         ? TcpWriteAckWaitTicks
                                                             : WriteAckWaitTicks;
-    unanswered_ = Unanswered{std::move(frame), kind, wait, 0, 0};
+    unanswered_ = Unanswered{std::move(frame), kind, wait, 0, 0, 0};
 }
 
 void LinkEngine::awaitAcknowledgement() {
@@ -123,20 +135,57 @@ void LinkEngine::forgetPendingWork() {
     pendingCommand_.reset();
     unanswered_.reset();
     silenceClockRunning_ = false;
+    quietTicks_ = 0;
+    passwordOnConfirm_.reset();
+}
+
+void LinkEngine::answerDuringQuiet() {
+    // Swallowed: it answers a copy of the write already confirmed.
+    quietTicks_ = quietLength_;
+    ++quietRestarts_;
 }
 
 int LinkEngine::unsentChanges() const {
-    // A mode command that failed has a message of its own.
-    const bool editUnanswered = unanswered_ && unanswered_->kind == Sent::Write && followUp_ == 0;
-    return static_cast<int>(queue_.size()) + (editUnanswered ? 1 : 0);
+    int count = 0;
+    // A mode command has a message of its own.
+    for (const QueuedWrite& write : queue_.waiting())
+        if (followUpOf(write.tag) == 0)
+            ++count;
+    return count;
+}
+
+int LinkEngine::unconfirmedChanges() const {
+    return unanswered_ && unanswered_->kind == Sent::Write && followUp_ == 0 ? 1 : 0;
+}
+
+void LinkEngine::showCommandFailures() {
+    // Every mode command or password change the box never confirmed, sent
+    // or still waiting its turn, says so in its own words.
+    std::vector<int> failed;
+    if (unanswered_ && followUp_ != 0)
+        failed.push_back(followUp_);
+    for (const QueuedWrite& write : queue_.waiting())
+        if (const int followUp = followUpOf(write.tag); followUp != 0)
+            failed.push_back(followUp);
+    if (pendingCommand_)
+        failed.push_back(pendingCommand_->followUp);
+    std::vector<std::string_view> shown;
+    for (const int followUp : failed) {
+        const LinkText text = ConfirmationFailedMessage(followUp);
+        if (text.english.empty() || std::ranges::find(shown, text.english) != shown.end())
+            continue;
+        shown.push_back(text.english);
+        host_.showPrompt(text.chinese, text.english);
+    }
 }
 
 bool LinkEngine::resendUnanswered() {
-    if (acknowledged_ || !unanswered_ || ++unanswered_->ticks < unanswered_->waitTicks)
+    if (acknowledged_ || !unanswered_)
+        return true;
+    ++unanswered_->sinceFirstSend;
+    if (++unanswered_->ticks < unanswered_->waitTicks)
         return true;
     if (unanswered_->resends == MaxWriteResends) {
-        if (const LinkText failed = ConfirmationFailedMessage(followUp_); !failed.english.empty())
-            host_.showPrompt(failed.chinese, failed.english);
         stopTimer(LinkTimer::Pacing);
         enterState(link_state::LinkLost);
         return false;
@@ -168,6 +217,17 @@ void LinkEngine::pacingTick() {
     }
     if (!resendUnanswered())
         return;
+    if (quietTicks_ > 0) {
+        if (quietRestarts_ > BulkTransfer::MaxQuietRestarts) {
+            // A box that keeps answering what nobody asked is not trusted
+            // with the next write.
+            stopTimer(LinkTimer::Pacing);
+            enterState(link_state::LinkLost);
+            return;
+        }
+        --quietTicks_;
+        return;
+    }
 
     if (acknowledged_ && followUp_ != 0) {
         // Cleared before the entry, which may show a modal message.
@@ -175,6 +235,10 @@ void LinkEngine::pacingTick() {
         followUp_ = 0;
         missedPolls_ = 0;
         pollTicks_ = 0;
+        if (state == link_state::PasswordChanged && passwordOnConfirm_) {
+            texts_.devicePassword = *passwordOnConfirm_;
+            passwordOnConfirm_.reset();
+        }
         enterState(state);
         if (!timerRunning(LinkTimer::Pacing))
             return;
@@ -197,7 +261,9 @@ void LinkEngine::pacingTick() {
             missedPolls_ = 0;
             sendValueFrame(poll);
             startSilenceClock();
-        } else if (missedPolls_ % 2 == 0 && queue_.empty()) {
+        } else if (missedPolls_ % 2 == 0 && queue_.empty() && !unanswered_) {
+            // Never while a write or command waits: the box's answer to the
+            // poll would pass for its acknowledge.
             sendValueFrame(poll);
         }
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace kdsp {
 
@@ -28,6 +29,9 @@ public:
     void put(Tag tag, std::int32_t value);
     // The oldest write; the queue must not be empty.
     QueuedWrite take();
+
+    // The waiting writes, oldest first.
+    std::vector<QueuedWrite> waiting() const;
 
     // Forgets every waiting write.
     void clear() { read_ = write_; }

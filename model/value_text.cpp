@@ -154,6 +154,10 @@ std::string_view StepOf(ValueKind kind) {
     }
 }
 
+std::optional<double> NumberOfText(ValueKind kind, std::string_view text) {
+    return numberWithUnit(kind, text);
+}
+
 std::optional<int> ParseValueText(ValueKind kind, std::string_view text) {
     if (!ItemsOf(kind).empty())
         return parseItem(kind, text);

@@ -23,4 +23,9 @@ std::string_view StepOf(ValueKind kind);
 // range. The result is not limited. Nothing when the text is neither.
 std::optional<int> ParseValueText(ValueKind kind, std::string_view text);
 
+// The number a typed text names in the kind's unit ("1.2kHz" is 1200, "3.4dB"
+// is 3.4), before it goes to a step of the scale; nothing for a text that is
+// no number.
+std::optional<double> NumberOfText(ValueKind kind, std::string_view text);
+
 } // namespace kdsp

@@ -59,7 +59,7 @@ void BoxSimulator::acceptFrame(ByteView frame) {
         return;
     }
     received_.emplace_back(frame.begin(), frame.end());
-    if (faults().silent())
+    if (faults().silent() || !faults().takeRequest())
         return;
     handle({frame[CommandByte], frame[PageByte], frame[SlotByte],
             frame.subspan(PayloadByte, frame.size() - PayloadByte - 1)});

@@ -58,7 +58,8 @@ public:
 
     FaultKnobs& faults() { return outbox_.faults(); }
 
-    // Every well-formed frame received, as received, oldest first.
+    // Every well-formed frame received, as received, oldest first; requests
+    // the faults lost are among them, though the box never acted on them.
     const std::vector<Bytes>& receivedFrames() const { return received_; }
     void clearReceivedFrames() { received_.clear(); }
     // Blocks or frames ignored as malformed or damaged.

@@ -20,6 +20,40 @@ void FaultKnobs::duplicateReply(std::size_t n) {
     arm(Kind::Duplicate, n, 0);
 }
 
+void FaultKnobs::dropRequest(std::size_t n) {
+    if (n > 0)
+        requestsToDrop_.push_back(n);
+}
+
+bool FaultKnobs::takeRequest() {
+    bool lost = strikes(dropRequestEvery_, ++requestsSeen_);
+    for (auto it = requestsToDrop_.begin(); it != requestsToDrop_.end();) {
+        if (--*it > 0) {
+            ++it;
+            continue;
+        }
+        lost = true;
+        it = requestsToDrop_.erase(it);
+    }
+    return !lost;
+}
+
+namespace {
+
+constexpr std::size_t PageByte = 4;
+
+// Gives a parameter-page frame the page before its own, checksum fixed.
+void relabelPage(Bytes& reply) {
+    reply[PageByte] = reply[PageByte] == 0 ? 1 : static_cast<std::uint8_t>(reply[PageByte] - 1);
+    reply.back() = FrameChecksum(reply);
+}
+
+bool isPageFrame(const Bytes& reply) {
+    return reply.size() > PageByte + 2 && reply[0] == FrameStart && reply[PageByte] < PageSystem;
+}
+
+} // namespace
+
 void FaultKnobs::arm(Kind kind, std::size_t n, std::size_t bytes) {
     if (n > 0)
         armed_.push_back({kind, n, bytes});
@@ -61,6 +95,9 @@ std::vector<Bytes> FaultKnobs::apply(Bytes reply) {
     corrupt = corrupt || strikes(corruptEvery_, repliesSeen_);
     if (strikes(cutEvery_, repliesSeen_))
         cut = std::max(cut, cutEveryBytes_);
+    duplicate = duplicate || strikes(duplicateEvery_, repliesSeen_);
+    if (isPageFrame(reply) && strikes(wrongPageEvery_, ++pageFramesSeen_))
+        relabelPage(reply);
 
     if (drop)
         return {};

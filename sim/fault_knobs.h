@@ -29,6 +29,19 @@ public:
     void dropEvery(std::size_t n) { dropEvery_ = n; }
     void corruptEvery(std::size_t n) { corruptEvery_ = n; }
     void cutEvery(std::size_t n, std::size_t bytes) { cutEvery_ = n, cutEveryBytes_ = bytes; }
+    void duplicateEvery(std::size_t n) { duplicateEvery_ = n; }
+    // Every n-th parameter-page frame goes out labelled as the page before
+    // (page 0 as page 1), its checksum made to fit: a reply for a page
+    // nobody asked for.
+    void wrongPageEvery(std::size_t n) { wrongPageEvery_ = n; }
+
+    // Requests from the console lost on the way in, as on a noisy line: the
+    // n-th well-formed request from now, or every n-th. The box never acts
+    // on a lost request.
+    void dropRequest(std::size_t n);
+    void dropRequestEvery(std::size_t n) { dropRequestEvery_ = n; }
+    // Counts one request; false when it is lost.
+    bool takeRequest();
 
     // Serial and TCP only. Splitting re-cuts everything taken in one go into
     // chunks of `chunkBytes` regardless of reply boundaries (0 turns it off);
@@ -76,6 +89,12 @@ private:
     std::size_t cutEvery_ = 0;
     std::size_t cutEveryBytes_ = 0;
     std::size_t repliesSeen_ = 0;
+    std::size_t duplicateEvery_ = 0;
+    std::size_t wrongPageEvery_ = 0;
+    std::size_t pageFramesSeen_ = 0;
+    std::vector<std::size_t> requestsToDrop_; // requests until each strikes
+    std::size_t dropRequestEvery_ = 0;
+    std::size_t requestsSeen_ = 0;
     std::size_t splitBytes_ = 0;
     bool coalesce_ = false;
     bool silent_ = false;

@@ -82,9 +82,9 @@ void DeviceLock::changePassword() {
     const QString text = newPassword_->text();
     if (text.size() != PasswordLength)
         return;
-    link_.texts().devicePassword = text.toStdString();
-    // The box's acknowledgement brings "Password is changed!".
-    link_.sendConfirmedCommand(command::DevicePassword, link_.texts().devicePassword,
+    // The box's acknowledgement brings "Password is changed!" and the new
+    // password into the console's copy.
+    link_.sendConfirmedCommand(command::DevicePassword, text.toStdString(),
                                link_state::PasswordChanged);
     newPassword_->clear();
     newPassword_->setEnabled(false);

@@ -11,7 +11,7 @@ namespace kdsp {
 class EditorLink : public PresetLink {
 public:
     // Names, device password and system code as the box sent them; the mode
-    // store and the password change write here ahead of the box.
+    // store writes here ahead of the box, a password change once it confirms.
     virtual LinkTexts& texts() = 0;
     // 0 after the connect command, 1 once the link has come up, 2 once the
     // console has asked for the device password on this link.

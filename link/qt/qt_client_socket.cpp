@@ -8,21 +8,37 @@ QtClientSocket::QtClientSocket(ReceiveHandler onReceived, ConnectedHandler onCon
         if (onConnected_)
             onConnected_();
     });
+    QObject::connect(
+        &socket_, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError code) {
+            using Kind = TransportError::Kind;
+            error_.kind = code == QAbstractSocket::HostNotFoundError ? Kind::HostNotFound
+                          : code == QAbstractSocket::ConnectionRefusedError
+                              ? Kind::ConnectionRefused
+                              : Kind::Other;
+            error_.text = socket_.errorString().toStdString();
+        });
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] {
         const QByteArray data = socket_.readAll();
         if (onReceived_ && !data.isEmpty())
             onReceived_({reinterpret_cast<const std::uint8_t*>(data.constData()),
                          static_cast<std::size_t>(data.size())});
     });
+    QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
+        if (!closing_ && onHangUp_)
+            onHangUp_();
+    });
 }
 
 void QtClientSocket::start(const std::string& host, std::uint16_t port) {
     close();
+    error_ = {};
     socket_.connectToHost(QString::fromStdString(host), port);
 }
 
 void QtClientSocket::close() {
+    closing_ = true;
     socket_.abort();
+    closing_ = false;
 }
 
 bool QtClientSocket::isConnected() const {

@@ -20,11 +20,16 @@ public:
     void close() override;
     void send(ByteView bytes) override;
     bool isConnected() const override;
+    TransportError lastError() const override { return error_; }
+    void onHangUp(std::function<void()> handler) override { onHangUp_ = std::move(handler); }
 
 private:
     QTcpSocket socket_;
     ReceiveHandler onReceived_;
     ConnectedHandler onConnected_;
+    TransportError error_;
+    std::function<void()> onHangUp_;
+    bool closing_ = false; // our own close, not the box's
 };
 
 } // namespace kdsp

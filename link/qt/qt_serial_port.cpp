@@ -11,6 +11,20 @@ QtSerialPort::QtSerialPort(ReceiveHandler onReceived) : onReceived_(std::move(on
             onReceived_({reinterpret_cast<const std::uint8_t*>(data.constData()),
                          static_cast<std::size_t>(data.size())});
     });
+    // A vanished device (the other end of a pseudo-terminal closed, a USB
+    // adapter pulled) fails every read from then on, as a read error or a
+    // resource error; left open, the port keeps the event loop spinning on
+    // it.
+    QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
+        if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError) && port_.isOpen())
+            hangUp();
+    });
+}
+
+void QtSerialPort::hangUp() {
+    port_.close();
+    if (onHangUp_)
+        onHangUp_();
 }
 
 bool QtSerialPort::open(const std::string& name) {
@@ -21,8 +35,16 @@ bool QtSerialPort::open(const std::string& name) {
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!port_.open(QIODevice::ReadWrite))
+    if (!port_.open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError code = port_.error();
+        error_.kind = code == QSerialPort::PermissionError ? TransportError::Kind::PermissionDenied
+                      : code == QSerialPort::DeviceNotFoundError
+                          ? TransportError::Kind::NoSuchDevice
+                          : TransportError::Kind::Other;
+        error_.text = port_.errorString().toStdString();
         return false;
+    }
+    error_ = {};
     // Pseudo-terminals refuse the modem lines; that is not an open failure.
     port_.setDataTerminalReady(true);
     port_.setRequestToSend(true);

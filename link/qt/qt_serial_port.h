@@ -20,13 +20,19 @@ public:
     void close() override;
     bool isOpen() const override { return port_.isOpen(); }
     bool write(ByteView bytes) override;
+    TransportError lastError() const override { return error_; }
+    void onHangUp(std::function<void()> handler) override { onHangUp_ = std::move(handler); }
 
     // The serial ports the system reports, by name.
     static QStringList availablePortNames();
 
 private:
     QSerialPort port_;
+    void hangUp();
+
     ReceiveHandler onReceived_;
+    TransportError error_;
+    std::function<void()> onHangUp_;
 };
 
 } // namespace kdsp

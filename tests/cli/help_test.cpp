@@ -14,14 +14,15 @@ TEST(KdspHelp, EachCommandHasItsOwnHelp) {
     const Case cases[] = {
         {{"--help"}, "usage: kdsp COMMAND"},
         {{"help"}, "usage: kdsp COMMAND"},
-        {{"box", "--help"}, "usage: kdsp box CONNECTION ACTION"},
-        {{"box", "--tcp", "127.0.0.1:1", "-h"}, "usage: kdsp box CONNECTION ACTION"},
-        {{"help", "box"}, "usage: kdsp box CONNECTION ACTION"},
+        {{"box", "--help"}, "usage: kdsp box [BOX] ACTION"},
+        {{"box", "--tcp", "127.0.0.1:1", "-h"}, "usage: kdsp box [BOX] ACTION"},
+        {{"help", "box"}, "usage: kdsp box [BOX] ACTION"},
         {{"value", "--help"}, "usage: kdsp value format"},
         {{"frame", "decode", "--help"}, "usage: kdsp frame write"},
         {{"response", "--help"}, "usage: kdsp response TYPE"},
         {{"fft", "-h"}, "usage: kdsp fft N"},
         {{"preset", "--help"}, "usage: kdsp preset dump"},
+        {{"devices", "--help"}, "usage: kdsp devices"},
     };
     for (const auto& c : cases) {
         const auto result = runCli(c.args);
@@ -29,6 +30,19 @@ TEST(KdspHelp, EachCommandHasItsOwnHelp) {
         EXPECT_EQ(result.out.rfind(c.opening, 0), 0u) << result.out;
         EXPECT_EQ(result.err, "");
     }
+}
+
+// A user looks for box, fleet and preset; the developer's tools come after,
+// under their own heading.
+TEST(KdspHelp, UsersCommandsComeFirst) {
+    const std::string help = runCli({"--help"}).out;
+    const auto developer = help.find("\nDeveloper commands:\n");
+    ASSERT_NE(developer, std::string::npos) << help;
+    for (const char* user :
+         {"\n  box ", "\n  devices ", "\n  fleet ", "\n  diff ", "\n  preset ", "\n  params "})
+        EXPECT_LT(help.find(user), developer) << user;
+    for (const char* tool : {"\n  value ", "\n  frame ", "\n  response ", "\n  fft "})
+        EXPECT_GT(help.find(tool), developer) << tool;
 }
 
 TEST(KdspHelp, VersionNamesTheProgramAndTheBuild) {

@@ -76,5 +76,35 @@ TEST(NamedValues, LinesNameTheSlotAndShowItsText) {
               "music.hpf.type = 13 (outside Bypass..36dB Link-Riley)");
 }
 
+// A typed number between two of the box's steps is sent as the nearest one,
+// and the line says so.
+TEST(NamedValues, SentLinesSayWhenAValueWasRounded) {
+    struct Case {
+        const char* word;
+        const char* typed;
+        bool raw;
+        const char* line;
+    } cases[] = {
+        {"music.left.eq.3.gain", "3.4dB", false, "music.left.eq.3.gain = 3.4dB"},
+        {"music.left.eq.3.gain", "3.40", false, "music.left.eq.3.gain = 3.4dB"},
+        {"music.left.eq.3.gain", "3.5dB", false,
+         "music.left.eq.3.gain = 3.6dB (rounded from 3.5dB to the box's step of 0.2dB)"},
+        {"music.pitch", "2.5", false, "music.pitch = 3 (rounded from 2.5 to the box's step)"},
+        {"music.pitch", "2", false, "music.pitch = 2"},
+        {"music.left.eq.3.freq", "1k", false, "music.left.eq.3.freq = 1000Hz"},
+        {"music.hpf.type", "12dB Butterworth", false, "music.hpf.type = 12dB Butterworth"},
+        {"music.left.eq.3.gain", "137", true, "music.left.eq.3.gain = 137"},
+        {"8:12", "20", false, "main.sing.left.limiter.threshold = 20"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto targets = ResolveTargets(c.word, error);
+        ASSERT_EQ(targets.size(), 1u) << c.word;
+        const auto value = ParseTargetValue(targets[0], c.typed, c.raw, error);
+        ASSERT_TRUE(value) << error;
+        EXPECT_EQ(SentValueLine(targets[0], *value, c.typed, c.raw), c.line);
+    }
+}
+
 } // namespace
 } // namespace kdsp::cli

@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace kdsp {
 namespace {
@@ -189,6 +192,9 @@ TEST(BoxCli, RefusedNamesAndValuesSendNothing) {
         {{"set", "no.such.name", "1"}, "no parameter named 'no.such.name'"},
         {{"get", "music.nothing.*"}, "no parameter matches 'music.nothing.*'"},
         {{"set", "8:12"}, "NAME VALUE pairs"},
+        // The box would cut the name or turn each byte of an accent into '?'.
+        {{"store", "system", "2", "Grande salle a manger"}, "the box keeps at most 20"},
+        {{"store", "hint", "2", "Caf\u00e9"}, "only ASCII"},
     };
     for (const auto& c : cases) {
         const auto run = runKdsp(QStringList{"box", "--tcp", box.tcpEndpoint()} << c.action);
@@ -198,6 +204,30 @@ TEST(BoxCli, RefusedNamesAndValuesSendNothing) {
         EXPECT_TRUE(run.err.contains(c.reason)) << run.err.toStdString();
     }
     EXPECT_TRUE(box.loggedFrames().isEmpty());
+}
+
+// Each write is listed as the box got it; a dry run lists and sends nothing.
+TEST(BoxCli, SetListsWhatItSent) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    const QStringList link{"box", "--tcp", box.tcpEndpoint()};
+    const QString expected = "music.left.eq.1.gain = 3.6dB (rounded from 3.5dB to the box's step "
+                             "of 0.2dB)\n"
+                             "music.right.eq.1.gain = 3.6dB (rounded from 3.5dB to the box's step "
+                             "of 0.2dB)\n"
+                             "music.pitch = 2\n";
+    const QStringList words{"set", "music.*.eq.1.gain", "3.5dB", "music.pitch", "2"};
+
+    const auto dry = runKdsp(QStringList(link) << words << "--dry-run");
+    ASSERT_EQ(dry.status, 0) << dry.err.toStdString();
+    EXPECT_TRUE(box.loggedFrames().isEmpty());
+
+    const auto set = runKdsp(QStringList(link) << words);
+    ASSERT_EQ(set.status, 0) << set.err.toStdString();
+    EXPECT_EQ(dry.out, set.out);
+    EXPECT_EQ(set.out, expected);
+    EXPECT_TRUE(
+        box.loggedFrames().contains(hex(BuildValueFrame(CommandWrite, makeTag(0, 12), 138))));
 }
 
 TEST(BoxCli, JsonAndNamedDumps) {
@@ -237,8 +267,8 @@ TEST(BoxCli, RecallFollowsTheBoxsReload) {
     const auto run = runKdsp({"box", "--serial", box.ptyPath(), "recall", "system", "3"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "recalled system mode 3 Banquet\n");
-    const auto get = runKdsp({"box", "--serial", box.ptyPath(), "get", "0:12"});
-    EXPECT_EQ(get.out, "122\n") << "system mode 3 carries its own band gain";
+    const auto get = runKdsp({"box", "--serial", box.ptyPath(), "get", "0:12", "30:2"});
+    EXPECT_EQ(get.out, "122\n2\n") << "system mode 3 carries its own band gain and is current";
 }
 
 TEST(BoxCli, BackupThenRestoreGivesBackTheBoxsValues) {
@@ -273,6 +303,17 @@ TEST(BoxCli, StoreNamesAModeOnTheBox) {
     EXPECT_TRUE(runKdsp(QStringList(link) << "modes").out.contains("hint mode 5   Late show\n"));
 }
 
+TEST(BoxCli, BackupChecksTheFolderBeforeLinking) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("no/such/folder/room.Nddt");
+    const auto run = runKdsp({"box", "--tcp", box.tcpEndpoint(), "backup", file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kdsp: box: cannot write " + file + ": no such folder\n");
+    EXPECT_TRUE(box.loggedFrames().isEmpty());
+}
+
 TEST(BoxCli, RestoreRefusesADamagedFileBeforeLinking) {
     QTemporaryDir dir;
     QFile damaged(dir.filePath("bad.Nddt"));
@@ -281,7 +322,7 @@ TEST(BoxCli, RestoreRefusesADamagedFileBeforeLinking) {
     damaged.close();
     const auto run = runKdsp({"box", "--tcp", "127.0.0.1:1", "restore", damaged.fileName()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Data file is corrupted!\n");
+    EXPECT_EQ(run.err, "kdsp: box: " + damaged.fileName() + ": Data file is corrupted!\n");
 }
 
 TEST(BoxCli, LinkFailuresEndWithTheConsolesMessage) {
@@ -292,8 +333,9 @@ TEST(BoxCli, LinkFailuresEndWithTheConsolesMessage) {
     } cases[] = {
         // The box answers the handshake and nine requests, then falls silent.
         {"transfer fails", {"--silent-after", "10"}, {"dump"}},
-        // The download completes; the write and the polls go unanswered.
-        {"keep-alive lost", {"--silent-after", "68"}, {"set", "0:3", "9"}},
+        // The handshake is answered (a set reads no pages); the write and
+        // the polls go unanswered.
+        {"keep-alive lost", {"--silent-after", "1"}, {"set", "0:3", "9"}},
         // The box never confirms the store: no success is claimed.
         {"store unconfirmed", {"--silent-after", "68"}, {"store", "system", "5", "X"}},
     };
@@ -307,10 +349,106 @@ TEST(BoxCli, LinkFailuresEndWithTheConsolesMessage) {
     }
 }
 
-TEST(BoxCli, NoBoxOnTheEndpoint) {
-    const auto run = runKdsp({"box", "--tcp", "127.0.0.1:1", "info"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.endsWith("Off Line!\n")) << run.err.toStdString();
+// Each failure names the box and the reason, and only the transport named
+// is tried: no serial or TCP stage after --usb, no TCP stage after --serial.
+TEST(BoxCli, AFailedLinkSaysWhyAndTriesOnlyTheNamedTransport) {
+    BoxSimProcess silent({"--silent-after", "1"});
+    ASSERT_TRUE(silent.started());
+    // A terminal with nothing behind it.
+    const int nobody = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(nobody, 0);
+    ASSERT_EQ(grantpt(nobody), 0);
+    ASSERT_EQ(unlockpt(nobody), 0);
+    const QString emptyLine = ptsname(nobody);
+    const struct {
+        QStringList connection;
+        QString reason;
+    } cases[] = {
+        {{"--tcp", "127.0.0.1:1"}, "kdsp: 127.0.0.1:1: connection refused; check the port"},
+        {{"--serial", "/nonexistent/ttyUSB9"}, "kdsp: /nonexistent/ttyUSB9: no such device"},
+        {{"--serial", emptyLine}, "kdsp: no box answered on " + emptyLine},
+        {{"--serial", silent.ptyPath()},
+         "kdsp: serial:" + silent.ptyPath() + ": the box answered, then fell silent"},
+        {{"--usb"}, "kdsp: no box on USB"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runKdsp(QStringList{"box"} << c.connection << "info");
+        const std::string err = run.err.toStdString();
+        EXPECT_EQ(run.status, 1) << err;
+        EXPECT_TRUE(run.err.contains("Off Line!\n")) << err;
+        EXPECT_TRUE(run.err.endsWith("\n") && run.err.contains(c.reason)) << err;
+        EXPECT_FALSE(run.err.contains("trying \n")) << err;
+        EXPECT_FALSE(run.err.contains("TCP port")) << err;
+        if (c.connection[0] != "--tcp") {
+            EXPECT_FALSE(run.err.contains("Network")) << err;
+        }
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    close(nobody);
+}
+
+// The system refuses the device to a user outside the dialout group.
+TEST(BoxCli, APortThatIsNotOursSaysWhatToDo) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run kdsp as another user";
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    QFile::setPermissions(box.ptyPath(), QFile::ReadOwner | QFile::WriteOwner);
+    QProcess process;
+    process.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", KDSP_CLI_PATH,
+                              "box", "--serial", box.ptyPath(), "info"});
+    if (!process.waitForStarted() || !process.waitForFinished(60000))
+        GTEST_SKIP() << "setpriv is not available";
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    if (err.contains("setpriv:"))
+        GTEST_SKIP() << err.toStdString();
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(err.contains(box.ptyPath() + ": permission denied; add yourself to the dialout "
+                                             "group"))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("70-kdsp.rules"));
+}
+
+// get reads the pages it shows and nothing else; set reads nothing.
+TEST(BoxCli, GetAndSetReadOnlyWhatTheyNeed) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    const QStringList link{"box", "--tcp", box.tcpEndpoint()};
+    const auto set = runKdsp(QStringList(link) << "set"
+                                               << "mic1.eq.1.gain"
+                                               << "2dB");
+    ASSERT_EQ(set.status, 0) << set.err.toStdString();
+    const QStringList requests = downloadRequests();
+    for (const QString& frame : box.loggedFrames())
+        EXPECT_FALSE(isDownloadRequest(frame, requests)) << frame.toStdString();
+
+    const auto get = runKdsp(QStringList(link) << "get"
+                                               << "mic1.eq.1.gain"
+                                               << "music.pitch");
+    ASSERT_EQ(get.status, 0) << get.err.toStdString();
+    EXPECT_EQ(get.out, "mic1.eq.1.gain = 2.0dB\nmusic.pitch = -2\n");
+    QStringList read;
+    for (const QString& frame : box.loggedFrames())
+        if (isDownloadRequest(frame, requests))
+            read << frame;
+    EXPECT_EQ(read, (QStringList{requests[0], requests[3]})) << "pages 0 and 3";
+}
+
+TEST(BoxCli, DiffOfTwoBoxes) {
+    BoxSimProcess boxes({"--boxes", "2"});
+    ASSERT_TRUE(boxes.started());
+    const QStringList endpoints = boxes.tcpEndpoints();
+    ASSERT_EQ(runKdsp({"box", "--tcp", endpoints[1], "set", "music.pitch", "3"}).status, 0);
+    const auto diff = runKdsp({"diff", "tcp:" + endpoints[0], "tcp:" + endpoints[1]});
+    EXPECT_EQ(diff.status, 1) << diff.err.toStdString();
+    EXPECT_EQ(diff.out, "[music]\n  music.pitch: -2 -> 3\n");
+}
+
+TEST(BoxCli, DiffSaysWhatIsWrongWithAnAddress) {
+    const auto run = runKdsp({"diff", "tcp:nohost", "x.Nddt"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "kdsp: diff: 'tcp:nohost' is not a box address: tcp:HOST:PORT with a port "
+                       "1..65535, or serial:DEVICE\n");
 }
 
 } // namespace

@@ -44,7 +44,13 @@ QStringList BoxSimProcess::loggedFrames() const {
 }
 
 CliRun runKdsp(const QStringList& arguments, int timeoutMs) {
+    return runKdspIn(QProcessEnvironment::systemEnvironment(), arguments, timeoutMs);
+}
+
+CliRun runKdspIn(const QProcessEnvironment& environment, const QStringList& arguments,
+                 int timeoutMs) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(KDSP_CLI_PATH, arguments);
     CliRun run;
     if (!process.waitForFinished(timeoutMs)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,5 +39,8 @@ struct CliRun {
 
 // Runs the kdsp command with `arguments`, waiting at most `timeoutMs`.
 CliRun runKdsp(const QStringList& arguments, int timeoutMs = 120000);
+// The same in `environment`.
+CliRun runKdspIn(const QProcessEnvironment& environment, const QStringList& arguments,
+                 int timeoutMs = 120000);
 
 } // namespace kdsp::test

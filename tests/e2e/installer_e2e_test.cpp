@@ -79,7 +79,7 @@ TEST(Installer, ARefusedFileNeverReachesTheBox) {
         writeFile(hosts, ("room1 " + box.tcpEndpoint() + "\n").toUtf8());
         return runKdsp({"fleet", hosts, "restore", bad});
     }();
-    EXPECT_EQ(fleet.status, 1);
+    EXPECT_EQ(fleet.status, 2);
     EXPECT_TRUE(box.loggedFrames().isEmpty()) << "nothing may be sent for a refused file";
 }
 
@@ -115,7 +115,7 @@ TEST(Installer, AVenueWithOneSilentBox) {
 
     const QString backups = dir.filePath("backups");
     const auto run = runKdsp({"fleet", hosts, "backup", backups});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2) << "a box failed";
     const QStringList rows = run.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 5) << run.out.toStdString();
     for (const int row : {1, 2, 4})
@@ -127,8 +127,78 @@ TEST(Installer, AVenueWithOneSilentBox) {
 
     // Every room now matches its own backup; the bar still fails.
     const auto diff = runKdsp({"fleet", hosts, "diff", backups + "/room1.Nddt"});
-    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(diff.status, 2);
     EXPECT_EQ(diff.out.count("equal"), 3) << diff.out.toStdString();
+}
+
+// The laptop's config file names the rooms: commands take a name, or none
+// for the room being tuned.
+TEST(Installer, RoomsByNameFromTheConfigFile) {
+    BoxSimProcess rooms({"--boxes", "2"});
+    ASSERT_TRUE(rooms.started());
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("kdsp");
+    writeFile(dir.filePath("kdsp/config.toml"),
+              ("box = \"room1\"\n[boxes]\nroom1 = \"tcp:" + rooms.tcpEndpoints()[0] +
+               "\"\nroom2 = \"tcp:" + rooms.tcpEndpoints()[1] + "\"\n")
+                  .toUtf8());
+    QProcessEnvironment laptop = QProcessEnvironment::systemEnvironment();
+    laptop.insert("XDG_CONFIG_HOME", dir.path());
+    laptop.remove("KDSP_BOX");
+
+    ASSERT_EQ(test::runKdspIn(laptop, {"box", "set", "music.pitch", "4"}).status, 0);
+    const auto diff = test::runKdspIn(laptop, {"diff", "room1", "room2"});
+    EXPECT_EQ(diff.status, 1) << diff.err.toStdString();
+    EXPECT_EQ(diff.out, "[music]\n  music.pitch: 4 -> -2\n");
+    EXPECT_EQ(test::runKdspIn(laptop, {"box", "--box", "room2", "get", "music.pitch"}).out,
+              "music.pitch = -2\n");
+}
+
+// Exit 0 when every box is equal, 1 when one differs, as diff does; --json
+// gives each box's status.
+TEST(Installer, AVenueComparedWithAFile) {
+    BoxSimProcess rooms({"--boxes", "2"});
+    ASSERT_TRUE(rooms.started());
+    QTemporaryDir dir;
+    const QString hosts = dir.filePath("venue.hosts");
+    writeFile(hosts,
+              ("room1 " + rooms.tcpEndpoints()[0] + "\nroom2 " + rooms.tcpEndpoints()[1] + "\n")
+                  .toUtf8());
+    const QString tuning = dir.filePath("tuning.toml");
+    writeFile(tuning, "[music]\n\"music.pitch\" = \"-2\"\n");
+
+    const auto equal = runKdsp({"fleet", hosts, "diff", tuning});
+    EXPECT_EQ(equal.status, 0) << equal.out.toStdString() << equal.err.toStdString();
+
+    ASSERT_EQ(runKdsp({"box", "--tcp", rooms.tcpEndpoints()[1], "set", "music.pitch", "3"}).status,
+              0);
+    const auto differs = runKdsp({"fleet", "--json", hosts, "diff", tuning});
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_TRUE(differs.out.contains(R"("box" : "room1")")) << differs.out.toStdString();
+    EXPECT_TRUE(differs.out.contains(R"("status" : "done")"));
+    EXPECT_TRUE(differs.out.contains(R"("status" : "differs")"));
+    EXPECT_FALSE(differs.out.contains("box    result")) << "JSON only";
+}
+
+// A backup folder that cannot take files is refused before any box is
+// linked, with the folder and the reason.
+TEST(Installer, ABackupFolderIsCheckedFirst) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    QTemporaryDir dir;
+    const QString hosts = dir.filePath("venue.hosts");
+    writeFile(hosts, ("room1 " + box.tcpEndpoint() + "\n").toUtf8());
+    const QString notAFolder = dir.filePath("backups");
+    writeFile(notAFolder, "a file where the folder should be");
+
+    for (const QString& folder : {notAFolder, notAFolder + "/sub"}) {
+        const auto run = runKdsp({"fleet", hosts, "backup", folder});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.startsWith("kdsp: fleet: cannot write backups to " + folder + ": "))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_TRUE(box.loggedFrames().isEmpty());
 }
 
 } // namespace

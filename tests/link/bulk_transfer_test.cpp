@@ -415,6 +415,78 @@ TEST(BulkTransfer, ADownloadReachesTheConsoleOnlyWhenComplete) {
     }
 }
 
+struct SlowBoxCase {
+    const char* name;
+    Transport transport;
+    bool upload;
+    std::function<void(FaultKnobs&)> fault;
+};
+
+// Replies later than the resend wait (11 ticks), lost requests and frames
+// for a page nobody asked for: a transfer ends with the console's image
+// equal to the box (or fails, though none of these needs to). Never a shifted name, never a value
+// filed under the wrong page, never an upload block taken as delivered when the box lost it.
+const SlowBoxCase SlowBoxCases[] = {
+    {"download, replies 15 ticks late", Transport::Serial, false,
+     [](FaultKnobs& f) { f.setReplyDelay(15); }},
+    {"download, replies 30 ticks late", Transport::Tcp, false,
+     [](FaultKnobs& f) { f.setReplyDelay(30); }},
+    {"download, replies 15 ticks late and every 7th request lost", Transport::Serial, false,
+     [](FaultKnobs& f) {
+         f.setReplyDelay(15);
+         f.dropRequestEvery(7);
+     }},
+    {"download, every 3rd page frame labelled as the page before", Transport::Serial, false,
+     [](FaultKnobs& f) { f.wrongPageEvery(3); }},
+    {"download over USB, every 3rd page frame labelled as the page before", Transport::Usb, false,
+     [](FaultKnobs& f) { f.wrongPageEvery(3); }},
+    {"download, every reply twice and 12 ticks late", Transport::Tcp, false,
+     [](FaultKnobs& f) {
+         f.duplicateEvery(1);
+         f.setReplyDelay(12);
+     }},
+    {"upload, acknowledges 15 ticks late and one block lost", Transport::Serial, true,
+     [](FaultKnobs& f) {
+         f.setReplyDelay(15);
+         f.dropRequest(9);
+     }},
+    {"upload, acknowledges 25 ticks late and every 5th block lost", Transport::Tcp, true,
+     [](FaultKnobs& f) {
+         f.setReplyDelay(25);
+         f.dropRequestEvery(5);
+     }},
+};
+
+TEST(BulkTransfer, LateLostOrStrayRepliesEndExactOrFail) {
+    for (const SlowBoxCase& c : SlowBoxCases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        BoxSimulator& box = rig.boxOn(c.transport);
+        if (c.upload) {
+            rig.linkUp();
+            ASSERT_TRUE(rig.engine.online());
+            // A preset file was loaded: every page differs from the box.
+            for (int page = 0; page <= PageVolume; ++page)
+                rig.store.setValue(page, 2, box.store().value(page, 2) + 1);
+            c.fault(box.faults());
+            rig.engine.enterState(link_state::UploadAll);
+        } else {
+            rig.searchUntilLinking();
+            c.fault(box.faults());
+        }
+        rig.runTransfer(20000);
+        box.releaseHeld();
+        rig.pump();
+
+        ASSERT_FALSE(rig.engine.timerRunning(LinkTimer::Transfer));
+        // Each of these leaves the transfer enough time and tries to end
+        // exact; failing would be safe, but it is not what happens.
+        ASSERT_TRUE(rig.engine.online());
+        EXPECT_EQ(test::ImageDifferences(rig.store, rig.engine.texts(), box),
+                  std::vector<std::string>{});
+    }
+}
+
 TEST(BulkTransfer, ProgressRoundsHalvesToEven) {
     struct Case {
         int step, end, percent;

@@ -6,6 +6,7 @@
 #include "sim/box_simulator.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -141,6 +142,13 @@ struct FakeSerialPort : SerialPort {
     }
     void close() override { openName.clear(); }
     bool isOpen() const override { return !openName.empty(); }
+    void onHangUp(std::function<void()> handler) override { hungUp_ = std::move(handler); }
+    // The other end went away, as the transport would report it.
+    void hangUp() {
+        trace_.push_back("hang-up " + openName);
+        openName.clear();
+        hungUp_();
+    }
     bool write(ByteView bytes) override {
         if (failWrites)
             return false;
@@ -152,6 +160,7 @@ struct FakeSerialPort : SerialPort {
 
 private:
     std::vector<std::string>& trace_;
+    std::function<void()> hungUp_;
 };
 
 // A TCP client that reaches `box` when started on 127.0.0.1:8899.
@@ -181,9 +190,17 @@ struct FakeSocket : ClientSocket {
             box->receive(bytes);
     }
     bool isConnected() const override { return connected; }
+    void onHangUp(std::function<void()> handler) override { hungUp_ = std::move(handler); }
+    // The box closed the connection.
+    void hangUp() {
+        trace_.push_back("tcp hang-up");
+        connected = false;
+        hungUp_();
+    }
 
 private:
     std::vector<std::string>& trace_;
+    std::function<void()> hungUp_;
 };
 
 // HID devices, each optionally a simulated box in USB mode.
@@ -231,6 +248,30 @@ private:
 
 inline HidDeviceInfo BoxDevice(std::string id, std::string serial = "") {
     return {std::move(id), 0x1984, 0x0419, "KDSP", std::move(serial), 65};
+}
+
+// Where the console's image of the box differs from the box: parameter
+// pages, both mode-name lists and the device password. Empty when equal.
+inline std::vector<std::string> ImageDifferences(const ParameterStore& store,
+                                                 const LinkTexts& texts, const BoxSimulator& box) {
+    std::vector<std::string> differences;
+    for (int page = 0; page <= PageVolume; ++page)
+        for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)]; ++slot)
+            if (store.value(page, slot) != box.store().value(page, slot))
+                differences.push_back("page " + std::to_string(page) + " slot " +
+                                      std::to_string(slot));
+    for (const ModeList list : {ModeList::System, ModeList::Hint})
+        for (int k = 0; k < ModesPerList; ++k) {
+            const auto& names =
+                list == ModeList::System ? texts.systemModeNames : texts.hintModeNames;
+            if (names[static_cast<std::size_t>(k)] != box.modes().name(list, k))
+                differences.push_back(std::string(list == ModeList::System ? "system" : "hint") +
+                                      " name " + std::to_string(k) + " \"" +
+                                      names[static_cast<std::size_t>(k)] + "\"");
+        }
+    if (texts.devicePassword != box.devicePassword())
+        differences.push_back("password " + texts.devicePassword);
+    return differences;
 }
 
 // The engine wired to fakes and simulated boxes. Nothing moves by itself:
@@ -321,10 +362,13 @@ struct Rig {
         }
     }
     // Transfer ticks until the transfer timer stops; returns how many ran.
+    // Each is also a tick of the boxes' reply delays.
     int runTransfer(int limit = 1000) {
         int ticks = 0;
         while (engine.timerRunning(LinkTimer::Transfer) && ticks < limit) {
             engine.transferTick();
+            for (auto& box : boxes)
+                box->tick();
             pump();
             ++ticks;
         }

@@ -2,6 +2,8 @@
 #include "hex.h"
 #include "link/link_state_texts.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kdsp {
@@ -245,6 +247,115 @@ TEST(LinkSearch, ClosingTheWindowSignsOffOnlyWhenOnline) {
                   online ? std::vector<std::string>{"disconnect"} : std::vector<std::string>{});
         EXPECT_FALSE(rig.engine.online());
     }
+}
+
+struct HangUpCase {
+    const char* name;
+    Transport transport;
+    std::function<void(Rig&)> reach; // brings the link to the moment of the hang-up
+    std::vector<std::string> prompts;
+};
+
+void ReachOnline(Rig& rig) {
+    rig.linkUp();
+    ASSERT_TRUE(rig.engine.online());
+}
+
+const std::string LostPrompt = "已断开连接!/Off Line!";
+const std::string FailedPrompt = "连接失败!/Off Line!";
+
+const HangUpCase HangUpCases[] = {
+    {"serial, first download",
+     Transport::Serial,
+     [](Rig& rig) {
+         rig.searchUntilLinking();
+         rig.engine.transferTick();
+     },
+     {FailedPrompt}},
+    {"TCP, first download",
+     Transport::Tcp,
+     [](Rig& rig) {
+         rig.searchUntilLinking();
+         rig.engine.transferTick();
+     },
+     {FailedPrompt}},
+    {"serial, online", Transport::Serial, ReachOnline, {LostPrompt}},
+    {"TCP, online", Transport::Tcp, ReachOnline, {LostPrompt}},
+    {"TCP, a write unanswered",
+     Transport::Tcp,
+     [](Rig& rig) {
+         ReachOnline(rig);
+         rig.tcp.box->faults().setSilent(true);
+         rig.engine.sendParameter(makeTag(PageMusic, 12), 5);
+         rig.engine.sendParameter(makeTag(PageMusic, 13), 6);
+     },
+     {"已断开连接! 1个修改未送达设备。 1个修改未确认。/Off Line! 1 change did not reach the box. "
+      "1 change not confirmed."}},
+    {"serial, reload after a recall",
+     Transport::Serial,
+     [](Rig& rig) {
+         ReachOnline(rig);
+         rig.engine.enterState(link_state::Loading);
+     },
+     {LostPrompt}},
+    {"serial, waiting for a store to be confirmed",
+     Transport::Serial,
+     [](Rig& rig) {
+         ReachOnline(rig);
+         rig.serial.boxes["COM3"]->faults().setSilent(true);
+         rig.engine.sendConfirmedCommand(command::SystemModeStore, std::string("\4\0Party", 7),
+                                         link_state::SystemModeStored);
+         rig.engine.awaitAcknowledgement();
+     },
+     {"保存失败!/Save failed!", LostPrompt}},
+};
+
+// The other end goes away: the link is lost at once, not after its
+// time-outs, the port is closed and nothing more is sent; the console can
+// link again.
+TEST(LinkSearch, AHangUpEndsTheLinkAtOnce) {
+    for (const HangUpCase& c : HangUpCases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.boxOn(c.transport);
+        c.reach(rig);
+        ASSERT_TRUE(rig.host.prompts.empty());
+        if (c.transport == Transport::Serial)
+            rig.serial.hangUp();
+        else
+            rig.tcp.hangUp();
+
+        EXPECT_EQ(rig.host.prompts, c.prompts);
+        EXPECT_FALSE(rig.engine.online());
+        EXPECT_EQ(rig.host.status, "Off Line");
+        EXPECT_EQ(rig.host.buttons, LinkButtonLook::Disconnected);
+        for (const LinkTimer timer : {LinkTimer::Search, LinkTimer::Transfer, LinkTimer::Pacing})
+            EXPECT_FALSE(rig.engine.timerRunning(timer));
+        EXPECT_FALSE(rig.serial.isOpen());
+        EXPECT_FALSE(rig.tcp.isConnected());
+        // The user links again and the box, back, answers.
+        rig.boxes.front()->faults().clear();
+        rig.engine.pressLinkButton();
+        rig.searchUntilLinking();
+        rig.runTransfer();
+        EXPECT_TRUE(rig.engine.online());
+    }
+}
+
+TEST(LinkSearch, AHangUpDuringTheSearchOnlyMovesItOn) {
+    Rig rig;
+    rig.listPorts({"COM1", "COM2"}, {{"COM1", nullptr}});
+    BoxSimulator& box = rig.addBox(Transport::Serial);
+    rig.serial.boxes["COM2"] = &box;
+    rig.engine.hidDevicesChanged();
+    rig.searchTicks(1);
+    ASSERT_EQ(rig.serial.openName, "COM1");
+    rig.serial.hangUp();
+    EXPECT_TRUE(rig.host.prompts.empty());
+    EXPECT_TRUE(rig.engine.timerRunning(LinkTimer::Search));
+    rig.searchUntilLinking();
+    rig.runTransfer();
+    EXPECT_TRUE(rig.engine.online());
 }
 
 TEST(LinkSearch, TcpBytesCountOnlyWhileTheTransportIsTcp) {

@@ -1,6 +1,7 @@
 #include "hex.h"
 #include "link/stream_framer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ const FramerCase Cases[] = {
     // A length below 4 could never complete; hunting resumes after the header.
     {"length zero", {"F5 C0 00 B0 F5 C0 04 B0 03 10 B8"}, {"F5 C0 04 B0 03 10 B8"}},
     {"length three", {"F5 C0 03 B7 EE BB"}, {"ack"}},
-    // The checksum is the decoder's business.
+    // A damaged frame goes where intact ones go, unless the listener says otherwise.
     {"bad checksum still framed", {"F5 C0 04 B0 03 10 00"}, {"F5 C0 04 B0 03 10 00"}},
     {"bytes of a bad header are hunted through", {"F5 C1 06 B7 EE BB"}, {"ack"}},
     // A false start costs no real frame: hunting resumes at the byte after it.
@@ -88,6 +89,50 @@ TEST(StreamFramer, ResetDropsAPartialFrame) {
     framer.reset();
     framer.feed(hex("10 34 12 FE EE BB"));
     EXPECT_EQ(listener.seen, std::vector<std::string>{"ack"});
+}
+
+// A peer that floods the line: the framer holds no more than its bound at
+// any moment, and the first real frame after the flood still comes through.
+TEST(StreamFramer, FloodsAreHeldToABoundAndLeaveTheNextFrameIntact) {
+    struct Flood {
+        const char* name;
+        std::string pattern;
+    };
+    const Flood floods[] = {
+        {"start bytes", "F5"},
+        {"acknowledge starts", "EE"},
+        {"headers announcing the longest body", "F5 C0 FE B0"},
+        {"a cut frame again and again", "F5 C0 06 B0 03 10 34"},
+    };
+    for (const Flood& f : floods) {
+        SCOPED_TRACE(f.name);
+        struct Watcher : RecordingListener {
+            const StreamFramer* framer = nullptr;
+            std::size_t maxHeld = 0;
+            void frameReceived(ByteView frame) override {
+                maxHeld = std::max(maxHeld, framer->heldBytes());
+                RecordingListener::frameReceived(frame);
+            }
+            void frameDamaged(ByteView) override {
+                maxHeld = std::max(maxHeld, framer->heldBytes());
+            }
+        } listener;
+        StreamFramer framer(listener);
+        listener.framer = &framer;
+        const Bytes unit = hex(f.pattern);
+        Bytes flood;
+        while (flood.size() < (1u << 18))
+            flood.insert(flood.end(), unit.begin(), unit.end());
+        framer.feed(flood);
+        EXPECT_LE(framer.heldBytes(), StreamFramer::MaxHeldBytes);
+        EXPECT_LE(listener.maxHeld, StreamFramer::MaxHeldBytes);
+        EXPECT_TRUE(listener.seen.empty());
+
+        // Enough for any frame the flood left half-assembled to complete.
+        framer.feed(Bytes(300, 0x00));
+        framer.feed(hex("F5 C0 06 B0 03 10 34 12 FE"));
+        EXPECT_EQ(listener.seen, std::vector<std::string>{"F5 C0 06 B0 03 10 34 12 FE"});
+    }
 }
 
 } // namespace

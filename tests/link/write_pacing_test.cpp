@@ -1,6 +1,7 @@
 #include "engine_rig.h"
 #include "link/link_state_texts.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -74,6 +75,7 @@ struct OnlineRig : Rig {
         for (int i = 0; i < count; ++i) {
             const std::size_t before = box.receivedFrames().size();
             engine.pacingTick();
+            box.tick(); // a reply delay counts in pacing ticks
             pump();
             ++ticked;
             for (std::size_t f = before; f < box.receivedFrames().size(); ++f)
@@ -156,7 +158,8 @@ const KeepAliveCase KeepAliveCases[] = {
      {"50: poll", "150: poll", "250: poll"},
      300,
      {"已断开连接!/Off Line!"}},
-    {"a lost acknowledge: the write goes again and the queue moves on",
+    {"a lost acknowledge: the write goes again, and the queue moves on once the box has "
+     "been quiet longer than it took to answer",
      [](OnlineRig& rig) {
          rig.box.faults().dropReply(1);
          rig.engine.sendParameter(A, 1);
@@ -164,8 +167,8 @@ const KeepAliveCase KeepAliveCases[] = {
          rig.box.clearReceivedFrames();
      },
      300,
-     {"10: write 000C=1", "11: write 081E=2", "61: poll", "111: poll", "161: poll", "211: poll",
-      "261: poll"},
+     {"10: write 000C=1", "28: write 081E=2", "78: poll", "128: poll", "178: poll", "228: poll",
+      "278: poll"},
      0,
      {}},
     {"a write never acknowledged: three resends, then lost, saying what was not sent",
@@ -178,7 +181,35 @@ const KeepAliveCase KeepAliveCases[] = {
      100,
      {"10: write 000C=1", "20: write 000C=1", "30: write 000C=1"},
      40,
-     {"已断开连接! 2个修改未送达设备。/Off Line! 2 changes did not reach the box."}},
+     // A was sent and may have arrived; B never left.
+     {"已断开连接! 1个修改未送达设备。 1个修改未确认。/Off Line! 1 change did not reach the "
+      "box. 1 change not confirmed."}},
+    {"a store queued behind an unanswered poll fails with its own message",
+     [](OnlineRig& rig) {
+         rig.box.faults().setSilent(true);
+         rig.pacingTrace(50);
+         rig.engine.sendConfirmedCommand(command::SystemModeStore, std::string("\4\0Party", 7),
+                                         link_state::SystemModeStored);
+         rig.engine.awaitAcknowledgement();
+         rig.box.clearReceivedFrames();
+         rig.ticked = 0;
+     },
+     300,
+     {},
+     250,
+     {"保存失败!/Save failed!", "已断开连接!/Off Line!"}},
+    {"a recall queued behind a write fails with its own message",
+     [](OnlineRig& rig) {
+         rig.box.faults().setSilent(true);
+         rig.engine.sendParameter(A, 1);
+         rig.engine.sendParameter(command::SystemModeRecall, 3);
+         rig.box.clearReceivedFrames();
+     },
+     100,
+     {"10: write 000C=1", "20: write 000C=1", "30: write 000C=1"},
+     40,
+     {"模式调用失败!/Recall failed!", "已断开连接! 1个修改未确认。/Off Line! 1 change not "
+                                      "confirmed."}},
     {"an unconfirmed recall: three resends, then the user is told and the link is lost",
      [](OnlineRig& rig) {
          rig.box.faults().setSilent(true);
@@ -219,6 +250,93 @@ TEST(WritePacing, KeepAlivePollsEverySecondAndGivesUpAfterFive) {
             EXPECT_EQ(rig.host.colour, OffLineColour);
             EXPECT_EQ(rig.host.buttons, LinkButtonLook::Disconnected);
         }
+    }
+}
+
+struct ConfirmationCase {
+    const char* name;
+    std::function<void(FaultKnobs&)> fault;
+    std::vector<QueuedWrite> writes;
+    std::function<void(LinkEngine&)> command = {}; // after the writes
+};
+
+void StoreParty(LinkEngine& engine) {
+    engine.sendConfirmedCommand(command::SystemModeStore, std::string("\4\0Party", 7),
+                                link_state::SystemModeStored);
+    engine.awaitAcknowledgement();
+}
+
+void ChangePassword(LinkEngine& engine) {
+    engine.sendConfirmedCommand(command::DevicePassword, "1357", link_state::PasswordChanged);
+}
+
+// Acknowledges name no request. A box slower than the resend wait answers
+// a write twice, and the second acknowledge must not confirm the next
+// write, which the box may have lost; an answer to a poll must not confirm
+// a command.
+const ConfirmationCase ConfirmationCases[] = {
+    {"a write lost after a late double acknowledge",
+     [](FaultKnobs& f) {
+         f.setReplyDelay(15); // 300 ms: A goes twice
+         f.dropRequest(3);    // B, the first time
+     },
+     {{A, 1}, {B, 2}}},
+    {"a write lost after a very late fourfold acknowledge",
+     [](FaultKnobs& f) {
+         f.setReplyDelay(35);
+         f.dropRequest(5);
+     },
+     {{A, 1}, {B, 2}, {C, 3}}},
+    {"a store lost after a late double acknowledge of a write",
+     [](FaultKnobs& f) {
+         f.setReplyDelay(15);
+         f.dropRequest(3);
+     },
+     {{A, 1}},
+     StoreParty},
+    {"a password change the box never gets, while it would answer polls",
+     [](FaultKnobs& f) {
+         for (std::size_t n = 1; n <= 4; ++n)
+             f.dropRequest(n);
+     },
+     {},
+     ChangePassword},
+    {"a password change the box gets the second time",
+     [](FaultKnobs& f) { f.dropRequest(1); },
+     {},
+     ChangePassword},
+};
+
+const std::string PasswordChanged = "密码修改成功!/Password is changed!";
+const std::string SaveSuccess = "保存成功!/Save Success!";
+
+TEST(WritePacing, SuccessOnlyForWhatTheBoxConfirmed) {
+    for (const ConfirmationCase& c : ConfirmationCases) {
+        SCOPED_TRACE(c.name);
+        OnlineRig rig;
+        const std::string passwordBefore = rig.engine.texts().devicePassword;
+        c.fault(rig.box.faults());
+        for (const QueuedWrite& w : c.writes)
+            rig.engine.sendParameter(w.tag, w.value);
+        if (c.command)
+            c.command(rig.engine);
+        EXPECT_EQ(rig.engine.texts().devicePassword, passwordBefore) << "ahead of the box";
+        rig.pacingTrace(800);
+
+        const std::vector<std::string>& prompts = rig.host.prompts;
+        const auto said = [&](const std::string& text) {
+            return std::ranges::find(prompts, text) != prompts.end();
+        };
+        if (rig.engine.online()) {
+            for (const QueuedWrite& w : c.writes)
+                EXPECT_EQ(rig.box.store().value(w.tag), w.value) << "online, the box lacks a write";
+        } else {
+            EXPECT_FALSE(prompts.empty()) << "off line without a word";
+        }
+        EXPECT_EQ(said(PasswordChanged), rig.box.devicePassword() == "1357");
+        EXPECT_EQ(rig.engine.texts().devicePassword,
+                  said(PasswordChanged) ? "1357" : passwordBefore);
+        EXPECT_EQ(said(SaveSuccess), rig.box.modes().name(ModeList::System, 4) == "Party");
     }
 }
 
