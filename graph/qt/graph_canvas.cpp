@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace kdsp::graph {
@@ -28,12 +29,49 @@ void GraphCanvas::rebuild(QSize size) {
     for (const StrokedLine& line : GridLines(scale_))
         stroke(line.line, line.pen);
     background_ = picture_.copy();
+    drawnLeft_.assign(static_cast<std::size_t>(height), width);
+    drawnRight_.assign(static_cast<std::size_t>(height), -1);
+    drawnTop_ = 0;
+    drawnBottom_ = -1;
+}
+
+void GraphCanvas::markDrawn(QRect area) {
+    area &= picture_.rect();
+    if (area.isEmpty() || drawnLeft_.empty())
+        return;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        drawnLeft_[row] = std::min(drawnLeft_[row], area.left());
+        drawnRight_[row] = std::max(drawnRight_[row], area.right());
+    }
+    if (drawnTop_ > drawnBottom_) {
+        drawnTop_ = area.top();
+        drawnBottom_ = area.bottom();
+    } else {
+        drawnTop_ = std::min(drawnTop_, area.top());
+        drawnBottom_ = std::max(drawnBottom_, area.bottom());
+    }
 }
 
 void GraphCanvas::restore() {
-    // A plain copy into the existing pixels: no allocation per paint.
-    std::memcpy(picture_.bits(), background_.constBits(),
-                static_cast<std::size_t>(background_.sizeInBytes()));
+    // Copies into the existing pixels, no allocation per paint; a curve
+    // alone leaves most of a large picture untouched.
+    const int width = picture_.width();
+    for (int y = drawnTop_; y <= drawnBottom_; ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        const int left = drawnLeft_[row];
+        const int right = drawnRight_[row];
+        if (left > right)
+            continue;
+        const auto* from = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+        std::memcpy(to + left, from + left,
+                    static_cast<std::size_t>(right - left + 1) * sizeof(QRgb));
+        drawnLeft_[row] = width;
+        drawnRight_[row] = -1;
+    }
+    drawnTop_ = 0;
+    drawnBottom_ = -1;
 }
 
 void GraphCanvas::stroke(const Line& line, const Pen& pen) {
@@ -52,6 +90,8 @@ void GraphCanvas::stroke(const Line& line, const Pen& pen) {
         QPainter painter(&picture_);
         painter.setPen(QPen(QColor(ToQRgb(pen.colour)), across));
         painter.drawLine(line.from.x, line.from.y, line.to.x, line.to.y);
+        markDrawn(QRect(QPoint(left, top), QPoint(right, bottom))
+                      .adjusted(-across, -across, across, across));
         return;
     }
     left = std::max(left, 0);
@@ -60,6 +100,7 @@ void GraphCanvas::stroke(const Line& line, const Pen& pen) {
     bottom = std::min(bottom, picture_.height() - 1);
     if (left > right || top > bottom)
         return;
+    markDrawn(QRect(QPoint(left, top), QPoint(right, bottom)));
     const QRgb colour = ToQRgb(pen.colour);
     const auto count = static_cast<std::size_t>(right - left + 1);
     for (int y = top; y <= bottom; ++y) {
@@ -89,6 +130,7 @@ bool GraphCanvas::fillColumns(const std::vector<Line>& lines, const Pen& pen) {
         }
         highest = std::min(highest, top);
     }
+    markDrawn(QRect(0, highest, width, height - highest));
     const QRgb colour = ToQRgb(pen.colour);
     const int* tops = columnTops_.data();
     for (int y = highest; y < height; ++y) {
@@ -112,26 +154,49 @@ void GraphCanvas::drawSpectrum(const SpectrumDrawing& drawing) {
         QPainter painter(&picture_);
         painter.setPen(QPen(QColor(ToQRgb(SpectrumPen.colour)), SpectrumPen.width));
         painter.drawPolyline(polygon);
+        const int margin = SpectrumPen.width + 1;
+        markDrawn(polygon.boundingRect().adjusted(-margin, -margin, margin, margin));
     }
 }
 
 void GraphCanvas::drawCurve(std::span<const Point> points, QColor colour) {
     if (points.size() < 2)
         return;
-    QPainterPath path(QPointF(points[0].x, points[0].y));
-    for (const BezierPiece& piece : CardinalSpline(points, CurveTension)) {
-        path.cubicTo(piece.control1.x, piece.control1.y, piece.control2.x, piece.control2.y,
-                     piece.end.x, piece.end.y);
+    if (!std::equal(points.begin(), points.end(), outlinePoints_.begin(), outlinePoints_.end())) {
+        QPainterPath path(QPointF(points[0].x, points[0].y));
+        outlineAreas_.clear();
+        QPointF start = path.currentPosition();
+        for (const BezierPiece& piece : CardinalSpline(points, CurveTension)) {
+            const QPointF c1(piece.control1.x, piece.control1.y);
+            const QPointF c2(piece.control2.x, piece.control2.y);
+            const QPointF end(piece.end.x, piece.end.y);
+            path.cubicTo(c1, c2, end);
+            // A piece lies inside the hull of its control points; half the
+            // pen, the half-pixel shift and the anti-aliased edge around it.
+            const auto [left, right] = std::minmax({start.x(), c1.x(), c2.x(), end.x()});
+            const auto [top, bottom] = std::minmax({start.y(), c1.y(), c2.y(), end.y()});
+            outlineAreas_.push_back(QRect(QPoint(static_cast<int>(std::floor(left)) - 3,
+                                                 static_cast<int>(std::floor(top)) - 3),
+                                          QPoint(static_cast<int>(std::ceil(right)) + 3,
+                                                 static_cast<int>(std::ceil(bottom)) + 3)));
+            start = end;
+        }
+        // Filling the stroke's outline covers the pixels a pen of this
+        // width, cap and join would, and the outline can be kept.
+        QPainterPathStroker stroker;
+        stroker.setWidth(CurvePenWidth);
+        stroker.setCapStyle(Qt::FlatCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        outline_ = stroker.createStroke(path);
+        outlinePoints_.assign(points.begin(), points.end());
     }
     QPainter painter(&picture_);
     painter.setRenderHint(QPainter::Antialiasing);
     // Integer points name pixels: put them on the pixel centres.
     painter.translate(0.5, 0.5);
-    QPen pen(colour, CurvePenWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.drawPath(path);
+    painter.fillPath(outline_, colour);
+    for (const QRect& area : outlineAreas_)
+        markDrawn(area);
 }
 
 } // namespace kdsp::graph

@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
+#include <QRect>
 #include <QSize>
 #include <span>
 #include <vector>
@@ -23,7 +25,8 @@ public:
     // A new picture of `size` with the grid painted, also kept as the
     // background. Sizes below 2 x 2 pixels are taken as 2 x 2.
     void rebuild(QSize size);
-    // The background again, erasing whatever was drawn over it.
+    // The background again, erasing whatever was drawn over it: only the
+    // stretch of each row that was drawn on is copied back.
     void restore();
 
     const QImage& picture() const { return picture_; }
@@ -32,11 +35,15 @@ public:
     // A spectrum display (SpectrumPen) over what is there.
     void drawSpectrum(const SpectrumDrawing& drawing);
     // The summed response: an anti-aliased cardinal spline through
-    // `points`, each point on the centre of its pixel.
+    // `points`, each point on the centre of its pixel. The outline of the
+    // stroke is kept for the next call with the same points (the spectrum
+    // repaints the curve over its bars ten times a second).
     void drawCurve(std::span<const Point> points, QColor colour);
 
 private:
     void stroke(const Line& line, const Pen& pen);
+    // Notes that the pixels of `area` may differ from the background.
+    void markDrawn(QRect area);
     // Draws `lines` at once when they all rise from the bottom edge; false,
     // drawing nothing, otherwise.
     bool fillColumns(const std::vector<Line>& lines, const Pen& pen);
@@ -45,6 +52,15 @@ private:
     QImage background_;
     GraphScale scale_;
     std::vector<int> columnTops_; // scratch of fillColumns
+    // Per row, the columns drawn on since the last restore (left > right
+    // where none were), and the rows that have any.
+    std::vector<int> drawnLeft_;
+    std::vector<int> drawnRight_;
+    int drawnTop_ = 0;
+    int drawnBottom_ = -1;
+    std::vector<Point> outlinePoints_; // what outline_ was stroked from
+    QPainterPath outline_;
+    std::vector<QRect> outlineAreas_; // around each piece of the outline
 };
 
 } // namespace kdsp::graph
