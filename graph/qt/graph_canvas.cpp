@@ -26,6 +26,10 @@ void GraphCanvas::rebuild(QSize size) {
     scale_ = ScaleForImage(width, height);
     picture_ = QImage(width, height, QImage::Format_RGB32);
     picture_.fill(ToQRgb(FieldColour));
+    // The grid is the background: drawing it marks nothing (and the marks
+    // of the old size do not fit the new one).
+    drawnLeft_.clear();
+    drawnRight_.clear();
     for (const StrokedLine& line : GridLines(scale_))
         stroke(line.line, line.pen);
     background_ = picture_.copy();

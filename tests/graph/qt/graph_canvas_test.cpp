@@ -90,6 +90,21 @@ TEST(GraphCanvas, RestoreErasesWhatWasDrawn) {
     EXPECT_EQ(canvas.picture(), grid);
 }
 
+// The window is resized both ways while curves are drawn.
+TEST(GraphCanvas, RestoreAfterARebuildToAnotherSize) {
+    GraphCanvas canvas;
+    canvas.rebuild(QSize(50, 20));
+    const QColor orange(255, 102, 0);
+    for (const QSize size : {QSize(120, 40), QSize(883, 268), QSize(300, 100)}) {
+        canvas.drawCurve(Wiggle(canvas.picture().width(), canvas.picture().height()), orange);
+        canvas.rebuild(size);
+        const QImage grid = canvas.picture().copy();
+        canvas.drawCurve(Wiggle(size.width(), size.height()), orange);
+        canvas.restore();
+        EXPECT_EQ(canvas.picture(), grid) << size.width();
+    }
+}
+
 // The curve covers the pixels a 1.8-pixel pen with flat caps and round
 // joins strokes along the spline, through the pixel centres, whether its
 // outline is made anew or kept from the previous call.
