@@ -136,11 +136,24 @@ bool GraphCanvas::fillColumns(const std::vector<Line>& lines, const Pen& pen) {
     }
     markDrawn(QRect(0, highest, width, height - highest));
     const QRgb colour = ToQRgb(pen.colour);
-    const int* tops = columnTops_.data();
+    // Neighbouring columns of one top form a run (a bar is one): each row
+    // fills the runs that reach it and writes no other pixel.
+    columnRuns_.clear();
+    for (int x = 0; x < width;) {
+        const int top = columnTops_[static_cast<std::size_t>(x)];
+        int end = x + 1;
+        while (end < width && columnTops_[static_cast<std::size_t>(end)] == top)
+            ++end;
+        if (top < height)
+            columnRuns_.push_back({x, end - x, top});
+        x = end;
+    }
     for (int y = highest; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture_.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            row[x] = tops[x] <= y ? colour : row[x];
+        for (const ColumnRun& run : columnRuns_) {
+            if (run.top <= y)
+                std::fill_n(row + run.left, run.count, colour);
+        }
     }
     return true;
 }

@@ -51,7 +51,13 @@ private:
     QImage picture_;
     QImage background_;
     GraphScale scale_;
-    std::vector<int> columnTops_; // scratch of fillColumns
+    struct ColumnRun {
+        int left;
+        int count;
+        int top;
+    };
+    std::vector<int> columnTops_;       // scratch of fillColumns
+    std::vector<ColumnRun> columnRuns_; // scratch of fillColumns
     // Per row, the columns drawn on since the last restore (left > right
     // where none were), and the rows that have any.
     std::vector<int> drawnLeft_;
