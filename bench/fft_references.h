@@ -15,11 +15,10 @@ namespace kdsp::bench {
 class FftReference {
 public:
     virtual ~FftReference() = default;
-    // Copies `input` into the reference's own input array.
-    virtual void load(std::span<const dsp::Complex> input) = 0;
-    // One forward transform of the loaded input.
+    // One forward transform of the signal the reference was made with.
     virtual void transform() = 0;
-    virtual std::span<const dsp::Complex> output() const = 0;
+    // Bins 0..n/2 of the last transform.
+    virtual std::span<const dsp::Complex> bins() const = 0;
 };
 
 enum class FftwPlanning {
@@ -27,10 +26,17 @@ enum class FftwPlanning {
     Measure,  // FFTW_MEASURE: the fastest of the plans FFTW times
 };
 
+// How the real signal is handed to the library.
+enum class FftInput {
+    Real,    // a real-input transform (FFTW r2c, kiss_fftr)
+    Complex, // a complex transform with all imaginary parts 0 (FFTW c2c, kiss_fft)
+};
+
 // FFTW3, single precision.
-std::unique_ptr<FftReference> MakeFftwReference(std::size_t n, FftwPlanning planning);
+std::unique_ptr<FftReference> MakeFftwReference(std::span<const float> signal, FftInput input,
+                                                FftwPlanning planning);
 
 // KissFFT, single precision.
-std::unique_ptr<FftReference> MakeKissFftReference(std::size_t n);
+std::unique_ptr<FftReference> MakeKissFftReference(std::span<const float> signal, FftInput input);
 
 } // namespace kdsp::bench

@@ -1,10 +1,13 @@
-// A full repaint of the response graph as dragging a marker causes it:
-// the grid restored, every record of the microphone page recomputed, the
-// spectrum bars, the summed curve as an anti-aliased spline. At the
-// design size (883 x 268) it has to fit well inside the 10 ms poll; the
-// goal is 4 ms, and of_goal reports the share of it one repaint takes
-// (below 1 meets it). The parts are measured alone in the same run, so
-// the slow one shows.
+// A full repaint of the response graph: the grid restored, every record
+// of the microphone page recomputed, the spectrum bars, the summed curve
+// as an anti-aliased spline. FullRepaint is the spectrum's repaint (no
+// band changed: records are placed again, the curve's outline is kept);
+// FullRepaintDrag is a drag's (one band's gain changes every time, so its
+// window and the curve's outline are made anew). At the design size
+// (883 x 268) it has to fit well inside the 10 ms poll; the goal is 4 ms,
+// and of_goal reports the share of it one repaint takes (below 1 meets
+// it). The parts are measured alone in the same run, so the slow one
+// shows.
 
 #include "dsp/graph_band.h"
 #include "graph/analyser_display.h"
@@ -96,9 +99,34 @@ void FullRepaint(benchmark::State& state) {
 }
 BENCHMARK(FullRepaint)->Apply(Sizes);
 
+void FullRepaintDrag(benchmark::State& state) {
+    Scene scene(state);
+    float gain = 3.0f;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        gain = gain == 3.0f ? 3.2f : 3.0f;
+        scene.bands.gain[3] = gain;
+        scene.canvas.restore();
+        scene.recompute();
+        scene.spectrum();
+        scene.curve();
+        benchmark::DoNotOptimize(scene.canvas.picture().constBits());
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    state.counters["of_goal"] =
+        spent.count() / static_cast<double>(state.iterations()) / GoalSeconds;
+}
+BENCHMARK(FullRepaintDrag)->Apply(Sizes);
+
+// What a repaint restores: the rows the bars and the curve covered.
 void RestoreGrid(benchmark::State& state) {
     Scene scene(state);
+    scene.recompute();
     for (auto _ : state) {
+        state.PauseTiming();
+        scene.spectrum();
+        scene.curve();
+        state.ResumeTiming();
         scene.canvas.restore();
         benchmark::DoNotOptimize(scene.canvas.picture().constBits());
     }

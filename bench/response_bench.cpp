@@ -1,5 +1,7 @@
 // Response curves: one band, and a whole channel page of 22 records
-// recomputed and summed as a full repaint does.
+// recomputed and summed as a full repaint does: with the bands unchanged
+// since the last paint (each record is placed again from its window), and
+// with every window made anew (a page whose every band changed).
 
 #include "dsp/graph_band.h"
 
@@ -34,20 +36,30 @@ void OneBand(benchmark::State& state) {
 }
 BENCHMARK(OneBand);
 
+void PaintPage(GraphBands& bands, ResponseSum& sum) {
+    for (int r = 0; r < GraphBands::Capacity; ++r)
+        ComputeRecord(bands, r);
+    SumResponses(bands, GraphBands::Capacity, false, sum);
+    benchmark::DoNotOptimize(sum.data());
+}
+
 void WholePage(benchmark::State& state) {
     GraphBands bands = MicrophonePage();
-    ResponseCurve sum;
-    for (auto _ : state) {
-        for (int r = 0; r < GraphBands::Capacity; ++r)
-            ComputeRecord(bands, r);
-        sum.fill(0.0f);
-        for (const ResponseCurve& curve : bands.response) {
-            for (std::size_t j = 0; j < sum.size(); ++j)
-                sum[j] += curve[j];
-        }
-        benchmark::DoNotOptimize(sum.data());
-    }
+    ResponseSum sum;
+    PaintPage(bands, sum);
+    for (auto _ : state)
+        PaintPage(bands, sum);
 }
 BENCHMARK(WholePage)->Unit(benchmark::kMicrosecond);
+
+void WholePageNewShapes(benchmark::State& state) {
+    GraphBands bands = MicrophonePage();
+    ResponseSum sum;
+    for (auto _ : state) {
+        bands.windowKey.fill({});
+        PaintPage(bands, sum);
+    }
+}
+BENCHMARK(WholePageNewShapes)->Unit(benchmark::kMicrosecond);
 
 } // namespace

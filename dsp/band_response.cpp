@@ -28,31 +28,44 @@ float DrawnQ(float q) {
     return q;
 }
 
-bool ComputeBandResponse(ResponseCurve& curve, int hz, BandTypeCode type, float q, float gain) {
+bool BandWindow(ResponseWindow& window, BandTypeCode type, float q, float gain) {
     q = DrawnQ(q);
-    const double snapped = SnapToGrid(hz);
     const int code = type & 0xFF;
     switch (code / 100) {
     case 0:
         switch (code) {
         case PeakingBand:
-            PeakingResponse(curve, snapped, q, gain);
+            PeakingWindow(window, q, gain);
             return true;
         case LowShelfBand:
-            ShelfResponse(curve, snapped, false, q, gain);
+            ShelfWindow(window, false, q, gain);
             return true;
         case HighShelfBand:
-            ShelfResponse(curve, snapped, true, q, gain);
+            ShelfWindow(window, true, q, gain);
             return true;
         default:
-            PeakingResponse(curve, snapped, q, 0.0f);
+            PeakingWindow(window, q, 0.0f);
             return true;
         }
-    case 1:
-        return CrossoverResponse(curve, snapped, code % 20, false);
     default:
-        return CrossoverResponse(curve, snapped, code % 20, true);
+        const ResponseWindow* crossover = CrossoverWindow(code % 20, code / 100 == 2);
+        if (crossover == nullptr)
+            return false;
+        window = *crossover;
+        return true;
     }
+}
+
+double BandCentreHz(int hz) {
+    return SectionCentreHz(SnapToGrid(hz));
+}
+
+bool ComputeBandResponse(ResponseCurve& curve, int hz, BandTypeCode type, float q, float gain) {
+    ResponseWindow window;
+    if (!BandWindow(window, type, q, gain))
+        return false;
+    PlaceWindow(window, BandCentreHz(hz), curve);
+    return true;
 }
 
 } // namespace kdsp::dsp

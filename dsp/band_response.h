@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/response_grid.h"
+#include "dsp/response_window.h"
 
 #include <cstdint>
 
@@ -25,6 +26,15 @@ int SnapToGrid(int hz);
 // The five largest Q values of the Q scale are drawn as if they were
 // smaller, matching how narrow the box really makes them.
 float DrawnQ(float q);
+
+// The shape of a band before it is laid on the grid: it depends on the
+// type, Q and gain only. False, with `window` untouched, for a crossover of
+// an unknown kind.
+bool BandWindow(ResponseWindow& window, BandTypeCode type, float q, float gain);
+
+// The frequency a band set to `hz` is centred on: the snapped frequency,
+// at least 10 Hz.
+double BandCentreHz(int hz);
 
 // Fills `curve` with the response in dB of one band. `q` is the Q of a
 // peaking band or the slope of a shelf; crossover filters use neither `q`

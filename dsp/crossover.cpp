@@ -14,7 +14,8 @@ struct Term {
     int weight = 0; // 0: no term
 };
 
-// Each kind as at most two distinct sections with integer weights. Equal
+// Each kind as at most two distinct sections with integer weights, summed
+// window by window (a sum of placed windows is the placed sum). Equal
 // sections are merged (Q577 + 2 x Q577 is 3 x Q577, 2 x (A + B) is 2A + 2B):
 // with weights of 1, 2 and 3 that gives the same single-precision sums.
 struct Composition {
@@ -46,34 +47,52 @@ constexpr std::array<Composition, CrossoverKindCount> Compositions{{
     {{Pair30, 2}, {First, 2}},
 }};
 
-void Section(ResponseCurve& curve, double hz, const CrossoverSection& section, bool lowPass) {
-    if (lowPass)
-        LowPassSectionResponse(curve, hz, section);
-    else
-        HighPassSectionResponse(curve, hz, section);
+ResponseWindow ComposedWindow(const Composition& c, bool lowPass) {
+    ResponseWindow window;
+    CrossoverSectionWindow(window, c.first.section, lowPass);
+    if (c.second.weight == 0) {
+        if (c.first.weight != 1) {
+            const auto w = static_cast<float>(c.first.weight);
+            for (float& v : window)
+                v *= w;
+        }
+        return window;
+    }
+    ResponseWindow other;
+    CrossoverSectionWindow(other, c.second.section, lowPass);
+    const auto w1 = static_cast<float>(c.first.weight);
+    const auto w2 = static_cast<float>(c.second.weight);
+    for (std::size_t i = 0; i < window.size(); ++i)
+        window[i] = w1 * window[i] + w2 * other[i];
+    return window;
+}
+
+// [low pass][kind]
+using CrossoverWindows = std::array<std::array<ResponseWindow, CrossoverKindCount>, 2>;
+
+CrossoverWindows MakeCrossoverWindows() {
+    CrossoverWindows windows;
+    for (std::size_t low = 0; low < 2; ++low) {
+        for (std::size_t kind = 0; kind < Compositions.size(); ++kind)
+            windows[low][kind] = ComposedWindow(Compositions[kind], low == 1);
+    }
+    return windows;
 }
 
 } // namespace
 
-bool CrossoverResponse(ResponseCurve& curve, double hz, int kind, bool lowPass) {
+const ResponseWindow* CrossoverWindow(int kind, bool lowPass) {
     if (kind < 0 || kind >= CrossoverKindCount)
+        return nullptr;
+    static const CrossoverWindows windows = MakeCrossoverWindows();
+    return &windows[lowPass ? 1 : 0][static_cast<std::size_t>(kind)];
+}
+
+bool CrossoverResponse(ResponseCurve& curve, double hz, int kind, bool lowPass) {
+    const ResponseWindow* window = CrossoverWindow(kind, lowPass);
+    if (window == nullptr)
         return false;
-    const Composition& c = Compositions[static_cast<std::size_t>(kind)];
-    Section(curve, hz, c.first.section, lowPass);
-    if (c.second.weight == 0) {
-        if (c.first.weight != 1) {
-            const auto w = static_cast<float>(c.first.weight);
-            for (float& v : curve)
-                v *= w;
-        }
-        return true;
-    }
-    ResponseCurve other;
-    Section(other, hz, c.second.section, lowPass);
-    const auto w1 = static_cast<float>(c.first.weight);
-    const auto w2 = static_cast<float>(c.second.weight);
-    for (std::size_t i = 0; i < curve.size(); ++i)
-        curve[i] = w1 * curve[i] + w2 * other[i];
+    PlaceWindow(*window, SectionCentreHz(hz), curve);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/response_grid.h"
+#include "dsp/response_window.h"
 
 namespace kdsp::dsp {
 
@@ -22,6 +23,11 @@ enum class CrossoverKind {
 };
 
 inline constexpr int CrossoverKindCount = 13;
+
+// The window of a crossover filter of kind `kind` (0..12), made once for
+// every kind and direction since it depends on nothing else; null for a kind
+// outside 0..12.
+const ResponseWindow* CrossoverWindow(int kind, bool lowPass);
 
 // Fills `curve` with the response in dB of a crossover filter of kind
 // `kind` (0..12) with corner frequency `hz`: the weighted sum of its

@@ -183,10 +183,17 @@ void EvaluateWindow(const Biquad& section, WindowSampling sampling, bool repeatO
 
 void PlaceWindow(const ResponseWindow& window, double hz, ResponseCurve& curve) {
     const int centreOnGrid = RoundToInt((std::log10(hz) - 1.0) / ResponseGrid::Decades * N);
-    for (int g = 0; g <= N; ++g) {
-        const int w = std::clamp(Centre + g - centreOnGrid, 0, N - 1);
-        curve[static_cast<std::size_t>(g)] = window[static_cast<std::size_t>(w)];
-    }
+    // Grid point g takes window point Centre + g - centreOnGrid, clamped to
+    // 0..N-1: a run of the first point, a straight copy, a run of the last.
+    const int shift = Centre - centreOnGrid;
+    const int copyFrom = std::clamp(-shift, 0, N + 1);   // first grid point inside the window
+    const int copyTo = std::clamp(N - 1 - shift, -1, N); // last grid point inside the window
+    float* out = curve.data();
+    std::fill(out, out + copyFrom, window[0]);
+    if (copyTo >= copyFrom)
+        std::copy(window.data() + copyFrom + shift, window.data() + copyTo + shift + 1,
+                  out + copyFrom);
+    std::fill(out + std::max(copyFrom, copyTo + 1), out + N + 1, window[N - 1]);
 }
 
 } // namespace kdsp::dsp

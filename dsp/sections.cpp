@@ -18,15 +18,8 @@ float Single(double value) {
     return static_cast<float>(value);
 }
 
-double AtLeast10Hz(double hz) {
-    return std::max(hz, 10.0);
-}
-
-void Draw(const Biquad& section, WindowSampling sampling, bool lowPass, double hz,
-          ResponseCurve& curve) {
-    ResponseWindow window;
-    EvaluateWindow(section, sampling, lowPass, window);
-    PlaceWindow(window, AtLeast10Hz(hz), curve);
+void Place(const ResponseWindow& window, double hz, ResponseCurve& curve) {
+    PlaceWindow(window, SectionCentreHz(hz), curve);
 }
 
 Biquad CrossoverBiquad(const CrossoverSection& section, bool lowPass) {
@@ -85,7 +78,11 @@ double SectionQuality(const CrossoverSection& section) {
     return 0.0;
 }
 
-void PeakingResponse(ResponseCurve& curve, double hz, float q, float gain) {
+double SectionCentreHz(double hz) {
+    return std::max(hz, 10.0);
+}
+
+void PeakingWindow(ResponseWindow& window, float q, float gain) {
     const DesignPoint& d = Design();
     const double qe = (static_cast<double>(q) + 0.01) / PeakingQSpread;
     const double a = std::pow(10.0, static_cast<double>(gain) / 40.0);
@@ -97,10 +94,10 @@ void PeakingResponse(ResponseCurve& curve, double hz, float q, float gain) {
     f.a0 = Single(1.0 + alpha / a);
     f.a1 = f.b1;
     f.a2 = Single(1.0 - alpha / a);
-    Draw(f, WindowSampling::Linear, false, hz, curve);
+    EvaluateWindow(f, WindowSampling::Linear, false, window);
 }
 
-void ShelfResponse(ResponseCurve& curve, double hz, bool high, float slope, float gain) {
+void ShelfWindow(ResponseWindow& window, bool high, float slope, float gain) {
     const DesignPoint& d = Design();
     const double c = d.c;
     const double shelfSlope = std::min(static_cast<double>(slope), 4.0) + 0.001;
@@ -124,15 +121,36 @@ void ShelfResponse(ResponseCurve& curve, double hz, bool high, float slope, floa
         f.b1 = Single(2.0 * a * ((a - 1) - (a + 1) * c));
         f.b2 = Single(a * ((a + 1) - (a - 1) * c - beta));
     }
-    Draw(f, WindowSampling::WarpedShelf, false, hz, curve);
+    EvaluateWindow(f, WindowSampling::WarpedShelf, false, window);
+}
+
+void CrossoverSectionWindow(ResponseWindow& window, const CrossoverSection& section, bool lowPass) {
+    EvaluateWindow(CrossoverBiquad(section, lowPass), WindowSampling::WarpedCrossover, lowPass,
+                   window);
+}
+
+void PeakingResponse(ResponseCurve& curve, double hz, float q, float gain) {
+    ResponseWindow window;
+    PeakingWindow(window, q, gain);
+    Place(window, hz, curve);
+}
+
+void ShelfResponse(ResponseCurve& curve, double hz, bool high, float slope, float gain) {
+    ResponseWindow window;
+    ShelfWindow(window, high, slope, gain);
+    Place(window, hz, curve);
 }
 
 void LowPassSectionResponse(ResponseCurve& curve, double hz, const CrossoverSection& section) {
-    Draw(CrossoverBiquad(section, true), WindowSampling::WarpedCrossover, true, hz, curve);
+    ResponseWindow window;
+    CrossoverSectionWindow(window, section, true);
+    Place(window, hz, curve);
 }
 
 void HighPassSectionResponse(ResponseCurve& curve, double hz, const CrossoverSection& section) {
-    Draw(CrossoverBiquad(section, false), WindowSampling::WarpedCrossover, false, hz, curve);
+    ResponseWindow window;
+    CrossoverSectionWindow(window, section, false);
+    Place(window, hz, curve);
 }
 
 } // namespace kdsp::dsp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/response_grid.h"
+#include "dsp/response_window.h"
 
 namespace kdsp::dsp {
 
@@ -23,8 +24,16 @@ struct CrossoverSection {
 // Quality of a second-order section; meaningless for Flat and First.
 double SectionQuality(const CrossoverSection& section);
 
-// Each evaluator fills all grid points of `curve` with the section's
-// response in dB, centred on `hz` (10 Hz or less counts as 10 Hz).
+// Each window evaluator fills `window` with the section's shape; the
+// response evaluators lay that window on the grid centred on `hz` (10 Hz or
+// less counts as 10 Hz), filling every grid point of `curve`.
+
+void PeakingWindow(ResponseWindow& window, float q, float gain);
+void ShelfWindow(ResponseWindow& window, bool high, float slope, float gain);
+void CrossoverSectionWindow(ResponseWindow& window, const CrossoverSection& section, bool lowPass);
+
+// The grid centre of a section at `hz`: at least 10 Hz.
+double SectionCentreHz(double hz);
 
 // Peaking band; `q` is the band's Q and `gain` its gain in dB.
 void PeakingResponse(ResponseCurve& curve, double hz, float q, float gain);

@@ -19,11 +19,13 @@ SpectrumTransform::SpectrumTransform() : plan_(SpectrumSize) {}
 
 void SpectrumTransform::compute(std::span<const std::uint8_t> capture) {
     const std::size_t taken = std::min<std::size_t>(capture.size(), SpectrumHigh + 1);
-    for (std::size_t i = 0; i <= SpectrumHigh; ++i) {
-        const float sample = i < taken ? capture[i] / 128.0f - 1.0f : 0.0f;
-        input_[i] = dsp::Complex{sample, 0.0f};
-    }
-    plan_.transform(input_, output_);
+    for (std::size_t i = 0; i <= SpectrumHigh; ++i)
+        input_[i] = i < taken ? capture[i] / 128.0f - 1.0f : 0.0f;
+    constexpr std::size_t Half = SpectrumSize / 2;
+    plan_.transform(input_, std::span(output_).first(Half + 1));
+    // The bars of the top columns reach a little past bin 1024.
+    for (std::size_t k = 1; k < Half; ++k)
+        output_[SpectrumSize - k] = dsp::Complex{output_[k].re, -output_[k].im};
     for (std::size_t i = 0; i < 3; ++i) {
         const double cube = static_cast<double>(i * i * i);
         output_[i] = dsp::Scale(output_[i], 0.1 * cube);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/complex.h"
-#include "dsp/fft.h"
+#include "dsp/real_fft.h"
 #include "graph/coordinates.h"
 
 #include <array>
@@ -33,12 +33,14 @@ public:
     // attenuated by 0, 0.1 and 0.8.
     void compute(std::span<const std::uint8_t> capture);
 
-    // All 2048 bins of the last compute (zero before the first).
+    // All 2048 bins of the last compute (zero before the first); those
+    // above 1024 are the conjugates of the ones below, as for any real
+    // signal.
     std::span<const dsp::Complex> bins() const { return output_; }
 
 private:
-    dsp::FftPlan plan_;
-    std::array<dsp::Complex, SpectrumSize> input_{};
+    dsp::RealFftPlan plan_;
+    std::array<float, SpectrumSize> input_{};
     std::array<dsp::Complex, SpectrumSize> output_{};
 };
 

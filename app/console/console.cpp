@@ -37,8 +37,13 @@ void Console::start() {
     bindControls();
     model_.resetEq(ResetAllPages);
     selectTab(bindings_.viewSelectors[0]);
-    if (auto* timer = window_.findChild<QTimer*>(QStringLiteral("Timer1")))
+    if (auto* timer = window_.findChild<QTimer*>(QStringLiteral("Timer1"))) {
         timer->start();
+        values_.onLastEdit([timer] {
+            if (!timer->isActive())
+                timer->start();
+        });
+    }
 }
 
 void Console::showValue(Control* control, int action, bool fromStore, double value) {

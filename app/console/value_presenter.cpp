@@ -82,7 +82,13 @@ void ValuePresenter::show(Control* c, int action, ValueOrigin origin, double val
     else if (origin == ValueOrigin::Canonical)
         storeUnsent(tag, i);
     if (kind >= 0 && kind <= 7 && !applying_.active())
-        lastEdit_ = {tag, i};
+        setLastEdit({tag, i});
+}
+
+void ValuePresenter::setLastEdit(TagValue edit) {
+    lastEdit_ = edit;
+    if (wake_)
+        wake_();
 }
 
 int ValuePresenter::shownValue(Control* c, int kind, int action, bool fromStore, int i, Tag tag) {

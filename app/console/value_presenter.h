@@ -6,6 +6,7 @@
 #include "model/parameter_model.h"
 
 #include <array>
+#include <functional>
 
 namespace kdsp {
 
@@ -42,7 +43,10 @@ public:
     void storeUnsent(Tag viewTag, int value);
 
     TagValue lastEdit() const { return lastEdit_; }
-    void setLastEdit(TagValue edit) { lastEdit_ = edit; }
+    void setLastEdit(TagValue edit);
+    // Runs whenever the last edit is set: the graph's timer sleeps while
+    // nothing changes and is woken to hand the edit over.
+    void onLastEdit(std::function<void()> wake) { wake_ = std::move(wake); }
     int selectedBand(int sheet) const { return selectedBand_[static_cast<std::size_t>(sheet)]; }
 
 private:
@@ -59,6 +63,7 @@ private:
     EditFocus& focus_;
     const ApplyGuard& applying_;
     TagValue lastEdit_;
+    std::function<void()> wake_;
     std::array<int, 9> selectedBand_{};
 };
 

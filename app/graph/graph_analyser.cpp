@@ -29,6 +29,7 @@ void GraphController::spectrumSwitchClicked() {
         analyser_.setOn(true);
         console_.setCaptureFrozen(false);
         analyser_.setFrozen(false);
+        wakeTimer();
     } else {
         analyser_.setOn(false);
         paintCurrentPage();

@@ -197,13 +197,21 @@ void GraphController::repaintEdit(Tag tag) {
     paintCurves(BandOfTag(tag) / 256, pageOf(tag));
 }
 
+void GraphController::wakeTimer() {
+    QTimer* timer = window_.controls().hidden.graphTimer;
+    if (!timer->isActive())
+        timer->start();
+}
+
 void GraphController::tick() {
     analyser_.setFrozen(console_.captureFrozen());
     if (drag_.dragging)
         return;
     applyDrag();
-    if (!analyser_.on())
+    if (!analyser_.on()) {
+        window_.controls().hidden.graphTimer->stop();
         return;
+    }
     switch (analyser_.tick()) {
     case graph::SpectrumCadence::Step::Compute:
         analyser_.compute();

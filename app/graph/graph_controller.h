@@ -43,7 +43,9 @@ public:
     // Hands dragged values to the controls, then repaints the band whose
     // parameter was set last if that changed.
     void applyDrag();
-    // The 10 ms poll of the window timer.
+    // The 10 ms poll of the window timer. The timer stops when a tick finds
+    // neither the spectrum on nor a drag under way; edits, the spectrum
+    // switch and a drag start it again.
     void tick();
 
     const graph::GraphCanvas& canvas() const { return canvas_; }
@@ -83,6 +85,7 @@ private:
     int currentPage() const;
     int currentSheet() const;
     void repaintEdit(Tag tag);
+    void wakeTimer();
 
     // graph_drag.cpp: the mouse on markers and on the graph
     bool automaticLock() const;

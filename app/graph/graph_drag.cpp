@@ -55,6 +55,8 @@ Control* GraphController::frequencyControl(int record) const {
 void GraphController::setDragging(bool dragging) {
     drag_.dragging = dragging;
     analyser_.setDragging(dragging);
+    if (dragging)
+        wakeTimer();
 }
 
 void GraphController::applyDrag() {

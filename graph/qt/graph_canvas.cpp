@@ -29,19 +29,65 @@ void GraphCanvas::rebuild(QSize size, qreal pixelRatio) {
     picture_ = QImage(device(width), device(height), QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio_);
     picture_.fill(ToQRgb(FieldColour));
+    // The grid is the background: drawing it marks nothing (and the marks
+    // of the old size do not fit the new one).
+    drawnLeft_.clear();
+    drawnRight_.clear();
     for (const StrokedLine& line : GridLines(scale_))
         stroke(line.line, line.pen);
     background_ = picture_.copy();
+    drawnLeft_.assign(static_cast<std::size_t>(picture_.height()), picture_.width());
+    drawnRight_.assign(static_cast<std::size_t>(picture_.height()), -1);
+    drawnTop_ = 0;
+    drawnBottom_ = -1;
+}
+
+void GraphCanvas::markDrawn(QRect area) {
+    area &= picture_.rect();
+    if (area.isEmpty() || drawnLeft_.empty())
+        return;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        drawnLeft_[row] = std::min(drawnLeft_[row], area.left());
+        drawnRight_[row] = std::max(drawnRight_[row], area.right());
+    }
+    if (drawnTop_ > drawnBottom_) {
+        drawnTop_ = area.top();
+        drawnBottom_ = area.bottom();
+    } else {
+        drawnTop_ = std::min(drawnTop_, area.top());
+        drawnBottom_ = std::max(drawnBottom_, area.bottom());
+    }
 }
 
 void GraphCanvas::restore() {
-    // A plain copy into the existing pixels: no allocation per paint.
-    std::memcpy(picture_.bits(), background_.constBits(),
-                static_cast<std::size_t>(background_.sizeInBytes()));
+    // Copies into the existing pixels, no allocation per paint; a curve
+    // alone leaves most of a large picture untouched.
+    const int width = picture_.width();
+    for (int y = drawnTop_; y <= drawnBottom_; ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        const int left = drawnLeft_[row];
+        const int right = drawnRight_[row];
+        if (left > right)
+            continue;
+        const auto* from = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+        std::memcpy(to + left, from + left,
+                    static_cast<std::size_t>(right - left + 1) * sizeof(QRgb));
+        drawnLeft_[row] = width;
+        drawnRight_[row] = -1;
+    }
+    drawnTop_ = 0;
+    drawnBottom_ = -1;
 }
 
 int GraphCanvas::device(int logical) const {
     return static_cast<int>(std::floor(logical * ratio_ + 1e-9));
+}
+
+QRect GraphCanvas::deviceArea(QRect logical) const {
+    return QRect(QPoint(device(logical.left()), device(logical.top())),
+                 QPoint(device(logical.right() + 1) - 1, device(logical.bottom() + 1) - 1));
 }
 
 void GraphCanvas::stroke(const Line& line, const Pen& pen) {
@@ -60,6 +106,8 @@ void GraphCanvas::stroke(const Line& line, const Pen& pen) {
         QPainter painter(&picture_);
         painter.setPen(QPen(QColor(ToQRgb(pen.colour)), across));
         painter.drawLine(line.from.x, line.from.y, line.to.x, line.to.y);
+        markDrawn(deviceArea(QRect(QPoint(left, top), QPoint(right, bottom))
+                                 .adjusted(-across, -across, across, across)));
         return;
     }
     left = device(std::max(left, 0));
@@ -68,6 +116,7 @@ void GraphCanvas::stroke(const Line& line, const Pen& pen) {
     bottom = device(std::min(bottom, size_.height() - 1) + 1) - 1;
     if (left > right || top > bottom)
         return;
+    markDrawn(QRect(QPoint(left, top), QPoint(right, bottom)));
     const QRgb colour = ToQRgb(pen.colour);
     const auto count = static_cast<std::size_t>(right - left + 1);
     for (int y = top; y <= bottom; ++y) {
@@ -99,19 +148,35 @@ bool GraphCanvas::fillColumns(const std::vector<Line>& lines, const Pen& pen) {
     }
     // The same tops by device column and in device rows.
     const int deviceWidth = picture_.width();
+    const int deviceHeight = picture_.height();
     deviceTops_.resize(static_cast<std::size_t>(deviceWidth));
     for (int x = 0, column = 0; x < deviceWidth; ++x) {
         while (column + 1 < width && device(column + 1) <= x)
             ++column;
         const int top = columnTops_[static_cast<std::size_t>(column)];
-        deviceTops_[static_cast<std::size_t>(x)] = top >= height ? picture_.height() : device(top);
+        deviceTops_[static_cast<std::size_t>(x)] = top >= height ? deviceHeight : device(top);
     }
+    const int deviceHighest = highest >= height ? deviceHeight : device(highest);
+    markDrawn(QRect(0, deviceHighest, deviceWidth, deviceHeight - deviceHighest));
     const QRgb colour = ToQRgb(pen.colour);
-    const int* tops = deviceTops_.data();
-    for (int y = device(highest); y < picture_.height(); ++y) {
+    // Neighbouring columns of one top form a run (a bar is one): each row
+    // fills the runs that reach it and writes no other pixel.
+    columnRuns_.clear();
+    for (int x = 0; x < deviceWidth;) {
+        const int top = deviceTops_[static_cast<std::size_t>(x)];
+        int end = x + 1;
+        while (end < deviceWidth && deviceTops_[static_cast<std::size_t>(end)] == top)
+            ++end;
+        if (top < deviceHeight)
+            columnRuns_.push_back({x, end - x, top});
+        x = end;
+    }
+    for (int y = deviceHighest; y < deviceHeight; ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture_.scanLine(y));
-        for (int x = 0; x < deviceWidth; ++x)
-            row[x] = tops[x] <= y ? colour : row[x];
+        for (const ColumnRun& run : columnRuns_) {
+            if (run.top <= y)
+                std::fill_n(row + run.left, run.count, colour);
+        }
     }
     return true;
 }
@@ -129,26 +194,49 @@ void GraphCanvas::drawSpectrum(const SpectrumDrawing& drawing) {
         QPainter painter(&picture_);
         painter.setPen(QPen(QColor(ToQRgb(SpectrumPen.colour)), SpectrumPen.width));
         painter.drawPolyline(polygon);
+        const int margin = SpectrumPen.width + 1;
+        markDrawn(deviceArea(polygon.boundingRect().adjusted(-margin, -margin, margin, margin)));
     }
 }
 
 void GraphCanvas::drawCurve(std::span<const Point> points, QColor colour) {
     if (points.size() < 2)
         return;
-    QPainterPath path(QPointF(points[0].x, points[0].y));
-    for (const BezierPiece& piece : CardinalSpline(points, CurveTension)) {
-        path.cubicTo(piece.control1.x, piece.control1.y, piece.control2.x, piece.control2.y,
-                     piece.end.x, piece.end.y);
+    if (!std::equal(points.begin(), points.end(), outlinePoints_.begin(), outlinePoints_.end())) {
+        QPainterPath path(QPointF(points[0].x, points[0].y));
+        outlineAreas_.clear();
+        QPointF start = path.currentPosition();
+        for (const BezierPiece& piece : CardinalSpline(points, CurveTension)) {
+            const QPointF c1(piece.control1.x, piece.control1.y);
+            const QPointF c2(piece.control2.x, piece.control2.y);
+            const QPointF end(piece.end.x, piece.end.y);
+            path.cubicTo(c1, c2, end);
+            // A piece lies inside the hull of its control points; half the
+            // pen, the half-pixel shift and the anti-aliased edge around it.
+            const auto [left, right] = std::minmax({start.x(), c1.x(), c2.x(), end.x()});
+            const auto [top, bottom] = std::minmax({start.y(), c1.y(), c2.y(), end.y()});
+            outlineAreas_.push_back(QRect(QPoint(static_cast<int>(std::floor(left)) - 3,
+                                                 static_cast<int>(std::floor(top)) - 3),
+                                          QPoint(static_cast<int>(std::ceil(right)) + 3,
+                                                 static_cast<int>(std::ceil(bottom)) + 3)));
+            start = end;
+        }
+        // Filling the stroke's outline covers the pixels a pen of this
+        // width, cap and join would, and the outline can be kept.
+        QPainterPathStroker stroker;
+        stroker.setWidth(CurvePenWidth);
+        stroker.setCapStyle(Qt::FlatCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        outline_ = stroker.createStroke(path);
+        outlinePoints_.assign(points.begin(), points.end());
     }
     QPainter painter(&picture_);
     painter.setRenderHint(QPainter::Antialiasing);
     // Integer points name pixels: put them on the pixel centres.
     painter.translate(0.5, 0.5);
-    QPen pen(colour, CurvePenWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.drawPath(path);
+    painter.fillPath(outline_, colour);
+    for (const QRect& area : outlineAreas_)
+        markDrawn(deviceArea(area));
 }
 
 } // namespace kdsp::graph

@@ -1,4 +1,5 @@
 #include "dsp/band_response.h"
+#include "dsp/graph_band.h"
 #include "dsp/sections.h"
 
 #include <cmath>
@@ -145,6 +146,43 @@ TEST(BandResponse, LargestQValuesAreDrawnNarrower) {
         ResponseCurve drawn;
         PeakingResponse(drawn, 994, c.drawn, 12.0f);
         EXPECT_EQ(Response(1000, PeakingBand, c.q, 12.0f), drawn) << c.q;
+    }
+}
+
+// A record keeps its window between paints; every change of any field
+// must still show, and a refused kind must not leave a stale window behind.
+TEST(GraphBands, ARecordFollowsEveryChangeOfItsFields) {
+    struct Step {
+        BandTypeCode type;
+        float hz;
+        float q;
+        float gain;
+        bool computed;
+    };
+    const Step steps[] = {
+        {PeakingBand, 1000.0f, 1.0f, 6.0f, true},     {PeakingBand, 1000.0f, 1.0f, 6.0f, true},
+        {PeakingBand, 250.4f, 1.0f, 6.0f, true},      {PeakingBand, 250.4f, 1.0f, -3.0f, true},
+        {PeakingBand, 250.4f, 4.0f, -3.0f, true},     {LowShelfBand, 250.4f, 4.0f, -3.0f, true},
+        {HighShelfBand, 250.4f, 4.0f, -3.0f, true},   {HighPassBand + 3, 80.0f, 4.0f, 0.0f, true},
+        {LowPassBand + 3, 80.0f, 4.0f, 0.0f, true},   {LowPassBand + 13, 80.0f, 4.0f, 0.0f, false},
+        {LowPassBand + 3, 9000.0f, 4.0f, 0.0f, true}, {BypassedBand, 9000.0f, 4.0f, 0.0f, true},
+    };
+    GraphBands bands;
+    const int record = 7;
+    const auto r = static_cast<std::size_t>(record);
+    ResponseCurve expected{};
+    for (const Step& step : steps) {
+        bands.type[r] = step.type;
+        bands.frequency[r] = step.hz;
+        bands.q[r] = step.q;
+        bands.gain[r] = step.gain;
+        EXPECT_EQ(ComputeRecord(bands, record), step.computed) << step.type;
+        // A refused kind leaves the last curve standing.
+        if (step.computed)
+            ComputeBandResponse(expected, static_cast<int>(std::lround(step.hz)), step.type, step.q,
+                                step.gain);
+        EXPECT_EQ(bands.response[r], expected)
+            << step.type << " " << step.hz << " " << step.q << " " << step.gain;
     }
 }
 

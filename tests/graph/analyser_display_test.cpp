@@ -1,4 +1,4 @@
-#include "dsp/fft.h"
+#include "dsp/real_fft.h"
 #include "graph/analyser_display.h"
 #include "graph/analyser_levels.h"
 
@@ -64,11 +64,12 @@ TEST(SpectrumTransform, TakesTheFirst1024SamplesAndPadsShortBuffers) {
 
 TEST(SpectrumTransform, DampsTheThreeLowestBins) {
     const std::vector<std::uint8_t> capture = Tone(1024);
-    std::vector<dsp::Complex> input(2048);
+    std::vector<float> input(2048);
     for (std::size_t i = 0; i < capture.size(); ++i)
-        input[i].re = capture[i] / 128.0f - 1.0f;
-    std::vector<dsp::Complex> raw(2048);
-    ASSERT_EQ(dsp::FFT(input, raw), dsp::FftStatus::Ok);
+        input[i] = capture[i] / 128.0f - 1.0f;
+    dsp::RealFftPlan plan(2048);
+    std::vector<dsp::Complex> raw(plan.bins());
+    ASSERT_EQ(plan.transform(input, raw), dsp::FftStatus::Ok);
 
     const std::vector<dsp::Complex> bins = Spectrum(capture);
     const double factors[] = {0.0, 0.1, 0.8, 1.0};
@@ -76,6 +77,17 @@ TEST(SpectrumTransform, DampsTheThreeLowestBins) {
         EXPECT_FLOAT_EQ(bins[k].re, static_cast<float>(factors[k] * raw[k].re)) << k;
         EXPECT_FLOAT_EQ(bins[k].im, static_cast<float>(factors[k] * raw[k].im)) << k;
     }
+}
+
+// The top bars read bins a little past 1024: they hold the spectrum's
+// mirror image as for any real signal, not zeros.
+TEST(SpectrumTransform, UpperBinsAreConjugatesOfTheLowerOnes) {
+    const std::vector<dsp::Complex> bins = Spectrum(Tone(1024));
+    for (std::size_t k = 3; k < 1024; ++k) {
+        ASSERT_NEAR(bins[2048 - k].re, bins[k].re, 1e-3) << k;
+        ASSERT_NEAR(bins[2048 - k].im, -bins[k].im, 1e-3) << k;
+    }
+    EXPECT_GT(dsp::Abs(bins[2048 - 43]), 300.0f); // the tone
 }
 
 TEST(SpectrumCadence, ComputesOnTheFifthTickAndPaintsOnTheEleventh) {

@@ -2,11 +2,13 @@
 // and what a console without an input device says.
 #include "audio/qt/looped_wave_input.h"
 #include "graph/coordinates.h"
+#include "model/value_scales.h"
 #include "tests/app/graph/graph_fixture.h"
 
 #include <QColor>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -96,6 +98,30 @@ TEST_F(ToneTest, OneKilohertzPeaksAtItsColumnUnderTheCurve) {
     settle();
     for (int x = 0; x < picture().width(); ++x)
         ASSERT_EQ(barTop(x), picture().height()) << x;
+}
+
+// The graph's timer wakes the program only while something moves: the
+// spectrum, or an edit still to be handed to the curve.
+TEST_F(ToneTest, TheGraphTimerSleepsWhileNothingMoves) {
+    ASSERT_TRUE(graph->analyser().audioAvailable()) << graph->captureError();
+    auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    const auto stopped = [timer] { return !timer->isActive(); };
+    EXPECT_TRUE(pumpUntil(stopped, 2000)) << "idle after start-up";
+
+    get<QPushButton>("PinPPBtn")->click();
+    EXPECT_TRUE(timer->isActive()) << "the spectrum runs on the timer";
+    settle(60);
+    EXPECT_TRUE(timer->isActive());
+    get<QPushButton>("PinPPBtn")->click();
+    EXPECT_TRUE(pumpUntil(stopped, 2000)) << "idle with the spectrum off";
+
+    // An edit wakes it; its tick draws the band and it sleeps again.
+    const Tag gain = makeTag(PageMusic, 10 + 5 * 2 + BandGain);
+    console.showValue(console.boundControl(gain), ActionSet, false, 180);
+    EXPECT_TRUE(timer->isActive()) << "woken by the edit";
+    EXPECT_TRUE(pumpUntil(stopped, 2000));
+    EXPECT_FLOAT_EQ(graph->bands().gain[2], 180 / 5.0f - 24.0f) << "the edit was drawn";
 }
 
 TEST_F(GraphTest, WithoutAnInputDeviceTheSwitchSaysSo) {

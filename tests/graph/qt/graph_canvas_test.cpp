@@ -1,9 +1,14 @@
 #include "graph/curve_points.h"
 #include "graph/grid.h"
 #include "graph/qt/graph_canvas.h"
+#include "graph/spline.h"
 
 #include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -45,18 +50,106 @@ TEST(GraphCanvas, GridPixels) {
         EXPECT_EQ(canvas.picture().pixel(c.x, c.y), Of(c.colour)) << c.x << "," << c.y;
 }
 
+// A curve that swings by a pixel a point, as a steep band draws at the
+// design width; the spline overshoots between such points.
+std::vector<Point> Wiggle(int width, int height) {
+    std::vector<Point> points;
+    for (int j = 0; j < 462; ++j) {
+        const double swing = j % 40 < 4 ? height * 0.4 * (j % 2) : 0.0;
+        points.push_back(
+            {j * width / 462,
+             static_cast<int>(height * 0.3 + height * 0.2 * std::sin(j / 25.0) + swing)});
+    }
+    return points;
+}
+
+// Only what was drawn is copied back: whatever is drawn, and however often
+// between two restores, none of it may stay behind.
 TEST(GraphCanvas, RestoreErasesWhatWasDrawn) {
     GraphCanvas canvas = Design();
     const QImage grid = canvas.picture().copy();
-    SpectrumDrawing drawing;
-    drawing.lines.push_back({{400, 268}, {400, 10}});
-    drawing.polyline = {{0, 0}, {500, 200}};
-    canvas.drawSpectrum(drawing);
-    const std::vector<Point> curve{{0, 50}, {400, 100}, {882, 60}};
-    canvas.drawCurve(curve, QColor(255, 102, 0));
-    ASSERT_NE(canvas.picture(), grid);
+    SpectrumDrawing bars;
+    bars.lines.push_back({{400, 268}, {400, 10}});
+    SpectrumDrawing slanted; // neither on the bottom edge nor straight
+    slanted.lines.push_back({{10, 20}, {300, 250}});
+    slanted.polyline = {{0, 0}, {500, 200}, {882, 267}};
+    const std::vector<Point> edges{{0, 0}, {400, 267}, {882, 0}};
+    const QColor orange(255, 102, 0);
+
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        canvas.drawSpectrum(bars);
+        canvas.drawCurve(Wiggle(883, 268), orange);
+        canvas.drawSpectrum(slanted);
+        canvas.drawCurve(edges, orange);
+        ASSERT_NE(canvas.picture(), grid);
+        canvas.restore();
+        EXPECT_EQ(canvas.picture(), grid) << cycle;
+    }
+    canvas.drawCurve(Wiggle(883, 268), orange); // the kept outline
     canvas.restore();
     EXPECT_EQ(canvas.picture(), grid);
+}
+
+// The window is resized both ways while curves are drawn.
+TEST(GraphCanvas, RestoreAfterARebuildToAnotherSize) {
+    GraphCanvas canvas;
+    canvas.rebuild(QSize(50, 20));
+    const QColor orange(255, 102, 0);
+    for (const QSize size : {QSize(120, 40), QSize(883, 268), QSize(300, 100)}) {
+        canvas.drawCurve(Wiggle(canvas.picture().width(), canvas.picture().height()), orange);
+        canvas.rebuild(size);
+        const QImage grid = canvas.picture().copy();
+        canvas.drawCurve(Wiggle(size.width(), size.height()), orange);
+        canvas.restore();
+        EXPECT_EQ(canvas.picture(), grid) << size.width();
+    }
+}
+
+// The curve covers the pixels a 1.8-pixel pen with flat caps and round
+// joins strokes along the spline, through the pixel centres, whether its
+// outline is made anew or kept from the previous call.
+TEST(GraphCanvas, CurveIsTheStrokedSpline) {
+    for (const QSize size : {QSize(883, 268), QSize(1920, 800)}) {
+        GraphCanvas canvas;
+        canvas.rebuild(size);
+        const std::vector<Point> points = Wiggle(size.width(), size.height());
+        const QColor orange(255, 102, 0);
+
+        QImage expected = canvas.picture().copy();
+        QPainterPath path(QPointF(points[0].x, points[0].y));
+        for (const BezierPiece& piece : CardinalSpline(points, CurveTension))
+            path.cubicTo(piece.control1.x, piece.control1.y, piece.control2.x, piece.control2.y,
+                         piece.end.x, piece.end.y);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(0.5, 0.5);
+            QPen pen(orange, CurvePenWidth);
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            painter.setPen(pen);
+            painter.drawPath(path);
+        }
+
+        for (int call = 0; call < 2; ++call) {
+            canvas.restore();
+            canvas.drawCurve(points, orange);
+            int worst = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(canvas.picture().constScanLine(y));
+                const auto* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb a = row[x], b = want[x];
+                    if (a != b)
+                        worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                          std::abs(qGreen(a) - qGreen(b)),
+                                          std::abs(qBlue(a) - qBlue(b))});
+                }
+            }
+            // Anti-aliased edges may round a shade apart; nothing more.
+            EXPECT_LE(worst, 8) << size.width() << " call " << call;
+        }
+    }
 }
 
 TEST(GraphCanvas, FlatCurveCoversItsRowInFullColour) {
