@@ -17,6 +17,11 @@ LinkEngine::LinkEngine(ParameterStore& store, LinkHost& host, SerialPort& serial
     tcp_.onHangUp([this] { transportHungUp(Transport::Tcp); });
 }
 
+LinkEngine::~LinkEngine() {
+    serial_.onHangUp({});
+    tcp_.onHangUp({});
+}
+
 void LinkEngine::DecoderHooks::pitchChanged(std::int32_t pitch) {
     engine_.host_.showStoredValue(makeTag(PageMusic, PitchSlot), pitch);
 }
@@ -299,6 +304,12 @@ bool LinkEngine::enterState(int code) {
     case link_state::UploadHintPages:
         if (!online_)
             return true;
+        if (!linkQuiet()) {
+            // The upload's acknowledges would pass for the write's or the
+            // command's still awaited: it starts once the box has answered.
+            deferredUpload_ = code;
+            return true;
+        }
         timersForTransfer();
         showStatusText(UploadingStatus.chinese, UploadingStatus.english);
         online_ = false;

@@ -51,6 +51,8 @@ public:
     LinkEngine(ParameterStore& store, LinkHost& host, SerialPort& serial, ClientSocket& tcp,
                HidService& hid);
 
+    ~LinkEngine() override;
+
     LinkEngine(const LinkEngine&) = delete;
     LinkEngine& operator=(const LinkEngine&) = delete;
 
@@ -256,6 +258,10 @@ private:
     void sendAwaited(Bytes frame, int followUp, Sent kind);
     bool resendUnanswered();
     void startSilenceClock();
+    // Nothing awaits the box's answer, and no answer is owed.
+    bool linkQuiet() const {
+        return !unanswered_ && !pendingCommand_ && followUp_ == 0 && quietTicks_ == 0;
+    }
     void answerDuringQuiet();
     void showCommandFailures();
     // Follow-ups, the pending command and the unanswered write die with the link.
@@ -312,6 +318,7 @@ private:
     int quietTicks_ = 0;
     int quietRestarts_ = 0;
     std::optional<std::string> passwordOnConfirm_;
+    std::optional<int> deferredUpload_;
     bool transferAfterOnline_ = false;
     bool tcpRequestWaiting_ = false;
     bool tcpStageStarted_ = false;

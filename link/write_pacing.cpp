@@ -67,8 +67,16 @@ void LinkEngine::sendParameter(Tag storeTag, std::int32_t value) {
     if (!online_)
         return;
     pollTicks_ = 0;
-    if (!acknowledged_ || !queue_.empty() || pendingCommand_) {
+    // Behind a quiet gap or a confirmed command whose follow-up has yet to
+    // run, a write waits its turn like any other.
+    if (!acknowledged_ || !queue_.empty() || pendingCommand_ || quietTicks_ > 0 || followUp_ != 0) {
         queue_.put(storeTag, value);
+        // Edits made behind a recall would reach the box after the mode it
+        // loads, and the console would show the mode: none are taken.
+        if (isRecall(followUpOf(storeTag))) {
+            showStatusText(LoadingStatus.chinese, LoadingStatus.english);
+            awaitAcknowledgement();
+        }
         return;
     }
     queue_.rewind();
@@ -137,6 +145,7 @@ void LinkEngine::forgetPendingWork() {
     silenceClockRunning_ = false;
     quietTicks_ = 0;
     passwordOnConfirm_.reset();
+    deferredUpload_.reset();
 }
 
 void LinkEngine::answerDuringQuiet() {
@@ -159,6 +168,17 @@ int LinkEngine::unconfirmedChanges() const {
 }
 
 void LinkEngine::showCommandFailures() {
+    // A command the box confirmed just before the link went is done, though
+    // its follow-up never ran: the user hears that it worked.
+    if (acknowledged_ && !unanswered_ && followUp_ != 0) {
+        if (followUp_ == link_state::SystemModeStored || followUp_ == link_state::HintModeStored)
+            host_.showPrompt(SaveSuccessMessage.chinese, SaveSuccessMessage.english);
+        if (followUp_ == link_state::PasswordChanged) {
+            if (passwordOnConfirm_)
+                texts_.devicePassword = *passwordOnConfirm_;
+            host_.showPrompt(PasswordChangedMessage.chinese, PasswordChangedMessage.english);
+        }
+    }
     // Every mode command or password change the box never confirmed, sent
     // or still waiting its turn, says so in its own words.
     std::vector<int> failed;
@@ -244,6 +264,12 @@ void LinkEngine::pacingTick() {
             return;
     }
 
+    if (deferredUpload_ && online_ && linkQuiet()) {
+        const int upload = *deferredUpload_;
+        deferredUpload_.reset();
+        enterState(upload);
+        return;
+    }
     if (acknowledged_ && !queue_.empty()) {
         missedPolls_ = 0;
         pollTicks_ = 0;

@@ -42,14 +42,19 @@ namespace {
 
 constexpr std::size_t PageByte = 4;
 
-// Gives a parameter-page frame the page before its own, checksum fixed.
-void relabelPage(Bytes& reply) {
-    reply[PageByte] = reply[PageByte] == 0 ? 1 : static_cast<std::uint8_t>(reply[PageByte] - 1);
+constexpr std::size_t SlotByte = 5;
+
+// Labels a data frame as the answer to a neighbouring request, checksum
+// fixed: a parameter page as the page before, a command-page reply as the
+// slot before.
+void relabel(Bytes& reply) {
+    const std::size_t at = reply[PageByte] < PageSystem ? PageByte : SlotByte;
+    reply[at] = reply[at] == 0 ? 1 : static_cast<std::uint8_t>(reply[at] - 1);
     reply.back() = FrameChecksum(reply);
 }
 
-bool isPageFrame(const Bytes& reply) {
-    return reply.size() > PageByte + 2 && reply[0] == FrameStart && reply[PageByte] < PageSystem;
+bool isDataFrame(const Bytes& reply) {
+    return reply.size() > SlotByte + 1 && reply[0] == FrameStart && reply[PageByte] <= PageSystem;
 }
 
 } // namespace
@@ -96,8 +101,8 @@ std::vector<Bytes> FaultKnobs::apply(Bytes reply) {
     if (strikes(cutEvery_, repliesSeen_))
         cut = std::max(cut, cutEveryBytes_);
     duplicate = duplicate || strikes(duplicateEvery_, repliesSeen_);
-    if (isPageFrame(reply) && strikes(wrongPageEvery_, ++pageFramesSeen_))
-        relabelPage(reply);
+    if (isDataFrame(reply) && strikes(wrongPageEvery_, ++dataFramesSeen_))
+        relabel(reply);
 
     if (drop)
         return {};

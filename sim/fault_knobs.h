@@ -30,9 +30,9 @@ public:
     void corruptEvery(std::size_t n) { corruptEvery_ = n; }
     void cutEvery(std::size_t n, std::size_t bytes) { cutEvery_ = n, cutEveryBytes_ = bytes; }
     void duplicateEvery(std::size_t n) { duplicateEvery_ = n; }
-    // Every n-th parameter-page frame goes out labelled as the page before
-    // (page 0 as page 1), its checksum made to fit: a reply for a page
-    // nobody asked for.
+    // Every n-th data frame goes out labelled as the answer to another
+    // request, its checksum made to fit: a parameter page as the page before
+    // (page 0 as page 1), a command-page reply as the slot before.
     void wrongPageEvery(std::size_t n) { wrongPageEvery_ = n; }
 
     // Requests from the console lost on the way in, as on a noisy line: the
@@ -91,7 +91,7 @@ private:
     std::size_t repliesSeen_ = 0;
     std::size_t duplicateEvery_ = 0;
     std::size_t wrongPageEvery_ = 0;
-    std::size_t pageFramesSeen_ = 0;
+    std::size_t dataFramesSeen_ = 0;
     std::vector<std::size_t> requestsToDrop_; // requests until each strikes
     std::size_t dropRequestEvery_ = 0;
     std::size_t requestsSeen_ = 0;

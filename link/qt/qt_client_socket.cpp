@@ -29,6 +29,11 @@ QtClientSocket::QtClientSocket(ReceiveHandler onReceived, ConnectedHandler onCon
     });
 }
 
+QtClientSocket::~QtClientSocket() {
+    // Closing on the way out is no hang-up, and nobody is left to tell.
+    QObject::disconnect(&socket_, nullptr, nullptr, nullptr);
+}
+
 void QtClientSocket::start(const std::string& host, std::uint16_t port) {
     close();
     error_ = {};

@@ -15,6 +15,7 @@ public:
     using ConnectedHandler = std::function<void()>;
 
     QtClientSocket(ReceiveHandler onReceived, ConnectedHandler onConnected);
+    ~QtClientSocket() override;
 
     void start(const std::string& host, std::uint16_t port) override;
     void close() override;

@@ -21,6 +21,10 @@ QtSerialPort::QtSerialPort(ReceiveHandler onReceived) : onReceived_(std::move(on
     });
 }
 
+QtSerialPort::~QtSerialPort() {
+    QObject::disconnect(&port_, nullptr, nullptr, nullptr);
+}
+
 void QtSerialPort::hangUp() {
     port_.close();
     if (onHangUp_)

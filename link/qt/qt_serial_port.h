@@ -15,6 +15,7 @@ public:
     using ReceiveHandler = std::function<void(ByteView)>;
 
     explicit QtSerialPort(ReceiveHandler onReceived);
+    ~QtSerialPort() override;
 
     bool open(const std::string& name) override;
     void close() override;

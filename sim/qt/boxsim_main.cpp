@@ -76,6 +76,11 @@ bool startBox(ServedBox& served, const kdsp::BoxSimOptions& options, const QHost
     box.faults().cutEvery(options.cutEvery, 2);
     box.faults().splitOutput(options.split ? 1 : 0);
     box.faults().coalesceOutput(options.coalesce);
+    box.faults().duplicateEvery(options.duplicateEvery);
+    box.faults().wrongPageEvery(options.wrongPageEvery);
+    box.faults().dropRequestEvery(options.dropRequestEvery);
+    if (options.delayMs > 0)
+        served.server.setReplyDelay(static_cast<int>(options.delayMs));
 
     if (!served.server.listen(address, port)) {
         err << "kdsp-boxsim: cannot listen on " << options.host << ':' << port << ": "

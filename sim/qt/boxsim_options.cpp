@@ -51,6 +51,10 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
         {"split", "Send replies a byte at a time (serial and TCP)."},
         {"coalesce", "Send all pending replies as one write (serial and TCP)."},
         {"silent-after", "Stop answering after N received frames.", "n"},
+        {"delay-ms", "Hold every reply N milliseconds.", "n"},
+        {"duplicate-every", "Send every N-th reply twice.", "n"},
+        {"wrong-page-every", "Label every N-th page reply as the page before.", "n"},
+        {"drop-request-every", "Lose every N-th request from the console unread.", "n"},
         {"boxes", "Serve N boxes on consecutive ports, each with its own state.", "n"},
     });
     if (!parser.parse(arguments)) {
@@ -92,6 +96,10 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
         !count(parser, "corrupt-every", options.corruptEvery, error) ||
         !count(parser, "cut-every", options.cutEvery, error) ||
         !count(parser, "silent-after", options.silentAfter, error) ||
+        !count(parser, "delay-ms", options.delayMs, error) ||
+        !count(parser, "duplicate-every", options.duplicateEvery, error) ||
+        !count(parser, "wrong-page-every", options.wrongPageEvery, error) ||
+        !count(parser, "drop-request-every", options.dropRequestEvery, error) ||
         !count(parser, "boxes", options.boxes, error))
         return std::nullopt;
     if (options.port != 0 && options.port + options.boxes - 1 > 65535) {

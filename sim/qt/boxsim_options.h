@@ -21,7 +21,11 @@ struct BoxSimOptions {
     bool split = false;
     bool coalesce = false;
     std::size_t silentAfter = 0; // frames received; 0 never
-    QString infoText;            // --help or --version: print this instead of serving
+    std::size_t delayMs = 0;
+    std::size_t duplicateEvery = 0;
+    std::size_t wrongPageEvery = 0;
+    std::size_t dropRequestEvery = 0;
+    QString infoText; // --help or --version: print this instead of serving
     // Boxes served on consecutive ports from `port`, each with its own state;
     // with more than one, the state and log files of box K (from 1) get ".K".
     std::size_t boxes = 1;

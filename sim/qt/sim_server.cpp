@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -100,14 +101,32 @@ void SimServer::feed(const QString& endpoint, const QByteArray& bytes, QTcpSocke
     for (std::size_t i = before; i < frames.size(); ++i)
         emit frameReceived(endpoint, asQBytes(frames[i]));
 
+    replyTo_ = replyTo;
+    replyToPty_ = replyTo == nullptr;
+    sendOutput();
+}
+
+void SimServer::sendOutput() {
     for (const Bytes& chunk : box_.takeOutput()) {
-        if (replyTo) {
-            replyTo->write(asQBytes(chunk));
-        } else if (ptyMaster_ >= 0) {
+        if (replyTo_) {
+            replyTo_->write(asQBytes(chunk));
+        } else if (replyToPty_ && ptyMaster_ >= 0) {
             const ssize_t written = ::write(ptyMaster_, chunk.data(), chunk.size());
             (void)written; // a console that stopped reading just misses replies
         }
     }
+}
+
+void SimServer::setReplyDelay(int ms) {
+    box_.faults().setReplyDelay(static_cast<std::size_t>((ms + DelayTickMs / 2) / DelayTickMs));
+    if (delayClock_)
+        return;
+    delayClock_ = new QTimer(this);
+    connect(delayClock_, &QTimer::timeout, this, [this] {
+        box_.tick();
+        sendOutput();
+    });
+    delayClock_->start(DelayTickMs);
 }
 
 } // namespace kdsp

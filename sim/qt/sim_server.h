@@ -3,6 +3,7 @@
 #include "sim/box_simulator.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@ class QHostAddress;
 class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace kdsp {
 
@@ -36,6 +38,11 @@ public:
 
     BoxSimulator& box() { return box_; }
 
+    // Holds every reply `ms` milliseconds (to the nearest DelayTickMs) before
+    // it goes out, to the endpoint that last sent something.
+    void setReplyDelay(int ms);
+    static constexpr int DelayTickMs = 10;
+
 signals:
     // A well-formed frame the box received, and where from ("tcp", "serial").
     void frameReceived(const QString& endpoint, const QByteArray& frame);
@@ -45,6 +52,7 @@ private:
     void serveTcp(QTcpSocket* socket);
     void servePty();
     void feed(const QString& endpoint, const QByteArray& bytes, QTcpSocket* replyTo);
+    void sendOutput();
 
     BoxSimulator box_{Transport::Tcp};
     QTcpServer* tcp_ = nullptr;
@@ -53,6 +61,9 @@ private:
     QString ptyName_;
     QSocketNotifier* ptyNotifier_ = nullptr;
     QString error_;
+    QTimer* delayClock_ = nullptr;
+    bool replyToPty_ = false;
+    QPointer<QTcpSocket> replyTo_;
 };
 
 } // namespace kdsp

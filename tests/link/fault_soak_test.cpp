@@ -53,6 +53,8 @@ public:
         ASSERT_FALSE(engine.timerRunning(LinkTimer::Transfer)) << "stuck in a transfer";
         ASSERT_FALSE(engine.timerRunning(LinkTimer::Search)) << "stuck searching";
         ASSERT_EQ(engine.followUp(), 0) << "stuck waiting for the box to confirm";
+        // Faults the console's resends can make up for never cost the link.
+        ASSERT_TRUE(engine.online() || linkMayEnd_) << "lost without cause";
         if (engine.online()) {
             const std::vector<std::string> differences =
                 test::ImageDifferences(rig_.store, engine.texts(), *box_);
@@ -145,11 +147,21 @@ private:
             return;
         newPassword_ = std::to_string(pick(1000, 9999));
         ++passwordChanges_;
+        mayLoseTheCommand();
         rig_.engine.sendConfirmedCommand(command::DevicePassword, newPassword_,
                                          link_state::PasswordChanged);
     }
 
+    // The line loses the command, and perhaps its resend, on the way.
+    void mayLoseTheCommand() {
+        if (pick(0, 2) != 0)
+            return;
+        for (int n = pick(1, 2); n > 0; --n)
+            box_->faults().dropRequest(static_cast<std::size_t>(n));
+    }
+
     void hangUp() {
+        linkMayEnd_ = true;
         if (transport_ == Transport::Serial && rig_.serial.isOpen())
             rig_.serial.hangUp();
         else if (transport_ == Transport::Tcp && rig_.tcp.isConnected())
@@ -180,6 +192,7 @@ private:
         text += name;
         storedName_ = name;
         ++stores_;
+        mayLoseTheCommand();
         // As the console's mode panel does: the list shows the new name at once.
         rig_.engine.texts().systemModeNames[StoreIndex] = name;
         rig_.engine.sendConfirmedCommand(command::SystemModeStore, text,
@@ -216,6 +229,7 @@ private:
             // Slower than the resend waits, up to three times the longest.
             faults.setReplyDelay(
                 static_cast<std::size_t>(pick(30, 3 * LongestResendWaitMs / StepMs)));
+            linkMayEnd_ = true; // slower than a write's resends
             break;
         case 0:
             faults.dropReply(n);
@@ -237,6 +251,7 @@ private:
             break;
         case 6:
             faults.setSilent(true); // for good
+            linkMayEnd_ = true;
             break;
         default:
             faults.corruptEvery(static_cast<std::size_t>(pick(3, 9)));
@@ -245,6 +260,7 @@ private:
     }
 
     void silenceForAWhile() {
+        linkMayEnd_ = true;
         box_->faults().setSilent(true);
         advance(pick(100, 7000));
         box_->faults().setSilent(false);
@@ -295,6 +311,7 @@ private:
     int stores_ = 0;
     int passwordChanges_ = 0;
     std::size_t promptsSeen_ = 0;
+    bool linkMayEnd_ = false;
     std::map<Tag, int> editsSinceSync_;
     int refreshesSeen_ = 0;
     std::vector<std::string> falseClaims_;

@@ -442,8 +442,8 @@ const FollowUpCase FollowUpCases[] = {
          e.sendParameter(A, 1);
          e.sendParameter(command::SystemModeRecall, 3);
      },
-     "Online",
-     68, // the recall itself, then the reload
+     "Loading...", // no edits are taken behind the recall
+     68,           // the recall itself, then the reload
      std::nullopt,
      {},
      [](const OnlineRig& rig) { EXPECT_EQ(rig.store.value(PageSystem, 2), 3); }},

@@ -31,6 +31,15 @@ TEST(BoxSimOptions, AcceptsEndpointsAndFaults) {
     EXPECT_EQ(chosen->dropEvery, 5u);
     EXPECT_TRUE(chosen->split);
     EXPECT_EQ(chosen->silentAfter, 20u);
+
+    auto slow = ParseBoxSimOptions(args({"--delay-ms", "600", "--duplicate-every", "2",
+                                         "--wrong-page-every", "3", "--drop-request-every", "4"}),
+                                   error);
+    ASSERT_TRUE(slow) << error.toStdString();
+    EXPECT_EQ(slow->delayMs, 600u);
+    EXPECT_EQ(slow->duplicateEvery, 2u);
+    EXPECT_EQ(slow->wrongPageEvery, 3u);
+    EXPECT_EQ(slow->dropRequestEvery, 4u);
     EXPECT_EQ(defaults->boxes, 1u);
     EXPECT_EQ(ParseBoxSimOptions(args({"--boxes", "32"}), error)->boxes, 32u);
 

@@ -1,0 +1,171 @@
+// The kdsp command against a box that is slow, loses requests, repeats or
+// relabels its replies, or floods the line: every run ends with the box's
+// exact values or with a failure, never with a silent wrong result, and a
+// flooding peer is given up on in good time.
+#include "box_processes.h"
+
+#include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kdsp {
+namespace {
+
+using test::BoxSimProcess;
+using test::runKdsp;
+
+// The write resend wait over serial is 200 ms; the transfer's first is 550 ms.
+const QStringList SlowAndLossy = {"--delay-ms", "400", "--drop-request-every", "40"};
+const QStringList Stray = {"--wrong-page-every", "5", "--duplicate-every", "2"};
+
+// Runs `action` on a box with `faults` that starts from `state`, then asks
+// a fault-free box started from what the first one left.
+struct Outcome {
+    test::CliRun run;
+    test::CliRun check;
+};
+
+Outcome runThenCheck(const QString& state, const QStringList& faults, bool overTcp,
+                     const QStringList& action, const QStringList& check) {
+    Outcome outcome;
+    {
+        BoxSimProcess box(QStringList{"--state", state} << faults);
+        EXPECT_TRUE(box.started());
+        const QStringList link = overTcp ? QStringList{"--tcp", box.tcpEndpoint()}
+                                         : QStringList{"--serial", box.ptyPath()};
+        outcome.run = runKdsp(QStringList{"box"} << link << action);
+    }
+    BoxSimProcess clean({"--state", state});
+    EXPECT_TRUE(clean.started());
+    outcome.check = runKdsp(QStringList{"box", "--tcp", clean.tcpEndpoint()} << check);
+    return outcome;
+}
+
+struct SlowCase {
+    const char* name;
+    QStringList faults;
+    bool overTcp;
+};
+
+const SlowCase SlowCases[] = {
+    {"replies twice the write resend wait late, every 40th request lost", SlowAndLossy, false},
+    {"every 5th data frame relabelled, every 2nd reply twice", Stray, false},
+};
+
+TEST(SlowBox, SetIsExactOrFails) {
+    for (const SlowCase& c : SlowCases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString state = dir.filePath("box.state");
+        const Outcome o =
+            runThenCheck(state, c.faults, c.overTcp, {"set", "0:3", "9"}, {"get", "0:3"});
+        ASSERT_EQ(o.check.status, 0) << o.check.err.toStdString();
+        if (o.run.status == 0)
+            EXPECT_EQ(o.check.out, "9\n") << "reported set, but the box holds another value";
+        else
+            EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
+    }
+}
+
+TEST(SlowBox, InfoIsExactOrFails) {
+    for (const SlowCase& c : SlowCases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString state = dir.filePath("box.state");
+        const Outcome o = runThenCheck(state, c.faults, c.overTcp, {"info"}, {"info"});
+        ASSERT_EQ(o.check.status, 0) << o.check.err.toStdString();
+        if (o.run.status == 0)
+            EXPECT_EQ(o.run.out, o.check.out) << "names or information read wrong";
+        else
+            EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
+    }
+}
+
+// One case only: a restore takes four runs.
+TEST(SlowBox, RestoreIsExactOrFails) {
+    for (const SlowCase& c : {SlowCases[0]}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString state = dir.filePath("box.state");
+        const QString backup = dir.filePath("backup.Nddt");
+        std::string before;
+        {
+            BoxSimProcess box({"--state", state});
+            const QStringList link{"box", "--tcp", box.tcpEndpoint()};
+            ASSERT_EQ(runKdsp(QStringList(link) << "backup" << backup).status, 0);
+            before = runKdsp(QStringList(link) << "dump").out.toStdString();
+            ASSERT_EQ(runKdsp(QStringList(link) << "set"
+                                                << "5:12"
+                                                << "3")
+                          .status,
+                      0);
+        }
+        const Outcome o = runThenCheck(state, c.faults, c.overTcp, {"restore", backup}, {"dump"});
+        ASSERT_EQ(o.check.status, 0) << o.check.err.toStdString();
+        if (o.run.status == 0)
+            EXPECT_EQ(o.check.out.toStdString(), before) << "restored, but the box differs";
+        else
+            EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
+    }
+}
+
+// A peer on loopback that, once connected, sends `pattern` for ever.
+class FloodingPeer {
+public:
+    explicit FloodingPeer(std::vector<std::uint8_t> pattern) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(listener_, 4);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        std::vector<std::uint8_t> block;
+        while (block.size() < 65536)
+            block.insert(block.end(), pattern.begin(), pattern.end());
+        thread_ = std::thread([this, block] {
+            while (!stop_) {
+                const int peer = ::accept(listener_, nullptr, nullptr);
+                if (peer < 0)
+                    return;
+                while (!stop_ && ::send(peer, block.data(), block.size(), MSG_NOSIGNAL) > 0) {
+                }
+                ::close(peer);
+            }
+        });
+    }
+    ~FloodingPeer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    QString endpoint() const { return "127.0.0.1:" + QString::number(port_); }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+TEST(SlowBox, AFloodingPeerIsGivenUpOnWithin30Seconds) {
+    const std::vector<std::uint8_t> floods[] = {{0xF5}, {0xF5, 0xC0, 0xFE, 0xB0}};
+    for (const auto& pattern : floods) {
+        SCOPED_TRACE(pattern.size());
+        FloodingPeer peer(pattern);
+        const auto run = runKdsp({"box", "--tcp", peer.endpoint(), "info"}, 30000);
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Off Line!")) << run.err.toStdString();
+    }
+}
+
+} // namespace
+} // namespace kdsp
