@@ -1,6 +1,7 @@
 #include "cli/box_command.h"
 
 #include "cli/box_session.h"
+#include "cli/file_messages.h"
 #include "cli/json_output.h"
 #include "cli/named_values.h"
 #include "cli/preset_file_kind.h"
@@ -288,15 +289,15 @@ int RunBoxCommand(Args args, Streams io) {
         std::string error;
         const auto preset = LoadReadableFile(action.file, error);
         if (!preset) {
-            io.err << error << '\n';
+            io.err << "kdsp: " << error << '\n';
             return ExitFailed;
         }
         action.fileKind = KindOfReadablePreset(*preset);
-        action.loaded = {PresetStatus::Ok, AcceptedValues(action.fileKind, preset->values), {}};
+        action.loaded = {PresetStatus::Ok, AcceptedValues(action.fileKind, preset->values), {}, {}};
     } else if (action.kind == Action::Kind::Restore) {
         action.loaded = ReadPresetFile(action.file, action.fileKind);
         if (action.loaded.status != PresetStatus::Ok) {
-            io.err << EnglishMessageOf(action.loaded.status) << '\n';
+            io.err << "kdsp: " << PresetReadFailure(action.file, action.loaded) << '\n';
             return ExitFailed;
         }
     }
@@ -349,11 +350,13 @@ int RunBoxCommand(Args args, Streams io) {
     case Action::Kind::Store:
         ok = session.storeMode(action.list, action.index, action.name);
         break;
-    case Action::Kind::Backup:
-        ok = WritePresetFile(action.file, action.fileKind, session.store());
+    case Action::Kind::Backup: {
+        std::error_code why;
+        ok = WritePresetFile(action.file, action.fileKind, session.store(), why);
         if (!ok)
-            io.err << SaveFailedMessage.english << '\n';
+            io.err << CannotWriteMessage(action.file, why) << '\n';
         break;
+    }
     case Action::Kind::Restore:
         ok = session.upload(action.fileKind, action.loaded.values);
         break;

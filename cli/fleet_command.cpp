@@ -53,7 +53,7 @@ bool loadRestore(const std::string& file, FleetAction& action, std::string& erro
     }
     const PresetReadResult read = ReadPresetFile(file, *kind);
     if (read.status != PresetStatus::Ok) {
-        error = file + ": " + std::string(EnglishMessageOf(read.status));
+        error = PresetReadFailure(file, read);
         return false;
     }
     action.uploadKind = *kind;

@@ -100,9 +100,12 @@ private:
         }
         case FleetAction::Kind::Backup: {
             const auto file = action_.folder / (outcome_.name + ".Nddt");
-            const bool written = WritePresetFile(file, PresetKind::WholeSetup, session_->store());
-            return finish(written,
-                          written ? "wrote " + file.string() : "cannot write " + file.string());
+            std::error_code why;
+            const bool written =
+                WritePresetFile(file, PresetKind::WholeSetup, session_->store(), why);
+            return finish(written, written
+                                       ? "wrote " + file.string()
+                                       : "cannot write " + file.string() + ": " + why.message());
         }
         case FleetAction::Kind::Diff: {
             const auto differences =

@@ -38,4 +38,10 @@ std::string_view EnglishMessageOf(PresetStatus status) {
     }
 }
 
+std::string PresetReadFailure(const std::filesystem::path& file, const PresetReadResult& result) {
+    if (result.status == PresetStatus::CannotOpen)
+        return "cannot read " + file.string() + ": " + result.readError.message();
+    return file.string() + ": " + std::string(EnglishMessageOf(result.status));
+}
+
 } // namespace kdsp::cli

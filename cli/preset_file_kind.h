@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace kdsp::cli {
 
@@ -13,5 +14,10 @@ std::optional<PresetKind> PresetKindOfFile(const std::filesystem::path& file);
 
 // The console's English message for a file that cannot be loaded.
 std::string_view EnglishMessageOf(PresetStatus status);
+
+// Why a preset file was refused, naming it: "cannot read FILE: REASON" when
+// it could not be read, "FILE: Data file is corrupted!" and the like when it
+// was read and refused.
+std::string PresetReadFailure(const std::filesystem::path& file, const PresetReadResult& result);
 
 } // namespace kdsp::cli

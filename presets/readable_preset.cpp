@@ -227,8 +227,9 @@ std::string FormatReadablePreset(PresetKind kind, std::span<const PresetValue> v
 
     std::ostringstream out;
     out << Introduction << "kind = " << quoted(ReadableKindName(kind)) << '\n'
-        << "program = " << quoted(header.program) << '\n'
-        << "date = " << header.date << '\n';
+        << "program = " << quoted(header.program) << '\n';
+    if (!header.date.empty())
+        out << "date = " << header.date << '\n';
     for (const std::string& block : blocks)
         if (block != SlotsTable)
             writeTable(out, block, tables[block]);

@@ -28,7 +28,7 @@ std::vector<PresetValue> PresetFileValues(PresetKind kind, const PageTable& stor
 
 struct ReadableHeader {
     std::string program; // "kdsp 0.1.0"
-    std::string date;    // an RFC 3339 date-time, written as a TOML date-time
+    std::string date;    // an RFC 3339 date-time, written as a TOML date-time; "" for none
 };
 
 // The TOML text of `values` (any subset of the store, in any order).
