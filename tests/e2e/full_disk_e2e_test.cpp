@@ -165,5 +165,40 @@ TEST(FullDisk, ABackupThatDoesNotFitFails) {
     EXPECT_EQ(backup.entries, QStringList{"filler"});
 }
 
+// The simulator saves its state on the way out; on a full disk the old
+// state stays whole, nothing else is left, and the exit says so.
+TEST(FullDisk, TheSimulatorsStateSaveFails) {
+    QTemporaryDir dir;
+    if (!canMountATmpfs(dir))
+        GTEST_SKIP() << "no private mount namespace here (needs root)";
+    const QString full = dir.filePath("full");
+    const QString listing = dir.filePath("state-listing");
+    const QString kept = dir.filePath("state-kept");
+    const QString script =
+        "full=$1 listing=$2 kept=$3 boxsim=$4\n"
+        "mount -t tmpfs -o size=64k kdsp-full \"$full\" || exit 99\n"
+        "printf 'kdsp-boxsim state 1\\n' > \"$full/box.state\"\n"
+        "dd if=/dev/zero of=\"$full/filler\" bs=4k 2>/dev/null\n"
+        "\"$boxsim\" --tcp 127.0.0.1:0 --state \"$full/box.state\" > \"$listing\" &\n"
+        "pid=$!\n"
+        "until [ -s \"$listing\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done\n"
+        "kill -TERM $pid\n"
+        "wait $pid; status=$?\n"
+        "ls -A \"$full\" > \"$listing\"\n"
+        "cat \"$full/box.state\" > \"$kept\"\n"
+        "exit $status\n";
+    QDir().mkpath(full);
+    QProcess process;
+    process.start("unshare",
+                  {"-m", "sh", "-c", script, "sh", full, listing, kept, KDSP_BOXSIM_PATH});
+    const CliRun run = finish(process);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "kdsp-boxsim: cannot save " + full + "/box.state: No space left on device\n");
+    EXPECT_EQ(QString::fromUtf8(contentOf(listing)).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"box.state", "filler"}));
+    EXPECT_EQ(contentOf(kept), "kdsp-boxsim state 1\n");
+}
+
 } // namespace
 } // namespace kdsp
