@@ -241,7 +241,7 @@ bool parseAction(Args all, Action& action, Streams io, int& status) {
         return parseModeNumber(args[0], args[1], action) ||
                bad("store needs system|hint, a mode number 1..16 and a name");
     }
-    if ((verb == "backup" || verb == "restore") && args.size() == 1) {
+    if ((verb == "backup" || (verb == "restore" && options("--raw"))) && args.size() == 1) {
         action.kind = verb == "backup" ? Action::Kind::Backup : Action::Kind::Restore;
         action.file = args[0];
         if (verb == "restore" && IsReadableFile(action.file))
@@ -290,6 +290,10 @@ int RunBoxCommand(Args args, Streams io) {
         const auto preset = LoadReadableFile(action.file, error);
         if (!preset) {
             io.err << "kdsp: " << error << '\n';
+            return ExitFailed;
+        }
+        if (const auto refusal = RawOutsideRangeRefusal(*preset); refusal && !action.raw) {
+            io.err << "kdsp: " << action.file.string() << ": " << *refusal << '\n';
             return ExitFailed;
         }
         action.fileKind = KindOfReadablePreset(*preset);

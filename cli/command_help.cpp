@@ -136,8 +136,10 @@ ACTION:
                          exits 1 with "Save failed!" when the box never
                          confirms it
   backup FILE            save the downloaded values as .Nddt or .EQdt
-  restore FILE           send a .Nddt, .EQdt or readable .toml file to the
-                         box; a .toml file may name only some parameters
+  restore [--raw] FILE   send a .Nddt, .EQdt or readable .toml file to the
+                         box; a .toml file may name only some parameters,
+                         and its raw numbers outside a parameter's range
+                         go only with --raw
 
 info, modes, dump and get take --json.
 )"},

@@ -42,6 +42,10 @@ bool loadRestore(const std::string& file, FleetAction& action, std::string& erro
         const auto preset = LoadReadableFile(file, error);
         if (!preset)
             return false;
+        if (const auto refusal = RawOutsideRangeRefusal(*preset)) {
+            error = file + ": " + *refusal;
+            return false;
+        }
         action.uploadKind = KindOfReadablePreset(*preset);
         action.values = AcceptedValues(action.uploadKind, preset->values);
         return true;

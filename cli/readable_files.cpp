@@ -1,8 +1,10 @@
 #include "cli/readable_files.h"
 
 #include "kdsp/version.h"
+#include "model/parameter_catalogue.h"
 #include "presets/preset_file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -63,6 +65,16 @@ std::optional<ReadablePreset> LoadReadableFile(const fs::path& file, std::string
     if (!result.preset)
         error = file.string() + ": " + result.error;
     return std::move(result.preset);
+}
+
+std::optional<std::string> RawOutsideRangeRefusal(const ReadablePreset& preset) {
+    if (preset.rawOutsideRange.empty())
+        return std::nullopt;
+    const Parameter& p = *Parameters().find(preset.rawOutsideRange.front());
+    const auto value = std::ranges::find(preset.values, p.tag, &PresetValue::tag);
+    return p.name + ": the raw number " + std::to_string(value->value) + " lies outside " +
+           FormatParameter(p, p.lower) + ".." + FormatParameter(p, p.upper) +
+           "; restore --raw sends it all the same";
 }
 
 ReadableHeader ReadableHeaderNow(bool withDate) {

@@ -126,7 +126,7 @@ TEST_F(PresetCommand, ExportThenImportGivesTheSameFile) {
         EXPECT_EQ(read(copy), read(name));
     }
     const auto shown = runCli({"preset", "export", path("a.Nddt")});
-    EXPECT_NE(shown.out.find("\"music.left.eq.3.gain\""), std::string::npos);
+    EXPECT_NE(shown.out.find("\nleft.eq.3.gain "), std::string::npos);
 }
 
 TEST_F(PresetCommand, APartialImportKeepsTheStartUpValues) {
