@@ -273,13 +273,14 @@ ReadablePreset read(const toml::table& root, std::optional<PresetKind> expected)
             reader.named(path, node);
         }
     }
-    const auto kind = expected ? expected : preset.kind;
+    // A file that names no kind still holds only what a preset can carry.
+    const PresetKind kind = expected.value_or(preset.kind.value_or(PresetKind::WholeSetup));
     for (const auto& [tag, entry] : values) {
         const auto [value, node] = entry;
-        if (kind && !carries(*kind, tag)) {
+        if (!carries(kind, tag)) {
             const Parameter* p = Parameters().find(tag);
             refuse(*node, (p ? p->name : addressText(tag)) + ": not part of a " +
-                              std::string(ReadableKindName(*kind)) + " preset");
+                              std::string(ReadableKindName(kind)) + " preset");
         }
         preset.values.push_back({tag, value});
     }

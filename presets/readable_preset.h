@@ -55,9 +55,9 @@ struct ReadablePresetResult {
 // input the TOML reader cannot take safely (TomlInputProblem), a TOML
 // syntax error, an unknown name, a quoted name under another block's
 // table, a value that is not one of the parameter's or lies outside its
-// range, a raw number outside 0..65535, or a parameter the file's kind does
-// not carry. With `expected`, the file must be of that kind (or
-// say none) and hold only what that kind carries.
+// range, a raw number outside 0..65535, or a parameter the file's kind (a
+// whole setup when it names none) does not carry. With `expected`, the file must be of that kind
+// (or say none) and hold only what that kind carries.
 ReadablePresetResult ParseReadablePreset(std::string_view text,
                                          std::optional<PresetKind> expected = std::nullopt);
 

@@ -222,6 +222,8 @@ const RefusalCase Refusals[] = {
     {"wrong_type", "[music]\n\"music.link\" = true\n", "line 2: music.link: the value is a text"},
     {"unit_number_outside", "[music]\npitch = 9\n", "line 2: music.pitch: '9' is outside"},
     {"array", "[music]\npitch = [1]\n", "line 2: music.pitch: the value is a text"},
+    {"in_no_preset", "system.manager = \"off\"\n",
+     "line 1: system.manager: not part of a whole setup preset"},
     {"not_in_kind", "kind = \"hint equaliser\"\n[music]\n\"music.pitch\" = \"1\"\n",
      "line 3: music.pitch: not part of a hint equaliser preset"},
     {"syntax", "[music]\n\"music.pitch\" = \n", "line 2: "},
