@@ -27,6 +27,11 @@ std::optional<std::vector<PresetValue>> load(const std::string& source, BoxFetch
         }
         return BoxPresetValues(*store);
     }
+    if (source.starts_with("tcp:") || source.starts_with("serial:")) {
+        io.err << "kdsp: diff: '" << source
+               << "' is not a box address: tcp:HOST:PORT (port 1..65535) or serial:DEVICE\n";
+        return std::nullopt;
+    }
     std::string error;
     auto values = LoadPresetValues(source, error);
     if (!values)
