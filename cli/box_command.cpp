@@ -9,7 +9,6 @@
 #include "link/host_port.h"
 #include "model/page_catalogue.h"
 #include "presets/preset_file_io.h"
-#include "presets/preset_messages.h"
 
 #include <QCoreApplication>
 #include <ostream>

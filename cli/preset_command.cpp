@@ -5,7 +5,6 @@
 #include "cli/preset_sources.h"
 #include "cli/readable_files.h"
 #include "presets/preset_file_io.h"
-#include "presets/preset_messages.h"
 
 #include <cerrno>
 #include <istream>
