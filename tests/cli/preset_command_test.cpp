@@ -213,6 +213,9 @@ TEST_F(PresetCommand, ExportIsTheSameBytesEveryTimeUnlessADateIsAskedFor) {
     EXPECT_NE(dated.out.find("\ndate = 20"), std::string::npos) << dated.out;
 }
 
+// A folder as standard input opens and then fails every read; Windows
+// refuses such a redirection before the program starts.
+#ifndef _WIN32
 TEST_F(PresetCommand, WriteRefusesInputThatCannotBeRead) {
     std::ifstream folder(dir, std::ios::binary); // reads fail: it is a folder
     std::ostringstream out, err;
@@ -221,6 +224,7 @@ TEST_F(PresetCommand, WriteRefusesInputThatCannotBeRead) {
     EXPECT_EQ(err.str(), "kdsp: cannot read standard input: Is a directory\n");
     EXPECT_FALSE(fs::exists(dir / "x.Nddt"));
 }
+#endif
 
 TEST_F(PresetCommand, AFailedWriteNamesTheFileAndTheReason) {
     write("p.toml", "[music]\n\"music.pitch\" = \"3\"\n");
