@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace kdsp::audio {
 
@@ -76,8 +77,13 @@ std::optional<WavSound> ParseWav(std::span<const std::uint8_t> file, std::string
             if (tag == FormatExtensible && available >= 26)
                 tag = Le16(file, body + 24); // the sub-format's first two bytes
             const std::optional<SampleFormat> format = SampleFormatOf(tag, bits);
-            if (!format || channels == 0 || rate == 0 || rate > 1'000'000) {
+            if (!format || channels == 0) {
                 error = "unsupported sample format";
+                return std::nullopt;
+            }
+            if (rate < MinWavRate || rate > MaxWavRate) {
+                error = "sample rate " + std::to_string(rate) + " Hz is outside " +
+                        std::to_string(MinWavRate) + ".." + std::to_string(MaxWavRate) + " Hz";
                 return std::nullopt;
             }
             layout = PcmLayout{*format, channels, static_cast<int>(rate)};
@@ -110,6 +116,13 @@ std::optional<std::vector<std::uint8_t>> LoadWavForAnalyser(const std::string& p
     std::optional<WavSound> sound = ParseWav(file, error);
     if (!sound)
         return std::nullopt;
+    const auto frames = sound->pcm.size() / static_cast<std::size_t>(sound->layout.bytesPerFrame());
+    const auto rate = static_cast<std::size_t>(sound->layout.rate);
+    if (frames * static_cast<std::size_t>(AnalyserLayout.rate) / rate > MaxAnalyserSamples) {
+        error = "longer than the " + std::to_string(MaxAnalyserSamples / 48000 / 60) +
+                " minutes the analyser takes";
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> samples;
     PcmConverter converter(sound->layout);
     converter.convert(sound->pcm, samples);

@@ -3,6 +3,7 @@
 #include "cli/backup_folder.h"
 #include "cli/box_config.h"
 #include "cli/box_session.h"
+#include "cli/file_messages.h"
 #include "cli/json_output.h"
 #include "cli/named_values.h"
 #include "cli/preset_file_kind.h"
@@ -16,8 +17,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -297,7 +296,7 @@ bool parseAction(Args all, Action& action, Streams io, int& status) {
             return bad("store needs system|hint, a mode number 1..16 and a name");
         return checkModeName(action.name, error) || bad(error);
     }
-    if ((verb == "backup" || verb == "restore") && args.size() == 1) {
+    if ((verb == "backup" || (verb == "restore" && options("--raw"))) && args.size() == 1) {
         action.kind = verb == "backup" ? Action::Kind::Backup : Action::Kind::Restore;
         action.file = args[0];
         if (verb == "restore" && IsReadableFile(action.file))
@@ -446,15 +445,19 @@ int RunBoxCommand(Args args, Streams io) {
         std::string error;
         const auto preset = LoadReadableFile(action.file, error);
         if (!preset) {
-            io.err << "kdsp: box: " << error << '\n';
+            io.err << "kdsp: " << error << '\n';
+            return ExitFailed;
+        }
+        if (const auto refusal = RawOutsideRangeRefusal(*preset); refusal && !action.raw) {
+            io.err << "kdsp: " << action.file.string() << ": " << *refusal << '\n';
             return ExitFailed;
         }
         action.fileKind = KindOfReadablePreset(*preset);
-        action.loaded = {PresetStatus::Ok, AcceptedValues(action.fileKind, preset->values), {}};
+        action.loaded = {PresetStatus::Ok, AcceptedValues(action.fileKind, preset->values), {}, {}};
     } else if (action.kind == Action::Kind::Restore) {
         action.loaded = ReadPresetFile(action.file, action.fileKind);
         if (action.loaded.status != PresetStatus::Ok) {
-            io.err << "kdsp: box: " << PresetReadError(action.file, action.loaded.status) << '\n';
+            io.err << "kdsp: " << PresetReadFailure(action.file, action.loaded) << '\n';
             return ExitFailed;
         }
     }
@@ -531,13 +534,13 @@ int RunBoxCommand(Args args, Streams io) {
     case Action::Kind::Store:
         ok = session.storeMode(action.list, action.index, action.name);
         break;
-    case Action::Kind::Backup:
-        errno = 0;
-        ok = WritePresetFile(action.file, action.fileKind, session.store());
+    case Action::Kind::Backup: {
+        std::error_code why;
+        ok = WritePresetFile(action.file, action.fileKind, session.store(), why);
         if (!ok)
-            io.err << "kdsp: box: cannot write " << action.file.string() << ": "
-                   << (errno ? std::strerror(errno) : "write failed") << '\n';
+            io.err << CannotWriteMessage(action.file, why) << '\n';
         break;
+    }
     case Action::Kind::Restore:
         ok = session.upload(action.fileKind, action.loaded.values);
         break;

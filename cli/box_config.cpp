@@ -1,11 +1,13 @@
 #include "cli/box_config.h"
 
+#include "presets/toml_guard.h"
+#include "presets/toml_library.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <toml++/toml.h>
 
 namespace kdsp::cli {
 
@@ -81,11 +83,17 @@ BoxConfig read(const toml::table& root) {
 } // namespace
 
 std::optional<BoxConfig> ParseBoxConfig(std::string_view text, std::string& error) {
+    if (auto problem = TomlInputProblem(text)) {
+        error = *problem;
+        return std::nullopt;
+    }
     try {
         return read(toml::parse(text));
     } catch (const toml::parse_error& failed) {
         error = "line " + std::to_string(failed.source().begin.line) + ": " +
                 std::string(failed.description());
+    } catch (const TomlLibraryFault& fault) {
+        error = fault.what();
     } catch (const Refusal& refusal) {
         error = refusal.text;
     }

@@ -54,7 +54,7 @@ Commands:
   preset check FILE             "ok", or why the file cannot be loaded (exit 1)
   preset write FILE             write PAGE:SLOT=VALUE lines from stdin, over the
                                 start-up values, as a .Nddt or .EQdt file
-  preset export FILE [-o OUT.toml]
+  preset export FILE [-o OUT.toml] [--date]
                                 a .Nddt or .EQdt file in readable form: TOML,
                                 one table per block, each parameter by name
                                 with its text and range (stdout without -o)

@@ -50,7 +50,7 @@ not support.
     {"preset", R"(usage: kdsp preset dump [--names] FILE
        kdsp preset check FILE
        kdsp preset write FILE < lines
-       kdsp preset export FILE [-o OUT.toml]
+       kdsp preset export FILE [-o OUT.toml] [--date]
        kdsp preset import IN.toml -o OUT
 
 FILE is a whole set-up (.Nddt) or an equaliser file (.EQdt).
@@ -61,7 +61,9 @@ write  reads PAGE:SLOT=VALUE lines from standard input, applies them over the
        start-up values and writes the file
 export writes FILE in readable form (TOML; standard output without -o): one
        table per block, each parameter by name with its text and its range
-       in a comment, and a header with kind, program version and date
+       in a comment, and a header with kind and program version (the date
+       too with --date), so the same values give the same bytes. OUT ends
+       in .toml and is never FILE itself
 import writes a readable file as OUT (.Nddt or .EQdt); parameters it leaves
        out keep their start-up values. A line with an unknown name or a
        value outside the range refuses the whole file (exit 1): nothing is
@@ -164,8 +166,10 @@ ACTION:
                          most 20 ASCII characters); exits 1 with "Save
                          failed!" when the box never confirms it
   backup FILE            save the downloaded values as .Nddt or .EQdt
-  restore FILE           send a .Nddt, .EQdt or readable .toml file to the
-                         box; a .toml file may name only some parameters
+  restore [--raw] FILE   send a .Nddt, .EQdt or readable .toml file to the
+                         box; a .toml file may name only some parameters,
+                         and its raw numbers outside a parameter's range
+                         go only with --raw
 
 info, modes, dump and get take --json.
 )"},

@@ -63,6 +63,10 @@ bool loadRestore(const std::string& file, FleetAction& action, std::string& erro
         const auto preset = LoadReadableFile(file, error);
         if (!preset)
             return false;
+        if (const auto refusal = RawOutsideRangeRefusal(*preset)) {
+            error = file + ": " + *refusal;
+            return false;
+        }
         action.uploadKind = KindOfReadablePreset(*preset);
         action.values = AcceptedValues(action.uploadKind, preset->values);
         return true;
@@ -74,7 +78,7 @@ bool loadRestore(const std::string& file, FleetAction& action, std::string& erro
     }
     const PresetReadResult read = ReadPresetFile(file, *kind);
     if (read.status != PresetStatus::Ok) {
-        error = PresetReadError(file, read.status);
+        error = PresetReadFailure(file, read);
         return false;
     }
     action.uploadKind = *kind;

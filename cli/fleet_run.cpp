@@ -7,9 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -103,11 +101,12 @@ private:
         }
         case FleetAction::Kind::Backup: {
             const auto file = action_.folder / (outcome_.name + ".Nddt");
-            errno = 0;
-            const bool written = WritePresetFile(file, PresetKind::WholeSetup, session_->store());
-            const std::string why = errno ? std::strerror(errno) : "write failed";
-            return finish(written, written ? "wrote " + file.string()
-                                           : "cannot write " + file.string() + ": " + why);
+            std::error_code why;
+            const bool written =
+                WritePresetFile(file, PresetKind::WholeSetup, session_->store(), why);
+            return finish(written, written
+                                       ? "wrote " + file.string()
+                                       : "cannot write " + file.string() + ": " + why.message());
         }
         case FleetAction::Kind::Diff: {
             const auto differences =

@@ -1,9 +1,9 @@
 #include "cli/json_output.h"
 
 #include "model/value_text.h"
+#include "presets/toml_library.h"
 
 #include <sstream>
-#include <toml++/toml.h>
 
 namespace kdsp::cli {
 

@@ -1,11 +1,12 @@
 #include "cli/cli.h"
+#include "cli/file_messages.h"
 #include "cli/named_values.h"
 #include "cli/preset_file_kind.h"
 #include "cli/preset_sources.h"
 #include "cli/readable_files.h"
 #include "presets/preset_file_io.h"
-#include "presets/preset_messages.h"
 
+#include <cerrno>
 #include <istream>
 #include <ostream>
 
@@ -33,6 +34,7 @@ int runWrite(const std::filesystem::path& file, PresetKind kind, Streams io) {
     ParameterStore store = StartupStore();
     std::string line;
     int number = 0;
+    errno = 0;
     while (std::getline(io.in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r')
@@ -43,34 +45,61 @@ int runWrite(const std::filesystem::path& file, PresetKind kind, Streams io) {
             return BadUsage(io, "stdin line " + std::to_string(number) + ": '" + line +
                                     "' is not PAGE:SLOT=VALUE inside the store");
     }
-    if (!WritePresetFile(file, kind, store)) {
-        io.err << SaveFailedMessage.english << '\n';
+    // A folder or a failing device as input must not pass for an empty one.
+    if (io.in.bad()) {
+        io.err << "kdsp: cannot read standard input: "
+               << std::error_code(errno != 0 ? errno : EIO, std::generic_category()).message()
+               << '\n';
+        return ExitFailed;
+    }
+    std::error_code why;
+    if (!WritePresetFile(file, kind, store, why)) {
+        io.err << CannotWriteMessage(file, why) << '\n';
         return ExitFailed;
     }
     return ExitOk;
 }
 
-// preset export FILE [-o OUT.toml]
+// Whether writing `output` would replace `input` itself, under its own name
+// or another (a link).
+bool sameFile(const std::filesystem::path& input, const std::filesystem::path& output) {
+    std::error_code ignored;
+    return std::filesystem::equivalent(input, output, ignored);
+}
+
+// preset export FILE [-o OUT.toml] [--date]
 int runExport(Args args, Streams io) {
-    if ((args.size() != 1 && args.size() != 3) || (args.size() == 3 && args[1] != "-o"))
-        return BadUsage(io, "preset export takes FILE.Nddt|FILE.EQdt [-o OUT.toml]");
-    const std::filesystem::path file = args[0];
+    bool withDate = false;
+    std::vector<std::string> words;
+    for (const std::string& arg : args) {
+        if (arg == "--date")
+            withDate = true;
+        else
+            words.push_back(arg);
+    }
+    if ((words.size() != 1 && words.size() != 3) || (words.size() == 3 && words[1] != "-o"))
+        return BadUsage(io, "preset export takes FILE.Nddt|FILE.EQdt [-o OUT.toml] [--date]");
+    const std::filesystem::path file = words[0];
     const auto kind = PresetKindOfFile(file);
     if (!kind)
-        return BadUsage(io, "a preset file ends in .Nddt or .EQdt, not '" + args[0] + "'");
+        return BadUsage(io, "a preset file ends in .Nddt or .EQdt, not '" + words[0] + "'");
+    if (words.size() == 3 && !IsReadableFile(words[2]))
+        return BadUsage(io, "preset export writes a .toml file, not '" + words[2] + "'");
+    if (words.size() == 3 && sameFile(file, words[2]))
+        return BadUsage(io, "preset export would overwrite its own input '" + words[2] + "'");
     std::string error;
     const auto values = LoadPresetValues(file, error);
     if (!values) {
-        io.err << error << '\n';
+        io.err << "kdsp: " << error << '\n';
         return ExitFailed;
     }
-    const std::string text = FormatReadablePreset(*kind, *values, ReadableHeaderNow());
-    if (args.size() == 1) {
+    const std::string text = FormatReadablePreset(*kind, *values, ReadableHeaderNow(withDate));
+    if (words.size() == 1) {
         io.out << text;
         return ExitOk;
     }
-    if (!WriteTextFile(args[2], text)) {
-        io.err << "kdsp: cannot write " << args[2] << '\n';
+    if (const std::error_code why = WriteFileAtomically(words[2], text)) {
+        io.err << CannotWriteMessage(words[2], why) << '\n';
         return ExitFailed;
     }
     return ExitOk;
@@ -86,13 +115,14 @@ int runImport(Args args, Streams io) {
     std::string error;
     const auto preset = LoadReadableFile(args[0], error, *kind);
     if (!preset) {
-        io.err << error << '\n';
+        io.err << "kdsp: " << error << '\n';
         return ExitFailed;
     }
     ParameterStore store = StartupStore();
     ApplyPresetValues(preset->values, store);
-    if (!WritePresetFile(args[2], *kind, store)) {
-        io.err << SaveFailedMessage.english << '\n';
+    std::error_code why;
+    if (!WritePresetFile(args[2], *kind, store, why)) {
+        io.err << CannotWriteMessage(args[2], why) << '\n';
         return ExitFailed;
     }
     return ExitOk;
@@ -127,7 +157,10 @@ int RunPresetCommand(Args args, Streams io) {
 
     const PresetReadResult result = ReadPresetFile(file, *kind);
     if (result.status != PresetStatus::Ok) {
-        (verb == "dump" ? io.err : io.out) << EnglishMessageOf(result.status) << '\n';
+        if (verb == "dump")
+            io.err << "kdsp: " << PresetReadFailure(file, result) << '\n';
+        else
+            io.out << PresetReadFailure(file, result) << '\n';
         return ExitFailed;
     }
     if (verb == "check") {

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <string>
 
 namespace kdsp::cli {
@@ -41,16 +38,10 @@ std::string_view EnglishMessageOf(PresetStatus status) {
     }
 }
 
-std::string PresetReadError(const std::filesystem::path& file, PresetStatus status) {
-    std::string why(EnglishMessageOf(status));
-    if (status == PresetStatus::CannotOpen) {
-        std::error_code failed;
-        if (std::filesystem::is_directory(file, failed))
-            why = "is a folder, not a preset file";
-        else if (std::ifstream in(file, std::ios::binary); !in)
-            why = std::strerror(errno);
-    }
-    return file.string() + ": " + why;
+std::string PresetReadFailure(const std::filesystem::path& file, const PresetReadResult& result) {
+    if (result.status == PresetStatus::CannotOpen)
+        return "cannot read " + file.string() + ": " + result.readError.message();
+    return file.string() + ": " + std::string(EnglishMessageOf(result.status));
 }
 
 } // namespace kdsp::cli

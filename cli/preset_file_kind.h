@@ -15,8 +15,9 @@ std::optional<PresetKind> PresetKindOfFile(const std::filesystem::path& file);
 // The console's English message for a file that cannot be loaded.
 std::string_view EnglishMessageOf(PresetStatus status);
 
-// "FILE: why" for a preset file that cannot be loaded: the system's reason
-// when it could not be opened, the console's message otherwise.
-std::string PresetReadError(const std::filesystem::path& file, PresetStatus status);
+// Why a preset file was refused, naming it: "cannot read FILE: REASON" when
+// it could not be read, "FILE: Data file is corrupted!" and the like when it
+// was read and refused.
+std::string PresetReadFailure(const std::filesystem::path& file, const PresetReadResult& result);
 
 } // namespace kdsp::cli

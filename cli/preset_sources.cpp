@@ -23,7 +23,7 @@ std::optional<std::vector<PresetValue>> LoadPresetValues(const std::filesystem::
     }
     const PresetReadResult read = ReadPresetFile(file, *kind);
     if (read.status != PresetStatus::Ok) {
-        error = PresetReadError(file, read.status);
+        error = PresetReadFailure(file, read);
         return std::nullopt;
     }
     std::map<Tag, std::int32_t> last;

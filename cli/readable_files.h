@@ -12,17 +12,19 @@ namespace kdsp::cli {
 bool IsReadableFile(const std::filesystem::path& file);
 
 // Reads and checks a readable preset (ParseReadablePreset). Nothing, with
-// "FILE: line N: ..." or "FILE: cannot be read" in `error`, when it is
+// "FILE: line N: ..." or "cannot read FILE: REASON" in `error`, when it is
 // refused.
 std::optional<ReadablePreset> LoadReadableFile(const std::filesystem::path& file,
                                                std::string& error,
                                                std::optional<PresetKind> expected = std::nullopt);
 
-// What a readable file written now says about where it came from.
-ReadableHeader ReadableHeaderNow();
+// Why a readable file may not go to a box as it is: the first raw number
+// it gives outside its parameter's range, which a box would take though
+// `set` refuses it. Nothing when every value lies within its range.
+std::optional<std::string> RawOutsideRangeRefusal(const ReadablePreset& preset);
 
-// Writes `text` to `file` through a temporary file renamed over it, so the
-// file is either the old one or the whole new one. False on failure.
-bool WriteTextFile(const std::filesystem::path& file, std::string_view text);
+// What a readable file written now says about where it came from; the date
+// only when asked for, so an unchanged setup exports to the same bytes.
+ReadableHeader ReadableHeaderNow(bool withDate);
 
 } // namespace kdsp::cli

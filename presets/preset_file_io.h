@@ -1,35 +1,25 @@
 #pragma once
 
 #include "model/parameter_store.h"
+#include "presets/atomic_file.h"
 #include "presets/preset_kind.h"
 #include "presets/preset_reader.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <system_error>
 
 namespace kdsp {
 
 // Reads and checks a preset file (DecodePresetFile); a file that cannot be
-// opened or read gives CannotOpen. Never reads more than one byte past
-// MaxPresetFileSize.
+// opened or read, a folder included, gives CannotOpen with the system's
+// reason. Never reads more than one byte past MaxPresetFileSize.
 PresetReadResult ReadPresetFile(const std::filesystem::path& file, PresetKind kind);
 
-struct FileCloser {
-    void operator()(std::FILE* file) const;
-};
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
-
-// Opens `path` for writing only when nothing exists under that name yet; a
-// link planted there, even one pointing nowhere, makes it fail. Null on
-// failure.
-UniqueFile CreateNewFile(const std::filesystem::path& path);
-
-// Writes the store as a preset file of `kind`. The content goes to a new
-// temporary file under a random name in the target's folder, created
-// exclusively, and is then renamed over the target, so the target is either
-// the old file or the complete new one. False when anything failed; no
-// temporary file is left behind.
+// Writes the store as a preset file of `kind` (WriteFileAtomically), so the
+// target is either the old file or the complete new one. False, with the
+// reason in `error` where given, when anything failed.
 bool WritePresetFile(const std::filesystem::path& file, PresetKind kind, const PageTable& store);
+bool WritePresetFile(const std::filesystem::path& file, PresetKind kind, const PageTable& store,
+                     std::error_code& error);
 
 } // namespace kdsp

@@ -56,7 +56,7 @@ bool headerHolds(std::string_view line, int mask, int expected) {
 }
 
 PresetReadResult failed(PresetStatus status) {
-    return {status, {}, {}};
+    return {status, {}, {}, {}};
 }
 
 } // namespace
@@ -87,7 +87,7 @@ PresetReadResult DecodePresetFile(PresetKind kind, std::string_view bytes) {
     if (!lineCount || *lineCount < 0 || static_cast<std::size_t>(*lineCount) != last - 1)
         return failed(PresetStatus::Corrupted);
 
-    PresetReadResult result{PresetStatus::Ok, {}, {}};
+    PresetReadResult result{PresetStatus::Ok, {}, {}, {}};
     std::uint32_t sum = 0;
     for (std::size_t k = 2; k + 1 < last; ++k) {
         const std::string_view line = lines[k];

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace kdsp {
@@ -39,6 +40,8 @@ struct PresetReadResult {
     // Every value the file holds for a slot of the kind's written pages, in
     // file order: what a faithful copy of the file must carry.
     std::vector<PresetValue> written;
+    // Why the file could not be read, with CannotOpen.
+    std::error_code readError;
 };
 
 // Checks the whole file before anything can be stored: at most

@@ -1,12 +1,13 @@
 #include "presets/readable_preset.h"
 
 #include "model/parameter_catalogue.h"
+#include "presets/toml_guard.h"
+#include "presets/toml_library.h"
 
 #include <algorithm>
 #include <charconv>
 #include <map>
 #include <sstream>
-#include <toml++/toml.h>
 
 namespace kdsp {
 
@@ -15,8 +16,9 @@ namespace {
 constexpr std::string_view SlotsTable = "slots";
 
 constexpr std::string_view Introduction =
-    "# kdsp preset in readable form: one table per block, each parameter by its\n"
-    "# name with its value as the console shows it and its range in a comment.\n"
+    "# kdsp preset in readable form: each parameter by its name (the table and\n"
+    "# the key spell it), with its value as the console shows it and its range\n"
+    "# in a comment. A value is a text with its unit or a number in the unit.\n"
     "# A file may name only some parameters; the others keep their values.\n";
 
 std::string quoted(std::string_view text) {
@@ -45,20 +47,42 @@ bool carries(PresetKind kind, Tag tag) {
     return pageOf(tag) >= info.firstPageWritten && pageOf(tag) <= info.lastPageWritten;
 }
 
+// The table raw numbers sit in; "slots" is its name in files of earlier
+// versions.
+constexpr std::string_view RawTable = "raw";
+
+bool isRawTable(std::string_view name) {
+    return name == RawTable || name == SlotsTable;
+}
+
 struct Line {
     std::string key;
     std::string value;
     std::string comment;
 };
 
+// The first part of a name: the table its other parts go under, so that
+// the table and the key together spell the name as a TOML key path.
+std::string_view tableOf(std::string_view name) {
+    return name.substr(0, name.find('.'));
+}
+
+// A named value within its range: its key under its table and its text.
 Line lineOf(const PresetValue& v) {
+    const Parameter& p = *Parameters().find(v.tag);
+    return {p.name.substr(p.name.find('.') + 1), quoted(FormatParameter(p, v.value)), rangeText(p)};
+}
+
+Line rawLineOf(const PresetValue& v) {
     const Parameter* p = Parameters().find(v.tag);
     if (p == nullptr)
         return {quoted(addressText(v.tag)), std::to_string(v.value), ""};
-    if (v.value < p->lower || v.value > p->upper)
-        return {quoted(p->name), std::to_string(v.value),
-                "stored number, outside " + rangeText(*p)};
-    return {quoted(p->name), quoted(FormatParameter(*p, v.value)), rangeText(*p)};
+    return {quoted(p->name), std::to_string(v.value), "outside " + rangeText(*p)};
+}
+
+bool isRaw(const PresetValue& v) {
+    const Parameter* p = Parameters().find(v.tag);
+    return p == nullptr || v.value < p->lower || v.value > p->upper;
 }
 
 void writeTable(std::ostream& out, std::string_view name, const std::vector<Line>& lines) {
@@ -88,7 +112,37 @@ struct Refusal {
     throw Refusal{"line " + std::to_string(node.source().begin.line) + ": " + why};
 }
 
+std::string joined(const std::vector<std::string>& path, std::size_t count) {
+    std::string name;
+    for (std::size_t i = 0; i < count; ++i)
+        name += (i ? "." : "") + path[i];
+    return name;
+}
+
+// The parameter a key path names. The path spells the name, whichever TOML
+// form wrote it (tables, dotted or quoted keys); a quoted full name may
+// also sit under its first parts or under its block's table, as files of
+// earlier versions have it.
+const Parameter& parameterAt(const std::vector<std::string>& path, const toml::node& node) {
+    const std::string name = joined(path, path.size());
+    if (const Parameter* p = Parameters().find(name))
+        return *p;
+    const std::string& last = path.back();
+    const std::string table = joined(path, path.size() - 1);
+    const bool quotedName = path.size() > 1 && last.find('.') != std::string::npos;
+    const Parameter* p = quotedName ? Parameters().find(last) : nullptr;
+    if (p == nullptr)
+        refuse(node, (quotedName ? last : name) + ": no parameter has this name; see kdsp params");
+    if (!last.starts_with(table + ".") && table != p->block)
+        refuse(node, last + ": belongs in the table [" + std::string(tableOf(last)) + "], not [" +
+                         table + "]");
+    return *p;
+}
+
 std::int32_t storedNumber(const toml::node& node, const std::string& name) {
+    if (!node.is_integer())
+        refuse(node,
+               name + ": a raw value is a stored number 0.." + std::to_string(MaxPresetValue));
     const std::int64_t number = *node.value<std::int64_t>();
     if (number < 0 || number > MaxPresetValue)
         refuse(node, name + ": " + std::to_string(number) + " is not a stored number 0.." +
@@ -96,19 +150,32 @@ std::int32_t storedNumber(const toml::node& node, const std::string& name) {
     return static_cast<std::int32_t>(number);
 }
 
+// A number in the parameter's unit, as its text would say it.
+std::optional<std::string> numberText(const toml::node& node) {
+    if (const auto integer = node.value_exact<std::int64_t>())
+        return std::to_string(*integer);
+    if (const auto real = node.value_exact<double>()) {
+        char text[64];
+        const auto [end, error] = std::to_chars(text, text + sizeof text, *real);
+        if (error == std::errc{})
+            return std::string(text, end);
+    }
+    return std::nullopt;
+}
+
 std::int32_t parameterValue(const toml::node& node, const Parameter& p) {
-    if (node.is_integer())
-        return storedNumber(node, p.name);
-    if (!node.is_string())
-        refuse(node,
-               p.name + ": the value is a text such as \"" + FormatParameter(p, p.lower) + "\"");
-    const std::string& text = node.as_string()->get();
-    const auto index = ParseValueText(p.kind, text);
+    std::optional<std::string> text = numberText(node);
+    if (!text && node.is_string())
+        text = node.as_string()->get();
+    if (!text)
+        refuse(node, p.name + ": the value is a text such as \"" + FormatParameter(p, p.lower) +
+                         "\" or a number in the parameter's unit");
+    const auto index = ParseValueText(p.kind, *text);
     if (!index)
-        refuse(node,
-               p.name + ": '" + text + "' is not a value of this parameter (" + rangeText(p) + ")");
+        refuse(node, p.name + ": '" + *text + "' is not a value of this parameter (" +
+                         rangeText(p) + ")");
     if (*index < p.lower || *index > p.upper)
-        refuse(node, p.name + ": '" + text + "' is outside " + rangeText(p));
+        refuse(node, p.name + ": '" + *text + "' is outside " + rangeText(p));
     return *index;
 }
 
@@ -127,30 +194,49 @@ std::optional<Tag> unnamedSlot(std::string_view key) {
     return makeTag(page, slot);
 }
 
-void readSlots(const toml::table& table, Values& values) {
+// Calls `leaf(path, node)` for every value under `table`, in key order.
+template <typename Leaf>
+void forEachLeaf(const toml::table& table, std::vector<std::string>& path, Leaf&& leaf) {
     for (const auto& [key, node] : table) {
-        const auto tag = unnamedSlot(key.str());
-        if (!tag || Parameters().find(*tag) != nullptr)
-            refuse(node, std::string(key.str()) +
-                             ": the table slots holds PAGE:SLOT of slots without a name");
-        if (!node.is_integer())
-            refuse(node, std::string(key.str()) + ": the value is a stored number");
-        values[*tag] = {storedNumber(node, std::string(key.str())), &node};
+        path.emplace_back(key.str());
+        if (const toml::table* inner = node.as_table())
+            forEachLeaf(*inner, path, leaf);
+        else
+            leaf(path, node);
+        path.pop_back();
     }
 }
 
-void readBlock(std::string_view block, const toml::table& table, Values& values) {
-    for (const auto& [key, node] : table) {
-        const std::string name(key.str());
-        const Parameter* p = Parameters().find(name);
-        if (p == nullptr)
-            refuse(node, name + ": no parameter has this name; see kdsp params");
-        if (p->block != block)
-            refuse(node, name + ": belongs in the table [" + p->block + "], not [" +
-                             std::string(block) + "]");
-        values[p->tag] = {parameterValue(node, *p), &node};
+class Reader {
+public:
+    Reader(ReadablePreset& preset, Values& values) : preset_(preset), values_(values) {}
+
+    void raw(const std::vector<std::string>& path, const toml::node& node) {
+        const std::string key = joined(path, path.size());
+        std::optional<Tag> tag;
+        const Parameter* p = Parameters().find(key);
+        if (p != nullptr)
+            tag = p->tag;
+        else if (path.size() == 1)
+            tag = unnamedSlot(key);
+        if (!tag)
+            refuse(node, key + ": the table " + std::string(RawTable) +
+                             " holds parameter names or PAGE:SLOT addresses");
+        const std::int32_t value = storedNumber(node, key);
+        if (p != nullptr && (value < p->lower || value > p->upper))
+            preset_.rawOutsideRange.push_back(*tag);
+        values_[*tag] = {value, &node};
     }
-}
+
+    void named(const std::vector<std::string>& path, const toml::node& node) {
+        const Parameter& p = parameterAt(path, node);
+        values_[p.tag] = {parameterValue(node, p), &node};
+    }
+
+private:
+    ReadablePreset& preset_;
+    Values& values_;
+};
 
 std::optional<PresetKind> kindNamed(const toml::node& node) {
     if (const auto* text = node.as_string())
@@ -163,8 +249,11 @@ std::optional<PresetKind> kindNamed(const toml::node& node) {
 ReadablePreset read(const toml::table& root, std::optional<PresetKind> expected) {
     ReadablePreset preset;
     Values values;
+    Reader reader(preset, values);
+    std::vector<std::string> path;
     for (const auto& [key, node] : root) {
-        const std::string_view name = key.str();
+        const std::string name(key.str());
+        path.assign(1, name);
         if (name == "kind") {
             preset.kind = kindNamed(node);
             if (expected && preset.kind != expected)
@@ -173,22 +262,26 @@ ReadablePreset read(const toml::table& root, std::optional<PresetKind> expected)
                                  " one");
         } else if (name == "program" || name == "date") {
             continue;
-        } else if (const toml::table* table = node.as_table()) {
-            if (name == SlotsTable)
-                readSlots(*table, values);
-            else
-                readBlock(name, *table, values);
+        } else if (const toml::table* table = node.as_table(); table && isRawTable(name)) {
+            path.clear();
+            forEachLeaf(*table, path,
+                        [&](const auto& at, const toml::node& leaf) { reader.raw(at, leaf); });
+        } else if (table) {
+            forEachLeaf(*table, path,
+                        [&](const auto& at, const toml::node& leaf) { reader.named(at, leaf); });
         } else {
-            refuse(node, std::string(name) + ": unknown key; the file holds kind, program, "
-                                             "date and one table per block");
+            reader.named(path, node);
         }
     }
-    const auto kind = expected ? expected : preset.kind;
+    // A file that names no kind still holds only what a preset can carry.
+    const PresetKind kind = expected.value_or(preset.kind.value_or(PresetKind::WholeSetup));
     for (const auto& [tag, entry] : values) {
         const auto [value, node] = entry;
-        if (kind && !carries(*kind, tag))
-            refuse(*node, lineOf({tag, value}).key + ": not part of a " +
-                              std::string(ReadableKindName(*kind)) + " preset");
+        if (!carries(kind, tag)) {
+            const Parameter* p = Parameters().find(tag);
+            refuse(*node, (p ? p->name : addressText(tag)) + ": not part of a " +
+                              std::string(ReadableKindName(kind)) + " preset");
+        }
         preset.values.push_back({tag, value});
     }
     return preset;
@@ -214,37 +307,45 @@ std::string FormatReadablePreset(PresetKind kind, std::span<const PresetValue> v
     std::vector<PresetValue> sorted(values.begin(), values.end());
     std::ranges::sort(sorted, {}, &PresetValue::tag);
 
-    // Blocks in the order their first parameter has in the store.
-    std::vector<std::string> blocks;
-    std::map<std::string, std::vector<Line>, std::less<>> tables;
+    // Tables in the order their first parameter has in the store.
+    std::vector<std::string> tables;
+    std::map<std::string, std::vector<Line>, std::less<>> lines;
+    std::vector<Line> raw;
     for (const PresetValue& v : sorted) {
-        const Parameter* p = Parameters().find(v.tag);
-        const std::string block = p ? p->block : std::string(SlotsTable);
-        if (!tables.contains(block))
-            blocks.push_back(block);
-        tables[block].push_back(lineOf(v));
+        if (isRaw(v)) {
+            raw.push_back(rawLineOf(v));
+            continue;
+        }
+        const std::string table(tableOf(Parameters().find(v.tag)->name));
+        if (!lines.contains(table))
+            tables.push_back(table);
+        lines[table].push_back(lineOf(v));
     }
 
     std::ostringstream out;
     out << Introduction << "kind = " << quoted(ReadableKindName(kind)) << '\n'
-        << "program = " << quoted(header.program) << '\n'
-        << "date = " << header.date << '\n';
-    for (const std::string& block : blocks)
-        if (block != SlotsTable)
-            writeTable(out, block, tables[block]);
-    if (tables.contains(SlotsTable))
-        writeTable(out, SlotsTable, tables.find(SlotsTable)->second);
+        << "program = " << quoted(header.program) << '\n';
+    if (!header.date.empty())
+        out << "date = " << header.date << '\n';
+    for (const std::string& table : tables)
+        writeTable(out, table, lines[table]);
+    if (!raw.empty())
+        writeTable(out, RawTable, raw);
     return out.str();
 }
 
 ReadablePresetResult ParseReadablePreset(std::string_view text,
                                          std::optional<PresetKind> expected) {
+    if (auto problem = TomlInputProblem(text))
+        return {std::nullopt, *problem};
     try {
         const toml::table root = toml::parse(text);
         return {read(root, expected), ""};
     } catch (const toml::parse_error& error) {
         return {std::nullopt, "line " + std::to_string(error.source().begin.line) + ": " +
                                   std::string(error.description())};
+    } catch (const TomlLibraryFault& fault) {
+        return {std::nullopt, fault.what()};
     } catch (const Refusal& refusal) {
         return {std::nullopt, refusal.text};
     }

@@ -12,12 +12,15 @@
 
 namespace kdsp {
 
-// The readable form of a preset: a TOML file with one table per block,
-// every parameter under its catalogue name with the text the console shows
-// ("3.4dB", "12dB Butterworth") and its range in a comment. Slots the
-// catalogue does not name sit in the table "slots" as "PAGE:SLOT" = number.
-// A stored number outside a parameter's range is written as that number, so
-// the form holds everything a preset file does.
+// The readable form of a preset: a TOML file in which a parameter's dotted
+// catalogue name is its key path, so "[music]" with "left.eq.3.gain", a
+// dotted key "music.left.eq.3.gain" or nested tables all name the same
+// parameter. A value is the text the console shows ("3.4dB", "12dB
+// Butterworth") or a number in the parameter's unit (3.4, 1000). Stored
+// numbers are written only in the table "raw" (called "slots" by earlier
+// versions): slots the catalogue does not name as "PAGE:SLOT" = number and
+// parameters holding a number outside their range by name, so the form
+// holds everything a preset file does.
 
 // "whole setup" or "hint equaliser", the value of the file's `kind` key.
 std::string_view ReadableKindName(PresetKind kind);
@@ -28,7 +31,7 @@ std::vector<PresetValue> PresetFileValues(PresetKind kind, const PageTable& stor
 
 struct ReadableHeader {
     std::string program; // "kdsp 0.1.0"
-    std::string date;    // an RFC 3339 date-time, written as a TOML date-time
+    std::string date;    // an RFC 3339 date-time, written as a TOML date-time; "" for none
 };
 
 // The TOML text of `values` (any subset of the store, in any order).
@@ -38,6 +41,9 @@ std::string FormatReadablePreset(PresetKind kind, std::span<const PresetValue> v
 struct ReadablePreset {
     std::optional<PresetKind> kind;  // from the `kind` key, when the file has one
     std::vector<PresetValue> values; // in store order
+    // Parameters given a raw number outside their range, which only an
+    // explicit request may send to a box.
+    std::vector<Tag> rawOutsideRange;
 };
 
 struct ReadablePresetResult {
@@ -45,12 +51,13 @@ struct ReadablePresetResult {
     std::string error;                    // "line N: NAME: why" (or "line N: why") when refused
 };
 
-// Reads the readable form. The whole file is refused at its first fault: a
-// TOML syntax error, an unknown key or name, a parameter under another
-// block's table, a text that is not one of the parameter's values or lies
-// outside its range, a number outside 0..65535, or a parameter the file's
-// kind does not carry. With `expected`, the file must be of that kind (or
-// say none) and hold only what that kind carries.
+// Reads the readable form. The whole file is refused at its first fault:
+// input the TOML reader cannot take safely (TomlInputProblem), a TOML
+// syntax error, an unknown name, a quoted name under another block's
+// table, a value that is not one of the parameter's or lies outside its
+// range, a raw number outside 0..65535, or a parameter the file's kind (a
+// whole setup when it names none) does not carry. With `expected`, the file must be of that kind
+// (or say none) and hold only what that kind carries.
 ReadablePresetResult ParseReadablePreset(std::string_view text,
                                          std::optional<PresetKind> expected = std::nullopt);
 

@@ -2,6 +2,7 @@
 // pseudo-terminal, for running the console and tests without hardware.
 #include "kdsp/version.h"
 #include "link/frame_codec.h"
+#include "presets/atomic_file.h"
 #include "sim/box_state_file.h"
 #include "sim/qt/boxsim_options.h"
 #include "sim/qt/sim_server.h"
@@ -116,13 +117,16 @@ bool startBox(ServedBox& served, const kdsp::BoxSimOptions& options, const QHost
 bool saveState(ServedBox& served, QTextStream& err) {
     if (served.stateFile.isEmpty())
         return true;
-    QFile state(served.stateFile);
-    if (!state.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        err << "kdsp-boxsim: cannot save " << served.stateFile << ": " << state.errorString()
-            << '\n';
+    // Written beside the old state and renamed over it only when whole and
+    // on the disk, so a full disk leaves the last good state for the next
+    // start.
+    const std::error_code why = kdsp::WriteFileAtomically(
+        QFile::encodeName(served.stateFile).toStdString(), kdsp::SaveBoxState(served.server.box()));
+    if (why) {
+        err << "kdsp-boxsim: cannot save " << served.stateFile << ": "
+            << QString::fromStdString(why.message()) << Qt::endl;
         return false;
     }
-    state.write(QByteArray::fromStdString(kdsp::SaveBoxState(served.server.box())));
     return true;
 }
 
@@ -153,6 +157,9 @@ int main(int argc, char** argv) {
             address = info.addresses().first();
     }
 
+    // Before the endpoints are printed: whoever reads them may stop the
+    // simulator at once, and the state must still be saved.
+    quitOnSignals(app);
     std::vector<std::unique_ptr<ServedBox>> boxes;
     for (std::size_t k = 1; k <= options->boxes; ++k) {
         auto served = std::make_unique<ServedBox>();
@@ -169,12 +176,10 @@ int main(int argc, char** argv) {
         boxes.push_back(std::move(served));
     }
     out.flush();
-
-    quitOnSignals(app);
     const int status = app.exec();
 
+    bool saved = true;
     for (const auto& served : boxes)
-        if (!saveState(*served, err))
-            return 1;
-    return status;
+        saved = saveState(*served, err) && saved;
+    return saved ? status : 1;
 }

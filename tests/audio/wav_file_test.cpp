@@ -178,6 +178,12 @@ TEST(WavFile, RefusesWhatItCannotPlay) {
          "unsupported sample format"},
         {"no channels", Wav(1, 0, 48000, 16, Bytes(8)), "unsupported sample format"},
         {"data first", dataFirst, "data before the format chunk"},
+        {"a rate of 1 Hz", Wav(1, 1, 1, 8, Bytes(8)),
+         "sample rate 1 Hz is outside 8000..384000 Hz"},
+        {"just under 8 kHz", Wav(1, 1, 7999, 8, Bytes(8)),
+         "sample rate 7999 Hz is outside 8000..384000 Hz"},
+        {"just over 384 kHz", Wav(1, 1, 384001, 8, Bytes(8)),
+         "sample rate 384001 Hz is outside 8000..384000 Hz"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -206,23 +212,37 @@ TEST(PcmConverter, PiecesCutAnywhereGiveTheSameStream) {
     EXPECT_NEAR(static_cast<double>(whole.size()), 300 * 48000.0 / 44100, 2.0);
 }
 
-TEST(WavFile, LoadsAFile) {
+// Writes `file` to a temporary path and loads it; the file is gone after.
+std::optional<std::vector<std::uint8_t>> LoadBytes(const Bytes& file, std::string& error) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("kdsp_wav_test_" + std::to_string(::getpid()) + ".wav");
     {
-        const Bytes file = Wav(1, 1, 48000, 8, Bytes(480, 200));
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(file.data()),
                   static_cast<std::streamsize>(file.size()));
     }
-    std::string error;
-    const auto samples = LoadWavForAnalyser(path.string(), error);
+    auto samples = LoadWavForAnalyser(path.string(), error);
     std::filesystem::remove(path);
+    return samples;
+}
+
+TEST(WavFile, LoadsAFile) {
+    std::string error;
+    const auto samples = LoadBytes(Wav(1, 1, 48000, 8, Bytes(480, 200)), error);
     ASSERT_TRUE(samples) << error;
     EXPECT_EQ(samples->size(), 480u);
 
-    EXPECT_FALSE(LoadWavForAnalyser(path.string(), error));
-    EXPECT_EQ(error, "cannot open " + path.string());
+    const std::string missing = "/nonexistent/kdsp.wav";
+    EXPECT_FALSE(LoadWavForAnalyser(missing, error));
+    EXPECT_EQ(error, "cannot open " + missing);
+}
+
+// The slowest rate expands six times; a file just past the limit is refused
+// before anything is converted.
+TEST(WavFile, RefusesSoundLongerThanTheAnalyserTakes) {
+    std::string error;
+    EXPECT_FALSE(LoadBytes(Wav(1, 1, 8000, 8, Bytes(MaxAnalyserSamples / 6 + 8, 128)), error));
+    EXPECT_EQ(error, "longer than the 10 minutes the analyser takes");
 }
 
 } // namespace

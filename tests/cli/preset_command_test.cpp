@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <sstream>
 
 namespace kdsp {
 namespace {
@@ -65,24 +66,29 @@ TEST_F(PresetCommand, CheckNamesWhyAFileCannotBeLoaded) {
     write("empty.Nddt", "");
     write("whole.EQdt", good); // the other kind's header
 
+    fs::create_directories(dir / "folder.Nddt");
+
     struct Case {
         const char* file;
-        const char* message;
+        std::string why; // after the path
     } cases[] = {
-        {"missing.Nddt", "File not find!\n"},
-        {"truncated.Nddt", "Data file is corrupted!\n"},
-        {"garbled.Nddt", "Data file is corrupted!\n"},
-        {"empty.Nddt", "Data file is corrupted!\n"},
-        {"whole.EQdt", "File format error!\n"},
+        {"missing.Nddt", "cannot read %: No such file or directory"},
+        {"folder.Nddt", "cannot read %: Is a directory"},
+        {"truncated.Nddt", "%: Data file is corrupted!"},
+        {"garbled.Nddt", "%: Data file is corrupted!"},
+        {"empty.Nddt", "%: Data file is corrupted!"},
+        {"whole.EQdt", "%: File format error!"},
     };
     for (const auto& c : cases) {
+        std::string message = c.why;
+        message.replace(message.find('%'), 1, path(c.file));
         const auto check = runCli({"preset", "check", path(c.file)});
         EXPECT_EQ(check.status, 1) << c.file;
-        EXPECT_EQ(check.out, c.message) << c.file;
+        EXPECT_EQ(check.out, message + "\n") << c.file;
         const auto dump = runCli({"preset", "dump", path(c.file)});
         EXPECT_EQ(dump.status, 1) << c.file;
         EXPECT_EQ(dump.out, "") << c.file;
-        EXPECT_EQ(dump.err, c.message) << c.file;
+        EXPECT_EQ(dump.err, "kdsp: " + message + "\n") << c.file;
     }
 }
 
@@ -97,6 +103,8 @@ TEST_F(PresetCommand, BadArguments) {
         {"preset", "export", path("a.Nddt"), "-x", path("a.toml")},
         {"preset", "import", path("a.toml")},
         {"preset", "import", path("a.toml"), "-o", path("a.txt")},
+        {"preset", "export", path("a.Nddt"), "-o", path("a.txt")},
+        {"preset", "export", path("a.Nddt"), "-o", path("a.Nddt")},
     };
     for (const auto& args : bad)
         EXPECT_EQ(runCli(args).status, 2);
@@ -118,7 +126,7 @@ TEST_F(PresetCommand, ExportThenImportGivesTheSameFile) {
         EXPECT_EQ(read(copy), read(name));
     }
     const auto shown = runCli({"preset", "export", path("a.Nddt")});
-    EXPECT_NE(shown.out.find("\"music.left.eq.3.gain\""), std::string::npos);
+    EXPECT_NE(shown.out.find("\nleft.eq.3.gain "), std::string::npos);
 }
 
 TEST_F(PresetCommand, APartialImportKeepsTheStartUpValues) {
@@ -135,7 +143,7 @@ TEST_F(PresetCommand, ARefusedImportWritesNothing) {
     for (const std::string target : {"old.Nddt", "new.Nddt"}) {
         const auto import = runCli({"preset", "import", path("bad.toml"), "-o", path(target)});
         EXPECT_EQ(import.status, 1);
-        EXPECT_EQ(import.err, path("bad.toml") +
+        EXPECT_EQ(import.err, "kdsp: " + path("bad.toml") +
                                   ": line 3: music.left.eq.1.gain: '13dB' is outside "
                                   "-24.0dB..12.0dB\n");
     }
@@ -176,6 +184,66 @@ TEST_F(PresetCommand, DiffErrorsExitWithTwo) {
     };
     for (const auto& args : bad)
         EXPECT_EQ(runCli(args).status, 2) << args.back();
+    const auto noPort = runCli({"diff", path("a.Nddt"), "tcp:nohost"});
+    EXPECT_EQ(noPort.status, 2);
+    EXPECT_EQ(noPort.err, "kdsp: diff: 'tcp:nohost' is not a box address: tcp:HOST:PORT (port "
+                          "1..65535) or serial:DEVICE\n");
+}
+
+// An export must never replace the preset it reads, whatever name it is
+// given; the input stays as it was.
+TEST_F(PresetCommand, ExportNeverOverwritesItsOwnInput) {
+    ASSERT_EQ(runCli({"preset", "write", path("keep.Nddt")}, "0:3=9\n").status, 0);
+    const std::string kept = read("keep.Nddt");
+    EXPECT_EQ(runCli({"preset", "export", path("keep.Nddt"), "-o", path("keep.Nddt")}).status, 2);
+    fs::create_hard_link(dir / "keep.Nddt", dir / "keep.toml");
+    const auto linked = runCli({"preset", "export", path("keep.Nddt"), "-o", path("keep.toml")});
+    EXPECT_EQ(linked.status, 2);
+    EXPECT_NE(linked.err.find("its own input"), std::string::npos) << linked.err;
+    EXPECT_EQ(read("keep.Nddt"), kept);
+}
+
+TEST_F(PresetCommand, ExportIsTheSameBytesEveryTimeUnlessADateIsAskedFor) {
+    ASSERT_EQ(runCli({"preset", "write", path("a.Nddt")}, "0:22=137\n").status, 0);
+    const auto first = runCli({"preset", "export", path("a.Nddt")});
+    const auto second = runCli({"preset", "export", path("a.Nddt")});
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(first.out.find("date"), std::string::npos);
+    const auto dated = runCli({"preset", "export", "--date", path("a.Nddt")});
+    EXPECT_NE(dated.out.find("\ndate = 20"), std::string::npos) << dated.out;
+}
+
+// A folder as standard input opens and then fails every read; Windows
+// refuses such a redirection before the program starts.
+#ifndef _WIN32
+TEST_F(PresetCommand, WriteRefusesInputThatCannotBeRead) {
+    std::ifstream folder(dir, std::ios::binary); // reads fail: it is a folder
+    std::ostringstream out, err;
+    const std::vector<std::string> args = {"preset", "write", path("x.Nddt")};
+    EXPECT_EQ(cli::Run(args, {folder, out, err}), 1);
+    EXPECT_EQ(err.str(), "kdsp: cannot read standard input: Is a directory\n");
+    EXPECT_FALSE(fs::exists(dir / "x.Nddt"));
+}
+#endif
+
+TEST_F(PresetCommand, AFailedWriteNamesTheFileAndTheReason) {
+    write("p.toml", "[music]\n\"music.pitch\" = \"3\"\n");
+    ASSERT_EQ(runCli({"preset", "write", path("a.Nddt")}, "").status, 0);
+    const std::string missing = path("missing/out");
+    const struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string file;
+    } cases[] = {
+        {{"preset", "write", missing + ".Nddt"}, "", missing + ".Nddt"},
+        {{"preset", "import", path("p.toml"), "-o", missing + ".Nddt"}, "", missing + ".Nddt"},
+        {{"preset", "export", path("a.Nddt"), "-o", missing + ".toml"}, "", missing + ".toml"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runCli(c.args, c.input);
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(run.err, "kdsp: cannot write " + c.file + ": No such file or directory\n");
+    }
 }
 
 } // namespace

@@ -322,7 +322,7 @@ TEST(BoxCli, RestoreRefusesADamagedFileBeforeLinking) {
     damaged.close();
     const auto run = runKdsp({"box", "--tcp", "127.0.0.1:1", "restore", damaged.fileName()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kdsp: box: " + damaged.fileName() + ": Data file is corrupted!\n");
+    EXPECT_EQ(run.err, "kdsp: " + damaged.fileName() + ": Data file is corrupted!\n");
 }
 
 TEST(BoxCli, LinkFailuresEndWithTheConsolesMessage) {

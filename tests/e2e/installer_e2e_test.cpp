@@ -83,6 +83,28 @@ TEST(Installer, ARefusedFileNeverReachesTheBox) {
     EXPECT_TRUE(box.loggedFrames().isEmpty()) << "nothing may be sent for a refused file";
 }
 
+// A stored number outside a parameter's range reaches a box only when the
+// installer says so, as `set` would refuse it.
+TEST(Installer, ARawNumberOutsideItsRangeNeedsRaw) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    QTemporaryDir dir;
+    const QString odd = dir.filePath("odd.toml");
+    writeFile(odd, "[raw]\n\"music.pitch\" = 65535\n");
+
+    const auto refused = runKdsp({"box", "--tcp", box.tcpEndpoint(), "restore", odd});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "kdsp: " + odd +
+                               ": music.pitch: the raw number 65535 lies outside -7..7; restore "
+                               "--raw sends it all the same\n");
+    EXPECT_TRUE(box.loggedFrames().isEmpty());
+
+    const auto forced = runKdsp({"box", "--tcp", box.tcpEndpoint(), "restore", "--raw", odd});
+    ASSERT_EQ(forced.status, 0) << forced.err.toStdString();
+    const auto get = runKdsp({"box", "--tcp", box.tcpEndpoint(), "get", "--raw", "music.pitch"});
+    EXPECT_EQ(get.out, "music.pitch = 65535\n");
+}
+
 TEST(Installer, DiffBetweenAFileAndABox) {
     BoxSimProcess box;
     ASSERT_TRUE(box.started());
