@@ -144,6 +144,7 @@ TEST_F(DesktopTest, APresetFileDroppedOnTheWindowIsLoaded) {
     const Tag hintGain = makeTag(PageHint, 12);
     const int kept = app.console().model().store().value(hintGain);
     app.console().model().store().setValue(hintGain, kept + 5);
+    answer = UnsavedAnswer::Discard;
 
     const struct {
         QString file;
@@ -169,6 +170,7 @@ TEST_F(DesktopTest, APresetFileDroppedOnTheWindowIsLoaded) {
 // typing: the access-code box, even opened and clicked, takes none.
 TEST_F(DesktopTest, TypingWhileLockedReachesOnlyThePassword) {
     get<QAbstractButton>("SysPanelBtn2")->click(); // the box locks on the next link
+    settle(); // the box has it: no unsent change to ask about on linking
     get<QAbstractButton>("UnLinkBtn")->click();
     settle();
     get<QAbstractButton>("LinkBtn")->click();

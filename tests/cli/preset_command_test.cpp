@@ -186,8 +186,8 @@ TEST_F(PresetCommand, DiffErrorsExitWithTwo) {
         EXPECT_EQ(runCli(args).status, 2) << args.back();
     const auto noPort = runCli({"diff", path("a.Nddt"), "tcp:nohost"});
     EXPECT_EQ(noPort.status, 2);
-    EXPECT_EQ(noPort.err, "kdsp: diff: 'tcp:nohost' is not a box address: tcp:HOST:PORT (port "
-                          "1..65535) or serial:DEVICE\n");
+    EXPECT_EQ(noPort.err, "kdsp: diff: 'tcp:nohost' is not a box address: tcp:HOST:PORT with a "
+                          "port 1..65535, or serial:DEVICE\n");
 }
 
 // An export must never replace the preset it reads, whatever name it is
