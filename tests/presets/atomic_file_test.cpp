@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "file_contents.h"
 #include "presets/atomic_file.h"
 #include "presets/preset_file_io.h"
 
@@ -11,23 +12,6 @@ namespace kdsp {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& file, const std::string& content) {
-    std::ofstream(file, std::ios::binary) << content;
-}
-
-std::vector<std::string> entriesOf(const fs::path& folder) {
-    std::vector<std::string> entries;
-    for (const auto& entry : fs::directory_iterator(folder))
-        entries.push_back(entry.path().filename().string());
-    std::ranges::sort(entries);
-    return entries;
-}
 
 class AtomicFileTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "file_contents.h"
 #include "presets/line_cipher.h"
 #include "presets/preset_file_io.h"
 #include "presets/preset_files.h"
@@ -14,23 +15,6 @@ namespace kdsp {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& file, const std::string& content) {
-    std::ofstream(file, std::ios::binary) << content;
-}
-
-std::vector<std::string> entriesOf(const fs::path& folder) {
-    std::vector<std::string> entries;
-    for (const auto& entry : fs::directory_iterator(folder))
-        entries.push_back(entry.path().filename().string());
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
 
 class PresetFilesTest : public ::testing::Test {
 protected:
