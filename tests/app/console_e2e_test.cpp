@@ -6,8 +6,13 @@
 #include "app/controls/labels.h"
 #include "app/window/main_window.h"
 #include "demo_console.h"
+#include "link/empty_hid_service.h"
 #include "sim/qt/sim_server.h"
+#include "tests/e2e/flooding_peer.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kdsp::test {
@@ -43,6 +48,37 @@ TEST(ConsoleEndToEnd, DemoDownloadsEditsAndNoticesALostBox) {
     EXPECT_TRUE(time.runUntil([&] { return !prompter.messages.empty(); }, 10000));
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"已断开连接!"});
     EXPECT_EQ(window.control<PlainLabel>("LinkLabel")->text(), "设备未连接");
+}
+
+// A peer that answers the connection with an endless stream of frame
+// starts: the console gives it up as it would a silent box.
+TEST(ConsoleEndToEnd, AFloodingPeerIsGivenUpOn) {
+    const std::vector<std::uint8_t> floods[] = {{0xF5}, {0xF5, 0xC0, 0xFE, 0xB0}};
+    for (const auto& pattern : floods) {
+        SCOPED_TRACE(pattern.size());
+        FloodingPeer peer(pattern);
+        ScriptedPrompter prompter;
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        AppOptions options;
+        options.tcpHost = QStringLiteral("127.0.0.1");
+        options.tcpPort = QString::number(peer.port());
+        ConsoleSeams seams;
+        seams.prompter = &prompter;
+        seams.presetBase = PathFromUtf8(folder.path().toStdString());
+        seams.settings = &settings;
+        seams.serialPorts = QStringList{};
+        seams.hid = std::make_unique<EmptyHidService>();
+        ConsoleApp app(options, std::move(seams));
+        app.show();
+        // Real time here: the flood arrives as fast as the loop can take it,
+        // and the link's clocks must still run between the reads.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.messages.empty(); }, 30000))
+            << "still linking after 30 s";
+        EXPECT_EQ(prompter.messages, std::vector<std::string>{"连接失败!"});
+        EXPECT_FALSE(app.engine().online());
+        EXPECT_EQ(app.window().control<PlainLabel>("LinkLabel")->text(), "设备未连接");
+    }
 }
 
 } // namespace

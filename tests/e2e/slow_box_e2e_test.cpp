@@ -3,15 +3,10 @@
 // exact values or with a failure, never with a silent wrong result, and a
 // flooding peer is given up on in good time.
 #include "box_processes.h"
+#include "flooding_peer.h"
 
 #include <QTemporaryDir>
-#include <arpa/inet.h>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 namespace kdsp {
 namespace {
@@ -114,53 +109,11 @@ TEST(SlowBox, RestoreIsExactOrFails) {
     }
 }
 
-// A peer on loopback that, once connected, sends `pattern` for ever.
-class FloodingPeer {
-public:
-    explicit FloodingPeer(std::vector<std::uint8_t> pattern) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
-        ::listen(listener_, 4);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-        std::vector<std::uint8_t> block;
-        while (block.size() < 65536)
-            block.insert(block.end(), pattern.begin(), pattern.end());
-        thread_ = std::thread([this, block] {
-            while (!stop_) {
-                const int peer = ::accept(listener_, nullptr, nullptr);
-                if (peer < 0)
-                    return;
-                while (!stop_ && ::send(peer, block.data(), block.size(), MSG_NOSIGNAL) > 0) {
-                }
-                ::close(peer);
-            }
-        });
-    }
-    ~FloodingPeer() {
-        stop_ = true;
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        thread_.join();
-    }
-    QString endpoint() const { return "127.0.0.1:" + QString::number(port_); }
-
-private:
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_ = false;
-    std::thread thread_;
-};
-
 TEST(SlowBox, AFloodingPeerIsGivenUpOnWithin30Seconds) {
     const std::vector<std::uint8_t> floods[] = {{0xF5}, {0xF5, 0xC0, 0xFE, 0xB0}};
     for (const auto& pattern : floods) {
         SCOPED_TRACE(pattern.size());
-        FloodingPeer peer(pattern);
+        test::FloodingPeer peer(pattern);
         const auto run = runKdsp({"box", "--tcp", peer.endpoint(), "info"}, 30000);
         EXPECT_EQ(run.status, 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("Off Line!")) << run.err.toStdString();
