@@ -34,6 +34,10 @@ std::vector<PresetDifference> ComparePresets(std::span<const PresetValue> a,
         if (other == right.end() || other->second == value)
             continue;
         const Parameter* p = Parameters().find(tag);
+        // An equaliser reset is an action: its slot keeps the last one sent,
+        // which says nothing about the settings.
+        if (p != nullptr && p->kind == ValueKind::EqReset)
+            continue;
         differences.push_back(
             {tag, value, other->second, p ? p->block : "slots",
              p ? p->name : std::to_string(pageOf(tag)) + ':' + std::to_string(slotOf(tag)),

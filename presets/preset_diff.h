@@ -22,7 +22,8 @@ struct PresetDifference {
 // The slots both sides hold with different values, grouped by block (blocks
 // in store order, unnamed slots last), in store order within a block: a slot
 // only one side holds (a partial file, a hint file against a whole setup)
-// is not compared. A slot held twice on one side counts with its last value.
+// is not compared, nor an equaliser reset (an action, not a setting). A
+// slot held twice on one side counts with its last value.
 std::vector<PresetDifference> ComparePresets(std::span<const PresetValue> a,
                                              std::span<const PresetValue> b);
 

@@ -22,13 +22,6 @@ QString in(Language language, const char* chinese, const char* english) {
     return QString::fromUtf8(language == Language::Chinese ? chinese : english);
 }
 
-// An equaliser reset is an action, not a setting: the image keeps the last
-// one sent, which says nothing about the settings.
-bool isSetting(const PresetDifference& difference) {
-    const Parameter* parameter = Parameters().find(difference.tag);
-    return parameter == nullptr || parameter->kind != ValueKind::EqReset;
-}
-
 std::string captionOf(Tag tag, Language language) {
     const Parameter* parameter = Parameters().find(tag);
     if (parameter == nullptr)
@@ -108,8 +101,8 @@ void CompareDialog::compareWith(int index) {
     const Source& source = sources_[static_cast<std::size_t>(index)];
     const std::vector<PresetValue> console = PresetFileValues(source.kind, store_);
     if (source.mode >= 0) {
-        keepSettings(
-            ComparePresets(console, PresetFileValues(source.kind, modes_.at(source.mode))));
+        differences_ =
+            ComparePresets(console, PresetFileValues(source.kind, modes_.at(source.mode)));
         showDifferences(in(language_, "设备模式", "Device mode"));
         return;
     }
@@ -117,7 +110,7 @@ void CompareDialog::compareWith(int index) {
         ReadPresetFile(folders_.of(source.kind) / PathFromUtf8(source.file), source.kind);
     switch (read.status) {
     case PresetStatus::Ok:
-        keepSettings(ComparePresets(console, read.written));
+        differences_ = ComparePresets(console, read.written);
         showDifferences(in(language_, "文件", "File"));
         return;
     case PresetStatus::CannotOpen:
@@ -130,11 +123,6 @@ void CompareDialog::compareWith(int index) {
         showProblem(QtText(FileCorruptedMessage.in(language_)));
         return;
     }
-}
-
-void CompareDialog::keepSettings(std::vector<PresetDifference> differences) {
-    std::erase_if(differences, [](const PresetDifference& d) { return !isSetting(d); });
-    differences_ = std::move(differences);
 }
 
 void CompareDialog::showDifferences(const QString& otherHeader) {

@@ -48,8 +48,6 @@ private:
         int mode = -1;
     };
     void listSources();
-    // Keeps the differences of settings (not of actions such as a reset).
-    void keepSettings(std::vector<PresetDifference> differences);
     void showDifferences(const QString& otherHeader);
     void showProblem(const QString& problem);
 

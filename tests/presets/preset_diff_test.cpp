@@ -10,12 +10,13 @@ Tag tagOf(std::string_view name) {
     return Parameters().find(name)->tag;
 }
 
-TEST(PresetDiff, OnlySlotsBothSidesHoldAreCompared) {
+TEST(PresetDiff, OnlySettingsBothSidesHoldAreCompared) {
     const Tag gain = tagOf("music.left.eq.3.gain");
     const Tag pitch = tagOf("music.pitch");
     const Tag hint = tagOf("hint1.eq.1.gain");
-    const std::vector<PresetValue> a = {{gain, 137}, {pitch, 7}, {hint, 120}};
-    const std::vector<PresetValue> b = {{pitch, 7}, {gain, 130}};
+    const Tag reset = tagOf("music.left.eq.reset");
+    const std::vector<PresetValue> a = {{gain, 137}, {pitch, 7}, {hint, 120}, {reset, 0}};
+    const std::vector<PresetValue> b = {{pitch, 7}, {gain, 130}, {reset, 1}};
     const auto differences = ComparePresets(a, b);
     ASSERT_EQ(differences.size(), 1u);
     EXPECT_EQ(differences[0].name, "music.left.eq.3.gain");
