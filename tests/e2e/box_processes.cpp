@@ -52,6 +52,10 @@ CliRun runKdspIn(const QProcessEnvironment& environment, const QStringList& argu
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(KDSP_CLI_PATH, arguments);
+    return FinishedRun(process, timeoutMs);
+}
+
+CliRun FinishedRun(QProcess& process, int timeoutMs) {
     CliRun run;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();

@@ -39,6 +39,9 @@ struct CliRun {
 
 // Runs the kdsp command with `arguments`, waiting at most `timeoutMs`.
 CliRun runKdsp(const QStringList& arguments, int timeoutMs = 120000);
+// Waits at most `timeoutMs` for a started `process` to end (killing it
+// then) and takes its status and output.
+CliRun FinishedRun(QProcess& process, int timeoutMs = 120000);
 // The same in `environment`.
 CliRun runKdspIn(const QProcessEnvironment& environment, const QStringList& arguments,
                  int timeoutMs = 120000);

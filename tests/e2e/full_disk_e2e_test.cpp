@@ -15,21 +15,8 @@ namespace {
 
 using test::BoxSimProcess;
 using test::CliRun;
+using test::FinishedRun;
 using test::runKdsp;
-
-CliRun finish(QProcess& process) {
-    CliRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = "timed out";
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QByteArray contentOf(const QString& path) {
     QFile file(path);
@@ -46,7 +33,7 @@ TEST(FullDisk, StandardOutputThatCannotBeWrittenFails) {
         QProcess write;
         write.start(KDSP_CLI_PATH, {"preset", "write", preset});
         write.closeWriteChannel();
-        ASSERT_EQ(finish(write).status, 0);
+        ASSERT_EQ(FinishedRun(write).status, 0);
     }
     const QList<QStringList> commands = {
         {"params"},
@@ -59,7 +46,7 @@ TEST(FullDisk, StandardOutputThatCannotBeWrittenFails) {
         QProcess process;
         process.setStandardOutputFile("/dev/full");
         process.start(KDSP_CLI_PATH, arguments);
-        const CliRun run = finish(process);
+        const CliRun run = FinishedRun(process);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err,
                   "kdsp: cannot write standard output (/dev/full): No space left on device\n");
@@ -98,7 +85,7 @@ FullRun runOnAFullDisk(const QTemporaryDir& dir, QStringList arguments, const QS
                                          standardOutput, KDSP_CLI_PATH} +
                                  arguments);
     process.closeWriteChannel();
-    FullRun result{finish(process), {}, {}};
+    FullRun result{FinishedRun(process), {}, {}};
     result.entries = QString::fromUtf8(contentOf(listing)).split('\n', Qt::SkipEmptyParts);
     result.kept = contentOf(kept);
     return result;
@@ -120,7 +107,7 @@ TEST(FullDisk, FilesThatDoNotFitAreNeverHalfWritten) {
         QProcess write;
         write.start(KDSP_CLI_PATH, {"preset", "write", preset});
         write.closeWriteChannel();
-        ASSERT_EQ(finish(write).status, 0);
+        ASSERT_EQ(FinishedRun(write).status, 0);
     }
     ASSERT_EQ(runKdsp({"preset", "export", preset, "-o", readable}).status, 0);
 
@@ -191,7 +178,7 @@ TEST(FullDisk, TheSimulatorsStateSaveFails) {
     QProcess process;
     process.start("unshare",
                   {"-m", "sh", "-c", script, "sh", full, listing, kept, KDSP_BOXSIM_PATH});
-    const CliRun run = finish(process);
+    const CliRun run = FinishedRun(process);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "kdsp-boxsim: cannot save " + full + "/box.state: No space left on device\n");
