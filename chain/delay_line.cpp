@@ -21,8 +21,8 @@ void DelayLine::setDelay(int samples) {
 }
 
 float DelayLine::at(int delay) const {
-    const int size = static_cast<int>(ring_.size());
-    return ring_[static_cast<std::size_t>((write_ - delay + size) % size)];
+    const int read = write_ - delay;
+    return ring_[static_cast<std::size_t>(read < 0 ? read + static_cast<int>(ring_.size()) : read)];
 }
 
 void DelayLine::process(std::span<float> block) {
@@ -40,7 +40,8 @@ void DelayLine::process(std::span<float> block) {
         } else {
             sample = at(delay_);
         }
-        write_ = (write_ + 1) % size;
+        if (++write_ == size)
+            write_ = 0;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "chain/filter_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace kdsp::chain {
@@ -27,22 +28,57 @@ void FilterRun::design(std::span<const dsp::BiquadCoefficients> sections) {
     sections_ = std::move(next);
 }
 
+namespace {
+
+// Runs N sections in one pass over the block. Each section's recursion is a
+// chain of dependent multiply-adds; interleaving N of them lets the
+// processor overlap the chains instead of waiting on one.
+template <std::size_t N, typename Section>
+void RunFused(Section* sections, std::span<float> block) {
+    std::array<double, N> b0, b1, b2, a1, a2, s1, s2;
+    for (std::size_t k = 0; k < N; ++k) {
+        b0[k] = sections[k].c.b0;
+        b1[k] = sections[k].c.b1;
+        b2[k] = sections[k].c.b2;
+        a1[k] = sections[k].c.a1;
+        a2[k] = sections[k].c.a2;
+        s1[k] = sections[k].s1;
+        s2[k] = sections[k].s2;
+    }
+    for (float& sample : block) {
+        double x = sample;
+        for (std::size_t k = 0; k < N; ++k) {
+            const double y = b0[k] * x + s1[k];
+            s1[k] = b1[k] * x - a1[k] * y + s2[k];
+            s2[k] = b2[k] * x - a2[k] * y;
+            x = y;
+        }
+        sample = static_cast<float>(x);
+    }
+    for (std::size_t k = 0; k < N; ++k) {
+        sections[k].s1 = s1[k];
+        sections[k].s2 = s2[k];
+    }
+}
+
+} // namespace
+
 void FilterRun::run(std::vector<Section>& sections, std::span<float> block) {
     // Transposed direct form II with the state in double precision: a low
     // corner at 48 kHz loses its shape in single precision.
-    for (Section& s : sections) {
-        const double b0 = s.c.b0, b1 = s.c.b1, b2 = s.c.b2, a1 = s.c.a1, a2 = s.c.a2;
-        double s1 = s.s1, s2 = s.s2;
-        for (float& sample : block) {
-            const double x = sample;
-            const double y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            sample = static_cast<float>(y);
-        }
-        s.s1 = s1;
-        s.s2 = s2;
+    std::size_t k = 0;
+    for (; k + 8 <= sections.size(); k += 8)
+        RunFused<8>(sections.data() + k, block);
+    if (k + 4 <= sections.size()) {
+        RunFused<4>(sections.data() + k, block);
+        k += 4;
     }
+    if (k + 2 <= sections.size()) {
+        RunFused<2>(sections.data() + k, block);
+        k += 2;
+    }
+    if (k < sections.size())
+        RunFused<1>(sections.data() + k, block);
 }
 
 void FilterRun::process(std::span<float> block, std::span<float> scratch) {
