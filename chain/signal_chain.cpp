@@ -62,6 +62,11 @@ std::vector<dsp::BiquadCoefficients> FilterSections(const FilterSetting& filter)
     return sections;
 }
 
+void FilterTrueResponse(const FilterSetting& filter, dsp::ResponseSum& sum) {
+    sum.fill(0.0);
+    dsp::AddGridResponse(FilterSections(filter), sum, ChainSampleRate);
+}
+
 SignalChain::SignalChain(const ChainSettings& settings) {
     for (std::vector<float>* buffer : {&left_, &right_, &mono_, &mainLeft_, &mainRight_, &mainMono_,
                                        &micBus_, &work_, &scratch_})

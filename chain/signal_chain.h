@@ -5,6 +5,7 @@
 #include "chain/filter_run.h"
 #include "chain/gain_ramp.h"
 #include "chain/peak_limiter.h"
+#include "dsp/true_response.h"
 
 #include <cstddef>
 #include <span>
@@ -21,6 +22,10 @@ inline constexpr double FullScaleDbu = 0.0;
 // The sections that realise one filter setting: the equaliser's bands that
 // are not flat, then the high-pass and the low-pass filter.
 std::vector<dsp::BiquadCoefficients> FilterSections(const FilterSetting& filter);
+
+// The response in dB on the graph's grid of exactly the filters the chain
+// runs for `filter`: what the box does, beside the drawn curve.
+void FilterTrueResponse(const FilterSetting& filter, dsp::ResponseSum& sum);
 
 // The analogue inputs of one stretch of audio; a missing microphone is silent.
 struct ChainInput {

@@ -212,6 +212,26 @@ TEST(SignalChain, ChangesBetweenBlocksDoNotClick) {
     }
 }
 
+TEST(SignalChain, TrueResponseOfAPageIsItsBandsAndCrossovers) {
+    ParameterStore store = PassingStore();
+    Set(store, "main.sing.left.eq.3.type", "PEQ");
+    Set(store, "main.sing.left.eq.3.gain", "6dB");
+    Set(store, "main.sing.left.eq.3.freq", "1000Hz");
+    Set(store, "main.sing.left.eq.3.q", "2.0");
+    Set(store, "main.sing.left.hpf.type", "24dB Link-Riley");
+    Set(store, "main.sing.left.hpf.freq", "80Hz");
+    const FilterSetting& filter = ReadChainSettings(store).outputs.front().filter;
+    const EqBandSetting& band = filter.bands.at(2);
+    dsp::ResponseSum sum;
+    FilterTrueResponse(filter, sum);
+    for (int i = 0; i < dsp::ResponseGrid::Points; i += 11) {
+        const double hz = dsp::IndexToFreq(i);
+        const double expected = dsp::BandGainDb(band.type, band.hz, band.q, band.gainDb, hz) +
+                                dsp::CrossoverGainDb(9, false, filter.highPass.hz, hz);
+        EXPECT_NEAR(sum[static_cast<std::size_t>(i)], expected, 1e-6) << hz;
+    }
+}
+
 TEST(SignalChain, LimiterHoldsPeaksNearItsThreshold) {
     ParameterStore store = PassingStore();
     Set(store, "main.sing.left.limiter.threshold", "-12dBu");
