@@ -9,20 +9,9 @@ namespace kdsp::dsp {
 
 namespace {
 
-struct Term {
-    CrossoverSection section;
-    int weight = 0; // 0: no term
-};
-
-// Each kind as at most two distinct sections with integer weights, summed
-// window by window (a sum of placed windows is the placed sum). Equal
-// sections are merged (Q577 + 2 x Q577 is 3 x Q577, 2 x (A + B) is 2A + 2B):
-// with weights of 1, 2 and 3 that gives the same single-precision sums.
-struct Composition {
-    Term first;
-    Term second;
-};
-
+// Equal sections are merged (Q577 + 2 x Q577 is 3 x Q577, 2 x (A + B) is
+// 2A + 2B): with weights of 1, 2 and 3 that gives the same single-precision
+// sums of windows.
 constexpr CrossoverSection Flat{SectionKind::Flat};
 constexpr CrossoverSection First{SectionKind::First};
 constexpr CrossoverSection Q577{SectionKind::Q577};
@@ -31,7 +20,7 @@ constexpr CrossoverSection Pair40{SectionKind::Pair, 4, 0};
 constexpr CrossoverSection Pair41{SectionKind::Pair, 4, 1};
 constexpr CrossoverSection Pair30{SectionKind::Pair, 3, 0};
 
-constexpr std::array<Composition, CrossoverKindCount> Compositions{{
+constexpr std::array<CrossoverComposition, CrossoverKindCount> Compositions{{
     {{Flat, 1}, {}},
     {{First, 1}, {}},
     {{Q577, 1}, {}},
@@ -47,7 +36,7 @@ constexpr std::array<Composition, CrossoverKindCount> Compositions{{
     {{Pair30, 2}, {First, 2}},
 }};
 
-ResponseWindow ComposedWindow(const Composition& c, bool lowPass) {
+ResponseWindow ComposedWindow(const CrossoverComposition& c, bool lowPass) {
     ResponseWindow window;
     CrossoverSectionWindow(window, c.first.section, lowPass);
     if (c.second.weight == 0) {
@@ -80,6 +69,12 @@ CrossoverWindows MakeCrossoverWindows() {
 }
 
 } // namespace
+
+const CrossoverComposition* CrossoverCompositionOf(int kind) {
+    if (kind < 0 || kind >= CrossoverKindCount)
+        return nullptr;
+    return &Compositions[static_cast<std::size_t>(kind)];
+}
 
 const ResponseWindow* CrossoverWindow(int kind, bool lowPass) {
     if (kind < 0 || kind >= CrossoverKindCount)

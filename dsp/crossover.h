@@ -2,6 +2,7 @@
 
 #include "dsp/response_grid.h"
 #include "dsp/response_window.h"
+#include "dsp/sections.h"
 
 namespace kdsp::dsp {
 
@@ -23,6 +24,22 @@ enum class CrossoverKind {
 };
 
 inline constexpr int CrossoverKindCount = 13;
+
+struct CrossoverTerm {
+    CrossoverSection section;
+    int weight = 0; // 0: no term
+};
+
+// Each kind as at most two distinct sections with integer weights: the drawn
+// curve is the weighted sum of their curves in dB, the real filter cascades
+// each section `weight` times.
+struct CrossoverComposition {
+    CrossoverTerm first;
+    CrossoverTerm second;
+};
+
+// The composition of kind `kind`; null for a kind outside 0..12.
+const CrossoverComposition* CrossoverCompositionOf(int kind);
 
 // The window of a crossover filter of kind `kind` (0..12), made once for
 // every kind and direction since it depends on nothing else; null for a kind
