@@ -1,9 +1,14 @@
 #include "chain/room_filter.h"
 #include "measure/log_grid.h"
+#include "measure/response_text.h"
 
 #include <cmath>
+#include <complex>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace kdsp::chain {
@@ -55,6 +60,37 @@ TEST(RoomFilter, SinesComeOutAtTheRoomsLevel) {
             early += e;
     }
     EXPECT_GT(early / all, 0.9);
+}
+
+} // namespace
+} // namespace kdsp::chain
+
+namespace kdsp::chain {
+namespace {
+
+// The shipped rooms read and realise: the level of the realised filter at
+// the points of the file between its modes follows the file.
+TEST(RoomFilter, ShippedRoomsReadAndRealise) {
+    for (const char* name : {"small_ktv_room.txt", "banquet_hall.txt", "living_room.txt"}) {
+        std::ifstream file(std::string(KDSP_SOURCE_DIR) + "/sim/rooms/" + name);
+        ASSERT_TRUE(file) << name;
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        std::string error;
+        const auto room = measure::ParseResponseText(text, error);
+        ASSERT_TRUE(room.has_value()) << name << ": " << error;
+        EXPECT_GT(room->size(), 400u) << name;
+        const std::vector<float> h = MinimumPhaseImpulse(*room, RoomFilter::Taps, Rate);
+        for (const double hz : {250.0, 1000.0, 5000.0}) {
+            std::complex<double> sum = 0.0;
+            for (std::size_t i = 0; i < h.size(); ++i)
+                sum +=
+                    static_cast<double>(h[i]) *
+                    std::polar(1.0, -2.0 * std::numbers::pi * hz * static_cast<double>(i) / Rate);
+            EXPECT_NEAR(20.0 * std::log10(std::abs(sum)), measure::LevelAt(*room, hz), 0.5)
+                << name << " at " << hz;
+        }
+    }
 }
 
 } // namespace
