@@ -61,7 +61,66 @@ void RunFused(Section* sections, std::span<float> block) {
     }
 }
 
+// Two channels' cascades of equal length at once, each pair of sections in
+// the two lanes of a vector: one multiply-add serves both channels.
+using Lanes = double __attribute__((vector_size(16)));
+
+template <std::size_t N, typename Section>
+void RunFusedPair(Section* left, Section* right, std::span<float> a, std::span<float> b) {
+    std::array<Lanes, N> b0, b1, b2, a1, a2, s1, s2;
+    for (std::size_t k = 0; k < N; ++k) {
+        b0[k] = Lanes{left[k].c.b0, right[k].c.b0};
+        b1[k] = Lanes{left[k].c.b1, right[k].c.b1};
+        b2[k] = Lanes{left[k].c.b2, right[k].c.b2};
+        a1[k] = Lanes{left[k].c.a1, right[k].c.a1};
+        a2[k] = Lanes{left[k].c.a2, right[k].c.a2};
+        s1[k] = Lanes{left[k].s1, right[k].s1};
+        s2[k] = Lanes{left[k].s2, right[k].s2};
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        Lanes x = {a[i], b[i]};
+        for (std::size_t k = 0; k < N; ++k) {
+            const Lanes y = b0[k] * x + s1[k];
+            s1[k] = b1[k] * x - a1[k] * y + s2[k];
+            s2[k] = b2[k] * x - a2[k] * y;
+            x = y;
+        }
+        a[i] = static_cast<float>(x[0]);
+        b[i] = static_cast<float>(x[1]);
+    }
+    for (std::size_t k = 0; k < N; ++k) {
+        left[k].s1 = s1[k][0];
+        right[k].s1 = s1[k][1];
+        left[k].s2 = s2[k][0];
+        right[k].s2 = s2[k][1];
+    }
+}
+
 } // namespace
+
+void FilterRun::runPair(std::vector<Section>& left, std::vector<Section>& right, std::span<float> a,
+                        std::span<float> b) {
+    std::size_t k = 0;
+    for (; k + 4 <= left.size(); k += 4)
+        RunFusedPair<4>(left.data() + k, right.data() + k, a, b);
+    if (k + 2 <= left.size()) {
+        RunFusedPair<2>(left.data() + k, right.data() + k, a, b);
+        k += 2;
+    }
+    if (k < left.size())
+        RunFusedPair<1>(left.data() + k, right.data() + k, a, b);
+}
+
+void FilterRun::processPair(FilterRun& left, std::span<float> a, FilterRun& right,
+                            std::span<float> b, std::span<float> scratch) {
+    if (left.fade_ || right.fade_ || left.sections_.size() != right.sections_.size() ||
+        a.size() != b.size()) {
+        left.process(a, scratch);
+        right.process(b, scratch);
+        return;
+    }
+    runPair(left.sections_, right.sections_, a, b);
+}
 
 void FilterRun::run(std::vector<Section>& sections, std::span<float> block) {
     // Transposed direct form II with the state in double precision: a low

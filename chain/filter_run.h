@@ -18,6 +18,11 @@ public:
     void process(std::span<float> block, std::span<float> scratch);
     void clear();
 
+    // Two runs over two blocks of one length at once: the same result as
+    // processing each, in less time when their cascades are equally long.
+    static void processPair(FilterRun& left, std::span<float> a, FilterRun& right,
+                            std::span<float> b, std::span<float> scratch);
+
     int sectionCount() const { return static_cast<int>(sections_.size()); }
 
 private:
@@ -27,6 +32,8 @@ private:
         double s2 = 0.0;
     };
     static void run(std::vector<Section>& sections, std::span<float> block);
+    static void runPair(std::vector<Section>& left, std::vector<Section>& right, std::span<float> a,
+                        std::span<float> b);
 
     std::vector<Section> sections_;
     std::vector<Section> fading_; // the cascade of the previous block

@@ -140,14 +140,31 @@ void SignalChain::process(const ChainInput& input, std::span<float* const> outpu
 
 void SignalChain::processBlock(const ChainInput& input, std::span<float* const> outputs,
                                std::size_t offset, std::size_t n) {
+    const std::size_t count = std::min(outputs.size(), outputs_.size());
     bool anyMain = false;
-    for (std::size_t i = 0; i < outputs.size() && i < outputs_.size(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
         anyMain = anyMain || (outputs[i] != nullptr && outputs_[i].main);
     runMusic(input, offset, n, anyMain);
     runMics(input, offset, n);
-    for (std::size_t i = 0; i < outputs.size() && i < outputs_.size(); ++i) {
-        if (outputs[i] != nullptr)
-            runOutput(outputs_[i], outputs[i] + offset, n);
+    // Outputs go in neighbouring pairs where both are asked for: a left and
+    // right channel filter together.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (outputs[i] == nullptr)
+            continue;
+        const std::span<float> block(outputs[i] + offset, n);
+        mixOutput(outputs_[i], block);
+        if (i + 1 < count && outputs[i + 1] != nullptr) {
+            const std::span<float> next(outputs[i + 1] + offset, n);
+            mixOutput(outputs_[i + 1], next);
+            FilterRun::processPair(outputs_[i].filter, block, outputs_[i + 1].filter, next,
+                                   Head(scratch_, n));
+            finishOutput(outputs_[i], block);
+            finishOutput(outputs_[i + 1], next);
+            ++i;
+            continue;
+        }
+        outputs_[i].filter.process(block, Head(scratch_, n));
+        finishOutput(outputs_[i], block);
     }
 }
 
@@ -160,8 +177,7 @@ void SignalChain::runMusic(const ChainInput& input, std::size_t offset, std::siz
     GainRamp rightGain = musicGain_;
     musicGain_.apply(left);
     rightGain.apply(right);
-    musicLeft_.process(left, scratch);
-    musicRight_.process(right, scratch);
+    FilterRun::processPair(musicLeft_, left, musicRight_, right, scratch);
     for (std::size_t i = 0; i < n; ++i)
         mono_[i] = 0.5f * (left[i] + right[i]);
     if (!main)
@@ -169,8 +185,7 @@ void SignalChain::runMusic(const ChainInput& input, std::size_t offset, std::siz
     const std::span<float> mainLeft = Head(mainLeft_, n), mainRight = Head(mainRight_, n);
     std::copy(left.begin(), left.end(), mainLeft.begin());
     std::copy(right.begin(), right.end(), mainRight.begin());
-    mainHighPassLeft_.process(mainLeft, scratch);
-    mainHighPassRight_.process(mainRight, scratch);
+    FilterRun::processPair(mainHighPassLeft_, mainLeft, mainHighPassRight_, mainRight, scratch);
     for (std::size_t i = 0; i < n; ++i)
         mainMono_[i] = 0.5f * (mainLeft[i] + mainRight[i]);
 }
@@ -189,9 +204,9 @@ void SignalChain::runMics(const ChainInput& input, std::size_t offset, std::size
     }
 }
 
-void SignalChain::runOutput(OutputPath& path, float* out, std::size_t n) {
-    const std::span<float> block(out, n);
+void SignalChain::mixOutput(OutputPath& path, std::span<float> block) {
     std::fill(block.begin(), block.end(), 0.0f);
+    const std::size_t n = block.size();
     const std::vector<float>& left = path.main ? mainLeft_ : left_;
     const std::vector<float>& right = path.main ? mainRight_ : right_;
     const std::vector<float>& mono = path.main ? mainMono_ : mono_;
@@ -200,7 +215,9 @@ void SignalChain::runOutput(OutputPath& path, float* out, std::size_t n) {
                                                                       : mono;
     path.music.accumulate(std::span<const float>(music).first(n), block);
     path.mic.accumulate(std::span<const float>(micBus_).first(n), block);
-    path.filter.process(block, Head(scratch_, n));
+}
+
+void SignalChain::finishOutput(OutputPath& path, std::span<float> block) {
     path.delay.process(block);
     path.limiter.process(block);
     path.unmuted.apply(block);

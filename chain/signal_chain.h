@@ -79,7 +79,8 @@ private:
                       std::size_t n);
     void runMusic(const ChainInput& input, std::size_t offset, std::size_t n, bool main);
     void runMics(const ChainInput& input, std::size_t offset, std::size_t n);
-    void runOutput(OutputPath& path, float* out, std::size_t n);
+    void mixOutput(OutputPath& path, std::span<float> block);
+    void finishOutput(OutputPath& path, std::span<float> block);
 
     GainRamp musicGain_{0.0};
     FilterRun musicLeft_;

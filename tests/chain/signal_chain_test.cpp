@@ -161,6 +161,39 @@ TEST(SignalChain, LeftAndRightOutputsTakeTheirOwnMusicChannel) {
     EXPECT_NEAR(Amplitude(RunMusic(again, left, right, "main.right"), 0, 500.0), 0.0, 1e-6);
 }
 
+// Left and right run together when both are asked for; each must come out
+// as it does alone.
+TEST(SignalChain, ChannelsRunTogetherAsTheyDoAlone) {
+    ParameterStore store = PassingStore();
+    for (const std::string side : {"left", "right"}) {
+        for (const std::string& prefix : {"music." + side, "main.sing." + side}) {
+            Set(store, prefix + ".eq.2.type", "PEQ");
+            Set(store, prefix + ".eq.2.gain", side == "left" ? "6dB" : "-4dB");
+            Set(store, prefix + ".eq.2.freq", side == "left" ? "300Hz" : "2kHz");
+            Set(store, prefix + ".eq.7.type", "HSEQ");
+            Set(store, prefix + ".eq.7.gain", "3dB");
+        }
+        Set(store, "main.sing." + side + ".hpf.type", "36dB Link-Riley");
+        Set(store, "main.sing." + side + ".hpf.freq", "100Hz");
+    }
+    Set(store, "music.main_hpf.type", "18dB Bessel");
+    const ChainSettings settings = ReadChainSettings(store);
+    const std::vector<float> left = Sine(440.0, 0.2, 3000), right = Sine(97.0, 0.3, 3000);
+    std::vector<float> bothLeft(3000), bothRight(3000);
+    std::array<float*, 8> outputs{};
+    outputs[0] = bothLeft.data();
+    outputs[1] = bothRight.data();
+    SignalChain both(settings);
+    both.process({.musicLeft = left, .musicRight = right, .mics = {}}, outputs, 3000);
+    SignalChain leftAlone(settings), rightAlone(settings);
+    const std::vector<float> aloneLeft = RunMusic(leftAlone, left, right, "main.left");
+    const std::vector<float> aloneRight = RunMusic(rightAlone, left, right, "main.right");
+    for (std::size_t i = 0; i < 3000; ++i) {
+        ASSERT_NEAR(bothLeft[i], aloneLeft[i], 1e-6) << i;
+        ASSERT_NEAR(bothRight[i], aloneRight[i], 1e-6) << i;
+    }
+}
+
 // A change between blocks must not click: with a low tone playing, no step
 // from one sample to the next may exceed what the tone itself can do.
 TEST(SignalChain, ChangesBetweenBlocksDoNotClick) {
@@ -220,7 +253,8 @@ TEST(SignalChain, TrueResponseOfAPageIsItsBandsAndCrossovers) {
     Set(store, "main.sing.left.eq.3.q", "2.0");
     Set(store, "main.sing.left.hpf.type", "24dB Link-Riley");
     Set(store, "main.sing.left.hpf.freq", "80Hz");
-    const FilterSetting& filter = ReadChainSettings(store).outputs.front().filter;
+    const ChainSettings settings = ReadChainSettings(store);
+    const FilterSetting& filter = settings.outputs.front().filter;
     const EqBandSetting& band = filter.bands.at(2);
     dsp::ResponseSum sum;
     FilterTrueResponse(filter, sum);
