@@ -161,6 +161,34 @@ TEST(SignalChain, LeftAndRightOutputsTakeTheirOwnMusicChannel) {
     EXPECT_NEAR(Amplitude(RunMusic(again, left, right, "main.right"), 0, 500.0), 0.0, 1e-6);
 }
 
+TEST(SignalChain, MicrophonesReachTheOutputsThroughTheirOwnPath) {
+    ParameterStore store = PassingStore();
+    Set(store, "main.sing.left.mix.music.level", "0%");
+    Set(store, "main.sing.left.mix.mic.level", "50%");
+    Set(store, "mic2.gain", "6dB");
+    Set(store, "mic2.eq.4.type", "PEQ");
+    Set(store, "mic2.eq.4.freq", "2.5kHz");
+    Set(store, "mic2.eq.4.gain", "-9dB");
+    Set(store, "mic2.hpf.type", "Bypass");
+    Set(store, "mic2.lpf.type", "Bypass");
+    Set(store, "mic2.limiter.threshold", "0dB");
+    const ChainSettings settings = ReadChainSettings(store);
+    const EqBandSetting& band = settings.mics.at(1).filter.bands.at(3);
+    const std::size_t frames = 9600;
+    const std::vector<float> silent(frames, 0.0f), tone = Sine(2000.0, 0.05, frames);
+    const std::array<std::span<const float>, 2> mics = {silent, tone};
+    std::vector<float> out(frames);
+    std::array<float*, 8> outputs{};
+    outputs[0] = out.data();
+    SignalChain chain(settings);
+    chain.process({.musicLeft = tone, .musicRight = tone, .mics = mics}, outputs, frames);
+    const double expected =
+        0.5 *
+        std::pow(10.0,
+                 (6.0 + dsp::BandGainDb(band.type, band.hz, band.q, band.gainDb, 2000.0)) / 20.0);
+    EXPECT_NEAR(Amplitude(out, 4800, 2000.0) / 0.05, expected, 1e-3);
+}
+
 // Left and right run together when both are asked for; each must come out
 // as it does alone.
 TEST(SignalChain, ChannelsRunTogetherAsTheyDoAlone) {
