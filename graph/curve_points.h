@@ -17,4 +17,9 @@ using CurvePoints = std::array<Point, dsp::ResponseGrid::Points>;
 CurvePoints SummedCurvePoints(const GraphScale& scale, const dsp::GraphBands& bands,
                               int recordCount, bool skipBypassed);
 
+// The same for what the box's real filters do (dsp/true_response.h): the
+// records' type, frequency, Q and gain, not their drawn responses.
+CurvePoints SummedTrueCurvePoints(const GraphScale& scale, const dsp::GraphBands& bands,
+                                  int recordCount, bool skipBypassed);
+
 } // namespace kdsp::graph

@@ -54,5 +54,25 @@ TEST(CurvePoints, SkipsBypassedRecordsWhenAsked) {
     EXPECT_EQ(SummedCurvePoints(scale, bands, 1, false)[273].y, 0);   // record 1 not loaded
 }
 
+TEST(CurvePoints, TrueCurveFollowsTheRealFilters) {
+    const GraphScale scale = ScaleForImage(883, 268);
+    const CurvePoints flat = SummedTrueCurvePoints(scale, FlatMusicPage(), 17, false);
+    for (const Point& p : flat)
+        ASSERT_EQ(p.y, 89);
+
+    dsp::GraphBands bands;
+    bands.type[0] = dsp::PeakingBand;
+    bands.frequency[0] = 994.0f; // grid point 273
+    bands.q[0] = 1.0f;
+    bands.gain[0] = 6.0f;
+    bands.type[1] = dsp::BypassedBand;
+    bands.gain[1] = 12.0f; // a bypassed band is flat whatever its gain
+    dsp::ComputeRecord(bands, 0);
+    const CurvePoints drawn = SummedCurvePoints(scale, bands, 2, false);
+    const CurvePoints real = SummedTrueCurvePoints(scale, bands, 2, false);
+    EXPECT_EQ(real[273].y, 44); // +6 dB at the band's centre
+    EXPECT_EQ(real[273].x, drawn[273].x);
+}
+
 } // namespace
 } // namespace kdsp::graph
