@@ -1,3 +1,5 @@
+#include "dsp/filter_design.h"
+#include "dsp/rounding.h"
 #include "graph/curve_points.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +72,9 @@ TEST(CurvePoints, TrueCurveFollowsTheRealFilters) {
     dsp::ComputeRecord(bands, 0);
     const CurvePoints drawn = SummedCurvePoints(scale, bands, 2, false);
     const CurvePoints real = SummedTrueCurvePoints(scale, bands, 2, false);
-    EXPECT_EQ(real[273].y, 44); // +6 dB at the band's centre
+    const double centre = dsp::BandGainDb(dsp::PeakingBand, 994.0, 1.0, 6.0, dsp::IndexToFreq(273));
+    EXPECT_NEAR(centre, 6.0, 0.01);
+    EXPECT_EQ(real[273].y, dsp::RoundToInt(DbToY(scale, centre)));
     EXPECT_EQ(real[273].x, drawn[273].x);
 }
 
