@@ -3,6 +3,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QMediaDevices>
+#include <QTextStream>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -115,7 +116,24 @@ bool SimAudio::start(QString& error) {
         return false;
     }
     connect(input_, &QIODevice::readyRead, this, &SimAudio::readInput);
+    // A device that goes away ends the sound, never the box on the wire.
+    connect(source_.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
+        if (state == QAudio::StoppedState && source_->error() != QAudio::NoError)
+            reportStop("input");
+    });
+    connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+        if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError)
+            reportStop("output");
+    });
     return true;
+}
+
+void SimAudio::reportStop(const char* which) {
+    if (reported_)
+        return;
+    reported_ = true;
+    QTextStream(stderr) << "kdsp-boxsim: the sound " << which
+                        << " stopped; the box goes on without sound\n";
 }
 
 void SimAudio::readInput() {

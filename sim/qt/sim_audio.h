@@ -44,6 +44,7 @@ public:
 private:
     void readInput();
     void writePending();
+    void reportStop(const char* which);
 
     const BoxSimulator& box_;
     SimAudioOptions options_;
@@ -51,6 +52,7 @@ private:
     std::array<int, 2> channels_{};
     std::vector<std::unique_ptr<chain::RoomFilter>> rooms_;
     bool stale_ = false;
+    bool reported_ = false;
 
     std::unique_ptr<QAudioSource> source_;
     std::unique_ptr<QAudioSink> sink_;

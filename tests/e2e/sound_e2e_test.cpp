@@ -4,6 +4,8 @@
 // provides the server and scripts/test runs the suite under it; without it
 // the test is skipped.
 #include "box_processes.h"
+#include "measure/log_grid.h"
+#include "measure/response_text.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -105,7 +108,8 @@ protected:
         return player.waitForStarted();
     }
 
-    // The level in dB of the tone in the left channel of a second of `source`.
+    // The level in dB of the tone in the left channel of `source`, from the
+    // end of two and a half seconds, when a change made before has come through.
     std::optional<double> toneLevel(const QString& source) {
         const QString path = folder.filePath("recorded.raw");
         QFile::remove(path);
@@ -113,7 +117,7 @@ protected:
                                           "--device=" + source, path});
         if (!recorder.waitForStarted())
             return std::nullopt;
-        QThread::msleep(1500);
+        QThread::msleep(2500);
         recorder.terminate();
         recorder.waitForFinished();
         QFile file(path);
@@ -123,22 +127,30 @@ protected:
         const std::size_t frames = static_cast<std::size_t>(bytes.size()) / 4;
         if (frames < Rate / 2)
             return std::nullopt;
-        // A least-squares fit of the tone over the last half second.
-        double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
-        for (std::size_t i = frames - Rate / 2; i < frames; ++i) {
-            std::int16_t v;
-            std::memcpy(&v, bytes.constData() + 4 * i, sizeof v);
-            const double w = 2.0 * std::numbers::pi * ToneHz * static_cast<double>(i) / Rate;
-            const double s = std::sin(w), c = std::cos(w), y = v / 32768.0;
-            ss += s * s;
-            cc += c * c;
-            sc += s * c;
-            ys += y * s;
-            yc += y * c;
+        // The tone's amplitude in each 20 ms of the last half second by a
+        // least-squares fit, and the median of those: a moment the server
+        // drops under load does not move it.
+        std::vector<double> amplitudes;
+        const std::size_t block = Rate / 50;
+        for (std::size_t from = frames - Rate / 2; from + block <= frames; from += block) {
+            double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
+            for (std::size_t i = from; i < from + block; ++i) {
+                std::int16_t v;
+                std::memcpy(&v, bytes.constData() + 4 * i, sizeof v);
+                const double w = 2.0 * std::numbers::pi * ToneHz * static_cast<double>(i) / Rate;
+                const double s = std::sin(w), c = std::cos(w), y = v / 32768.0;
+                ss += s * s;
+                cc += c * c;
+                sc += s * c;
+                ys += y * s;
+                yc += y * c;
+            }
+            const double det = ss * cc - sc * sc;
+            amplitudes.push_back(std::hypot((ys * cc - yc * sc) / det, (yc * ss - ys * sc) / det));
         }
-        const double det = ss * cc - sc * sc;
-        const double a = (ys * cc - yc * sc) / det, b = (yc * ss - ys * sc) / det;
-        return 20.0 * std::log10(std::max(std::hypot(a, b), 1e-9));
+        const auto middle = amplitudes.begin() + static_cast<std::ptrdiff_t>(amplitudes.size() / 2);
+        std::nth_element(amplitudes.begin(), middle, amplitudes.end());
+        return 20.0 * std::log10(std::max(amplitudes[amplitudes.size() / 2], 1e-9));
     }
 
     QTemporaryDir folder;
@@ -176,6 +188,34 @@ TEST_F(SoundE2eTest, ABandWrittenToTheSimulatorChangesWhatItPlays) {
     const auto muted = toneLevel(out.source());
     ASSERT_TRUE(muted.has_value()) << "nothing recorded";
     EXPECT_LT(*muted, *flat - 40.0);
+}
+
+TEST_F(SoundE2eTest, ARoomAfterTheSimulatorShapesWhatItPlays) {
+    const QString roomFile = QStringLiteral(KDSP_SOURCE_DIR "/sim/rooms/living_room.txt");
+    QFile file(roomFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::string error;
+    const auto room = measure::ParseResponseText(file.readAll().toStdString(), error);
+    ASSERT_TRUE(room.has_value()) << error;
+
+    const QString tag = QString::number(QCoreApplication::applicationPid());
+    NullDevice music("kdsp_music_" + tag), out("kdsp_box_out_" + tag);
+    ASSERT_TRUE(music.loaded() && out.loaded()) << "pactl could not load the null sinks";
+    ASSERT_TRUE(play(music.sink())) << "paplay did not start";
+    const QStringList sound{"--audio", "--audio-in", music.source(), "--audio-out", out.sink()};
+    std::optional<double> bare, roomed;
+    {
+        BoxSimProcess box(sound);
+        ASSERT_TRUE(box.started()) << "kdsp-boxsim --audio did not start";
+        bare = toneLevel(out.source());
+    }
+    {
+        BoxSimProcess box(QStringList(sound) << "--room" << roomFile);
+        ASSERT_TRUE(box.started()) << "kdsp-boxsim --audio --room did not start";
+        roomed = toneLevel(out.source());
+    }
+    ASSERT_TRUE(bare && roomed) << "nothing recorded";
+    EXPECT_NEAR(*roomed - *bare, measure::LevelAt(*room, ToneHz), 0.7);
 }
 
 } // namespace
