@@ -1,0 +1,85 @@
+#include "measure/log_grid.h"
+#include "measure/smoothing.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace kdsp::measure {
+namespace {
+
+TEST(Smoothing, NamesReadBack) {
+    for (const char* name : {"none", "1/1", "1/3", "1/6", "1/24", "1/48", "psy"}) {
+        const auto smoothing = ParseSmoothing(name);
+        ASSERT_TRUE(smoothing) << name;
+        EXPECT_EQ(SmoothingName(*smoothing), name);
+    }
+    for (const char* bad : {"", "1/0", "1/49", "1/", "2/3", "1/6x", "1/-3", "1/3.5", "PSY"})
+        EXPECT_FALSE(ParseSmoothing(bad)) << bad;
+}
+
+TEST(Smoothing, PsychoacousticWidthNarrowsFromLowToMid) {
+    const Smoothing psy{Smoothing::Kind::Psychoacoustic, 0};
+    EXPECT_NEAR(SmoothingOctaves(psy, 30.0), 1.0 / 3.0, 1e-12);
+    EXPECT_NEAR(SmoothingOctaves(psy, std::sqrt(1e5)), 0.25, 1e-12);
+    EXPECT_NEAR(SmoothingOctaves(psy, 8000.0), 1.0 / 6.0, 1e-12);
+}
+
+// A flat response with a peak at one point: smoothing spreads the peak's
+// power (a triangle 2/96 octave wide at its foot) over the window, leaves
+// flat parts flat and never invents energy.
+TEST(Smoothing, SpreadsANarrowPeakOverItsWindow) {
+    FrequencyResponse response;
+    response.hz = LogFrequencies(1000.0 / 64, 1000.0 * 16, 96);
+    for (const double f : response.hz)
+        response.db.push_back(std::abs(std::log2(f / 1000.0)) < 0.1 / 96 ? 12.0 : 0.0);
+    for (const int fraction : {48, 24, 6, 3, 1}) {
+        const auto smoothed = Smooth(response, Smoothing{Smoothing::Kind::Octave, fraction});
+        ASSERT_EQ(smoothed.hz, response.hz);
+        const double peakPower = std::pow(10.0, 12.0 / 10.0);
+        const double expected = 10 * std::log10(1.0 + (peakPower - 1.0) / 96.0 * fraction);
+        EXPECT_NEAR(LevelAt(smoothed, 1000.0), expected, 1e-9) << fraction;
+        EXPECT_NEAR(LevelAt(smoothed, 100.0), 0.0, 1e-9) << fraction;
+        EXPECT_NEAR(smoothed.db.front(), 0.0, 1e-9) << fraction;
+        EXPECT_NEAR(smoothed.db.back(), 0.0, 1e-9) << fraction;
+    }
+}
+
+// The same peak and the same dip: the psychoacoustic smoothing keeps more
+// of the peak than of the dip, octave smoothing of the same width less so.
+TEST(Smoothing, PsychoacousticFavoursPeaksOverDips) {
+    FrequencyResponse response;
+    response.hz = LogFrequencies(20.0, 20000.0, 96);
+    for (const double f : response.hz) {
+        const double octaves = std::log2(f / 1000.0);
+        response.db.push_back(std::abs(octaves) < 0.02       ? 10.0
+                              : std::abs(octaves - 2) < 0.02 ? -10.0
+                                                             : 0.0);
+    }
+    const auto psy = Smooth(response, *ParseSmoothing("psy"));
+    const auto octave = Smooth(response, *ParseSmoothing("1/6"));
+    const double psyPeak = LevelAt(psy, 1000.0), psyDip = LevelAt(psy, 4000.0);
+    EXPECT_GT(psyPeak, LevelAt(octave, 1000.0));
+    EXPECT_GT(psyPeak, -2.0 * psyDip);
+}
+
+TEST(Smoothing, PhaseIsAveragedAcrossTheWrap) {
+    FrequencyResponse response;
+    response.hz = LogFrequencies(100.0, 1600.0, 12);
+    for (std::size_t i = 0; i < response.hz.size(); ++i) {
+        response.db.push_back(0.0);
+        response.degrees.push_back(i % 2 == 0 ? 179.0 : -179.0);
+    }
+    const auto smoothed = Smooth(response, *ParseSmoothing("1/1"));
+    for (const double degrees : smoothed.degrees)
+        EXPECT_GT(std::abs(degrees), 178.0);
+}
+
+TEST(Smoothing, TinyResponsesAndNoneAreKept) {
+    const FrequencyResponse one{{100.0}, {3.0}, {}};
+    EXPECT_EQ(Smooth(one, *ParseSmoothing("1/3")).db, one.db);
+    const FrequencyResponse two{{100.0, 200.0}, {3.0, -3.0}, {}};
+    EXPECT_EQ(Smooth(two, Smoothing{}).db, two.db);
+}
+
+} // namespace
+} // namespace kdsp::measure
