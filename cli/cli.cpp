@@ -62,6 +62,13 @@ Commands:
                                 OUT.EQdt; parameters the file leaves out keep
                                 their start-up values. A faulty line refuses
                                 the whole file and nothing is written (exit 1)
+  fit ROOM.txt --output EQ [--target flat|house|FILE] [--bands N]
+      [--max-boost DB] [-o OUT.toml]
+                                fit an equaliser's bands (main.left, center,
+                                music.left, ...) to bring a measured room
+                                ("Hz dB" lines) to a target, in the box's own
+                                steps: NAME = TEXT lines, and with -o a
+                                readable preset for box or fleet restore
   params [GLOB] [--json | --markdown]
                                 the box's parameters whose names match GLOB
                                 ('*' any text, '?' one character): name,
@@ -148,6 +155,8 @@ int Run(Args args, Streams io, const BoxCommands& boxes) {
         return RunPresetCommand(rest, io);
     if (command == "params")
         return RunParamsCommand(rest, io);
+    if (command == "fit")
+        return RunFitCommand(rest, io);
     if (command == "diff")
         return RunDiffCommand(rest, io, boxes.fetch);
     if (command == "box")

@@ -107,6 +107,39 @@ ACTION:
 
   kdsp fleet venue.hosts backup backups/
 )"},
+    {"fit", R"(usage: kdsp fit ROOM.txt --output EQ [OPTIONS]
+
+Fits the bands of one equaliser so that the measured room (a text file of
+"Hz dB [degrees]" lines, '*' and '#' comments) comes as close as the box can
+bring it to a target, over the fit range. The bands are the box's own:
+frequencies from its list, Qs from its Q list, gains on its 0.2 dB steps,
+shelves within their slope range, computed with the box's real filters. A
+boost into a room null (a dip 6 dB below its octave's average) is never
+tried. Prints one NAME = TEXT line per parameter set and the error before and
+after on stderr.
+
+  --output EQ          main.left, main.right, surround.left, surround.right,
+                       center, sub (with --mode sing|disco, default sing),
+                       music.left, music.right, mic1, ... or a full prefix
+                       such as main.disco.left
+  --target T           flat (default), house, or a file of "Hz dB" lines;
+                       only its shape counts, not its level
+  --lift DB --corner HZ --tilt DB   the house curve: low end lifted by DB
+                       (4) below HZ (120), falling DB per octave (-0.5)
+                       above 1 kHz
+  --bands N            use at most N bands (default: all the EQ has)
+  --keep PRESET        keep the bands PRESET sets on this EQ (.Nddt, .EQdt or
+                       .toml) and fit only its bypassed ones
+  --max-boost DB       highest gain of a band (3)
+  --max-cut DB         deepest cut of a band (12)
+  --range LOW-HIGH     the fit range in Hz (40-16000)
+  --q LOW-HIGH         the Q range of peaking bands (0.4-10)
+  --no-shelves         peaking bands only
+  -o OUT.toml          also write the bands as a readable preset that
+                       kdsp box restore and kdsp fleet restore take
+
+  kdsp fit room.txt --output main.left --target house -o main-left.toml
+)"},
     {"params", R"(usage: kdsp params [GLOB] [--json | --markdown]
 
 Lists every parameter of the box (those whose name matches GLOB): name,
