@@ -13,6 +13,7 @@ namespace kdsp::tune {
 namespace {
 
 constexpr int PointsPerOctave = 48;
+constexpr std::size_t NullMarginPoints = PointsPerOctave / 6;
 constexpr measure::Smoothing FitSmoothing{measure::Smoothing::Kind::Octave, 6};
 constexpr measure::Smoothing NullTrend{measure::Smoothing::Kind::Octave, 1};
 // A band whose error peak is smaller than this is not worth placing.
@@ -88,8 +89,8 @@ public:
             double eq = sum_[i];
             if (curve)
                 eq += (*curve)[i] - curves_[b][i];
-            const double e = eq - problem_.wantDb[i];
-            total += problem_.weight[i] * e * e;
+            const double e = PointError(problem_, i, eq);
+            total += e * e;
         }
         return total;
     }
@@ -136,9 +137,6 @@ void refine(BandSet& set, std::size_t first, int iterations) {
     const std::size_t bands = set.count() - first;
     const std::size_t params = 3 * bands;
     const auto& problem = set.problem();
-    std::vector<double> sqrtW(n);
-    for (std::size_t i = 0; i < n; ++i)
-        sqrtW[i] = std::sqrt(problem.weight[i]);
 
     LeastSquaresProblem ls;
     ls.residualCount = n;
@@ -157,7 +155,7 @@ void refine(BandSet& set, std::size_t first, int iterations) {
         for (std::size_t b = 0; b < bands; ++b)
             set.set(first + b, &at[3 * b]);
         for (std::size_t i = 0; i < n; ++i)
-            r[i] = sqrtW[i] * (set.sum()[i] - problem.wantDb[i]);
+            r[i] = PointError(problem, i, set.sum()[i]);
     };
     // Each band moves only its own curve, so a column costs one band.
     ls.jacobianColumn = [&](std::span<const double> at, std::size_t j, double step,
@@ -167,8 +165,10 @@ void refine(BandSet& set, std::size_t first, int iterations) {
         moved[j % 3] += step;
         set.responseAt(first + b, moved, scratch);
         const std::vector<double>& now = set.curve(first + b);
-        for (std::size_t i = 0; i < n; ++i)
-            column[i] = sqrtW[i] * (scratch[i] - now[i]) / step;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double eq = set.sum()[i] - now[i] + scratch[i];
+            column[i] = (PointError(problem, i, eq) - PointError(problem, i, set.sum()[i])) / step;
+        }
     };
     MinimiseBounded(ls, x, iterations);
     for (std::size_t b = 0; b < bands; ++b)
@@ -309,6 +309,28 @@ double rmsOf(const FitProblem& problem, double cost) {
     return w > 0.0 ? std::sqrt(cost / w) : 0.0;
 }
 
+// Points deeper than NullDepthDb below the trend, the points around each
+// down to half that depth, and a margin beyond: a boost on a null's
+// shoulder spills into it.
+std::vector<bool> nullPoints(const std::vector<double>& trend, const std::vector<double>& room) {
+    const std::size_t n = room.size();
+    std::vector<bool> in(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (in[i] || trend[i] - room[i] <= NullDepthDb)
+            continue;
+        std::size_t lo = i, hi = i;
+        while (lo > 0 && trend[lo - 1] - room[lo - 1] > NullDepthDb / 2)
+            --lo;
+        while (hi + 1 < n && trend[hi + 1] - room[hi + 1] > NullDepthDb / 2)
+            ++hi;
+        lo = lo > NullMarginPoints ? lo - NullMarginPoints : 0;
+        hi = std::min(hi + NullMarginPoints, n - 1);
+        for (std::size_t k = lo; k <= hi; ++k)
+            in[k] = true;
+    }
+    return in;
+}
+
 } // namespace
 
 BandValues ValuesOf(const BoxBand& band) {
@@ -329,11 +351,12 @@ FitProblem MakeFitProblem(const measure::FrequencyResponse& measured,
     for (const BoxBand& band : kept)
         responses.addDb(ValuesOf(band), keptDb);
 
+    problem.inNull = nullPoints(trend, room.db);
     problem.weight.resize(hz.size());
     problem.wantDb.resize(hz.size());
     double offset = 0.0, total = 0.0;
     for (std::size_t i = 0; i < hz.size(); ++i) {
-        problem.weight[i] = trend[i] - room.db[i] > NullDepthDb ? 0.0 : 1.0;
+        problem.weight[i] = problem.inNull[i] ? 0.0 : 1.0;
         problem.wantDb[i] = measure::LevelAt(target, hz[i]) - room.db[i] - keptDb[i];
         offset += problem.weight[i] * problem.wantDb[i];
         total += problem.weight[i];
@@ -352,8 +375,8 @@ double ResidualRmsDb(const FitProblem& problem, std::span<const BandValues> band
         responses.addDb(band, eq);
     double cost = 0.0;
     for (std::size_t i = 0; i < eq.size(); ++i) {
-        const double e = eq[i] - problem.wantDb[i];
-        cost += problem.weight[i] * e * e;
+        const double e = PointError(problem, i, eq[i]);
+        cost += e * e;
     }
     return rmsOf(problem, cost);
 }

@@ -34,8 +34,9 @@ struct FitLimits {
 };
 
 // A measured point this far below the response averaged over an octave
-// around it lies in a room null: boosting there only wastes headroom, so
-// the fit neither counts it nor puts a boost on it.
+// around it lies in a room null, with its neighbours down to half that
+// depth: boosting there only wastes headroom, so the fit does not try to
+// fill it and counts any boost it adds there as error.
 inline constexpr double NullDepthDb = 6.0;
 
 // The fit's task on its own log grid (48 points per octave over the range).
@@ -45,7 +46,16 @@ struct FitProblem {
     // the measurement and the bands kept, level-aligned over the range.
     std::vector<double> wantDb;
     std::vector<double> weight; // 0 in a room null, otherwise 1
+    std::vector<bool> inNull;
 };
+
+// The error at point `i` when the bands add `eqDb` there: what was wanted
+// less what is added, weighted, or in a null the boost added.
+inline double PointError(const FitProblem& problem, std::size_t i, double eqDb) {
+    if (problem.inNull[i])
+        return eqDb > 0.0 ? eqDb : 0.0;
+    return problem.weight[i] * (eqDb - problem.wantDb[i]);
+}
 
 // The problem of bringing `measured`, smoothed to 1/6 octave, to `target`
 // while the bands `kept` stay as they are. The target's level follows the
@@ -71,7 +81,7 @@ struct FitResult {
 // again among neighbouring steps. Deterministic.
 FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limits);
 
-// Weighted RMS in dB of what `bands` add less what the problem wants.
+// RMS in dB of PointError over the points outside nulls.
 double ResidualRmsDb(const FitProblem& problem, std::span<const BandValues> bands);
 
 } // namespace kdsp::tune
