@@ -19,6 +19,8 @@ constexpr measure::Smoothing NullTrend{measure::Smoothing::Kind::Octave, 1};
 // A band whose error peak is smaller than this is not worth placing.
 constexpr double SmallestWorthFittingDb = 0.25;
 constexpr int DefaultSlopeIndex = 16; // slope 1.0
+constexpr int ReplaceRounds = 2;
+constexpr int ReplaceIterations = 60;
 
 bool isShelf(dsp::BandTypeCode type) {
     return type == dsp::LowShelfBand || type == dsp::HighShelfBand;
@@ -49,23 +51,34 @@ BandValues valuesAt(dsp::BandTypeCode type, const double* x) {
 class BandSet {
 public:
     BandSet(const FitProblem& problem, const FitLimits& limits)
-        : problem_(problem), limits_(limits), responses_(problem.hz), sum_(problem.hz.size(), 0.0) {
-    }
+        : problem_(&problem), limits_(&limits), responses_(problem.hz),
+          sum_(problem.hz.size(), 0.0) {}
 
     std::size_t count() const { return types_.size(); }
     dsp::BandTypeCode type(std::size_t b) const { return types_[b]; }
     const Bounds& bounds(std::size_t b) const { return bounds_[b]; }
     const double* x(std::size_t b) const { return &x_[3 * b]; }
     const std::vector<double>& sum() const { return sum_; }
-    const FitProblem& problem() const { return problem_; }
+    const FitProblem& problem() const { return *problem_; }
 
     void add(dsp::BandTypeCode type, const double* x) {
         types_.push_back(type);
-        bounds_.push_back(boundsFor(type, limits_));
+        bounds_.push_back(boundsFor(type, *limits_));
         x_.insert(x_.end(), x, x + 3);
         clampInto(count() - 1);
         curves_.emplace_back(sum_.size(), 0.0);
         evaluate(count() - 1);
+    }
+
+    void remove(std::size_t b) {
+        for (std::size_t i = 0; i < sum_.size(); ++i)
+            sum_[i] -= curves_[b][i];
+        const auto at = [b](auto& v) { v.erase(v.begin() + static_cast<std::ptrdiff_t>(b)); };
+        at(types_);
+        at(bounds_);
+        at(curves_);
+        x_.erase(x_.begin() + static_cast<std::ptrdiff_t>(3 * b),
+                 x_.begin() + static_cast<std::ptrdiff_t>(3 * b + 3));
     }
 
     void set(std::size_t b, const double* x) {
@@ -89,7 +102,7 @@ public:
             double eq = sum_[i];
             if (curve)
                 eq += (*curve)[i] - curves_[b][i];
-            const double e = PointError(problem_, i, eq);
+            const double e = PointError(*problem_, i, eq);
             total += e * e;
         }
         return total;
@@ -120,8 +133,8 @@ private:
             sum_[i] += c[i];
     }
 
-    const FitProblem& problem_;
-    const FitLimits& limits_;
+    const FitProblem* problem_;
+    const FitLimits* limits_;
     BandResponses responses_;
     std::vector<dsp::BandTypeCode> types_;
     std::vector<Bounds> bounds_;
@@ -252,6 +265,27 @@ void placeBands(BandSet& set, int bandCount, const FitLimits& limits) {
         if (bestType == dsp::BypassedBand || best > before * 0.999)
             return;
         set.add(bestType, bestX);
+    }
+}
+
+// Greedy placing can spend a band on a feature that later bands cover
+// better: each band in turn is taken out, the largest error left gets a new
+// band, and all are refined together; the change stays when it helps.
+void replaceBands(BandSet& set, const FitLimits& limits) {
+    for (int round = 0; round < ReplaceRounds; ++round) {
+        bool changed = false;
+        for (std::size_t b = 0; b < set.count(); ++b) {
+            BandSet trial = set;
+            trial.remove(b);
+            placeBands(trial, 1, limits);
+            refine(trial, 0, ReplaceIterations);
+            if (trial.cost() < set.cost() * (1.0 - 1e-3)) {
+                set = trial;
+                changed = true;
+            }
+        }
+        if (!changed)
+            return;
     }
 }
 
@@ -387,6 +421,7 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
     result.rmsBeforeDb = rmsOf(problem, set.cost());
     placeBands(set, bandCount, limits);
     refine(set, 0, 200);
+    replaceBands(set, limits);
     result.continuous = set.values();
     result.rmsContinuousDb = rmsOf(problem, set.cost());
     quantise(set);

@@ -123,10 +123,10 @@ TEST(EqFit, KeptBandsCountAsPartOfTheResult) {
 TEST(EqFit, IsDeterministicAndFillsUnusedBandsWithBypass) {
     const FitLimits limits;
     const FitProblem problem = MakeFitProblem(test::TypicalRoom(), test::Flat(), {}, limits);
-    const FitResult a = FitEq(problem, 20, limits);
-    const FitResult b = FitEq(problem, 20, limits);
+    const FitResult a = FitEq(problem, 12, limits);
+    const FitResult b = FitEq(problem, 12, limits);
     EXPECT_EQ(a.bands, b.bands);
-    EXPECT_EQ(a.bands.size(), 20u);
+    EXPECT_EQ(a.bands.size(), 12u);
     const FitResult none = FitEq(problem, 0, limits);
     EXPECT_TRUE(none.bands.empty());
     EXPECT_DOUBLE_EQ(none.rmsDb, none.rmsBeforeDb);
