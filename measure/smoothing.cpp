@@ -1,57 +1,13 @@
 #include "measure/smoothing.h"
 
+#include "measure/linear_integral.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
 namespace kdsp::measure {
-
-namespace {
-
-// The running integral of a function given at points of increasing x and
-// linear between them, so that the mean over any interval costs a search.
-class LinearIntegral {
-public:
-    LinearIntegral(const std::vector<double>& x, std::vector<double> y)
-        : x_(x), y_(std::move(y)), sums_(x.size(), 0.0) {
-        for (std::size_t i = 1; i < x_.size(); ++i)
-            sums_[i] = sums_[i - 1] + (x_[i] - x_[i - 1]) * (y_[i] + y_[i - 1]) / 2.0;
-    }
-
-    // The mean over [a, b], a <= b, both within the points; the value
-    // itself where the interval is empty.
-    double mean(double a, double b) const {
-        if (b - a <= 0.0)
-            return valueAt(a);
-        return (integralTo(b) - integralTo(a)) / (b - a);
-    }
-
-private:
-    std::size_t segmentOf(double at) const {
-        const auto above = std::upper_bound(x_.begin(), x_.end(), at);
-        const auto index = static_cast<std::size_t>(above - x_.begin());
-        return std::clamp<std::size_t>(index, 1, x_.size() - 1) - 1;
-    }
-
-    double valueAt(double at) const {
-        if (x_.size() == 1)
-            return y_[0];
-        const std::size_t i = segmentOf(at);
-        return y_[i] + (at - x_[i]) / (x_[i + 1] - x_[i]) * (y_[i + 1] - y_[i]);
-    }
-
-    double integralTo(double at) const {
-        const std::size_t i = segmentOf(at);
-        return sums_[i] + (at - x_[i]) * (y_[i] + valueAt(at)) / 2.0;
-    }
-
-    const std::vector<double>& x_;
-    std::vector<double> y_;
-    std::vector<double> sums_;
-};
-
-} // namespace
 
 std::optional<Smoothing> ParseSmoothing(std::string_view text) {
     if (text == "none")
