@@ -39,10 +39,18 @@ std::optional<MeasureReport> MeasureWithSweeps(SoundIo& sound, const SoundDevice
         error = "these sweep settings make no measurement";
         return std::nullopt;
     }
+    // Silence leads the sweep in: devices start when they get round to it,
+    // and an input that starts a little after the output must not miss
+    // the start of the sweep.
+    const auto leadIn = static_cast<std::size_t>(std::lround(LeadInSeconds * rate));
+    std::vector<float> played(leadIn, 0.0f);
     const std::vector<float> sweep = MakeSweep(settings.sweep);
+    played.insert(played.end(), sweep.begin(), sweep.end());
     const auto recordLength =
-        sweep.size() + static_cast<std::size_t>(std::lround(settings.tailSeconds * rate));
+        played.size() + static_cast<std::size_t>(std::lround(settings.tailSeconds * rate));
     SweepInverse inverse(settings.sweep, recordLength);
+    // The latest arrival for which the whole sweep was recorded.
+    const std::size_t latest = recordLength - sweep.size();
     const std::vector<double> hz =
         settings.hz.empty() ? LogFrequencies(20.0, 20000.0, 48) : settings.hz;
 
@@ -55,7 +63,7 @@ std::optional<MeasureReport> MeasureWithSweeps(SoundIo& sound, const SoundDevice
             return !progress || progress((pass + done) / settings.averages);
         };
         auto recording =
-            sound.playAndRecord(output, input, sweep, recordLength, rate, passProgress, error);
+            sound.playAndRecord(output, input, played, recordLength, rate, passProgress, error);
         if (!recording)
             return std::nullopt;
         recording->resize(recordLength, 0.0f);
@@ -71,8 +79,8 @@ std::optional<MeasureReport> MeasureWithSweeps(SoundIo& sound, const SoundDevice
             return std::nullopt;
         }
         const std::vector<float> impulse = inverse.deconvolve(*recording);
-        const WindowedImpulse windowed = WindowImpulse(impulse, rate, settings.window);
-        const double delay = static_cast<double>(windowed.arrival) / rate;
+        const WindowedImpulse windowed = WindowImpulse(impulse, rate, settings.window, latest);
+        const double delay = static_cast<double>(windowed.arrival) / rate - LeadInSeconds;
         if (delay + settings.window.afterPeak > settings.tailSeconds) {
             error = "the sound came back " + std::to_string(std::lround(delay * 1000)) +
                     " ms late, too late for the " +
@@ -80,7 +88,7 @@ std::optional<MeasureReport> MeasureWithSweeps(SoundIo& sound, const SoundDevice
                     " ms recorded after the sweep";
             return std::nullopt;
         }
-        const double clarity = PeakToNoiseDb(impulse, windowed, rate, settings.window);
+        const double clarity = PeakToNoiseDb(impulse, windowed, rate, settings.window, latest);
         report.peakToNoiseDb = std::min(report.peakToNoiseDb, clarity);
         if (clarity < LeastPeakToNoiseDb) {
             error = "the sweep hardly stands out of the noise (" + decibels(clarity) +

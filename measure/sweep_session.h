@@ -35,6 +35,8 @@ struct MeasureReport {
     double peakToNoiseDb = 0.0; // the worst sweep's
 };
 
+// Silence played before each sweep.
+inline constexpr double LeadInSeconds = 0.5;
 // Below this peak to noise ratio the curve is mostly noise.
 inline constexpr double LeastPeakToNoiseDb = 20.0;
 // A recorded sample at or above this magnitude counts as clipped.

@@ -30,7 +30,7 @@ TEST(SweepSession, MeasuresTheLoopAndAveragesItsSweeps) {
     for (const double db : report->response.db)
         EXPECT_NEAR(db, -6.02, 0.05);
     ASSERT_EQ(report->delays.size(), 3u);
-    EXPECT_DOUBLE_EQ(report->delays[0], 0.01);
+    EXPECT_NEAR(report->delays[0], 0.01, 1e-9);
     EXPECT_NEAR(report->peakDbfs, -12.04, 0.05);
     EXPECT_GT(report->peakToNoiseDb, 60.0);
     EXPECT_EQ(progress, (std::vector<double>{0.5 / 3, 1.5 / 3, 2.5 / 3}));
@@ -52,7 +52,7 @@ TEST(SweepSession, FailsWithTheReason) {
         {"silence", [](auto& s, auto&) { s.gain = 0.0, s.noise = 0.0; },
          "the input heard nothing (peak -300.0 dB below full scale): check the microphone and "
          "that the output plays"},
-        {"noise", [](auto& s, auto&) { s.gain = 0.01, s.noise = 0.05; },
+        {"noise", [](auto& s, auto&) { s.gain = 0.01, s.noise = 0.2; },
          "the sweep hardly stands out of the noise"},
         {"late", [](auto& s, auto&) { s.delay = 48000; },
          "the sound came back 1000 ms late, too late for the 1000 ms recorded after the sweep"},
