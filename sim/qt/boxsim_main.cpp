@@ -2,9 +2,11 @@
 // pseudo-terminal, for running the console and tests without hardware.
 #include "kdsp/version.h"
 #include "link/frame_codec.h"
+#include "measure/response_text.h"
 #include "presets/atomic_file.h"
 #include "sim/box_state_file.h"
 #include "sim/qt/boxsim_options.h"
+#include "sim/qt/sim_audio.h"
 #include "sim/qt/sim_server.h"
 
 #include <QCoreApplication>
@@ -114,6 +116,42 @@ bool startBox(ServedBox& served, const kdsp::BoxSimOptions& options, const QHost
     return true;
 }
 
+bool readRoom(const QString& path, kdsp::SimAudioOptions& audio, QTextStream& err) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "kdsp-boxsim: cannot read " << path << ": " << file.errorString() << '\n';
+        return false;
+    }
+    std::string error;
+    audio.room = kdsp::measure::ParseResponseText(file.readAll().toStdString(), error);
+    if (!audio.room) {
+        err << "kdsp-boxsim: " << path << ": " << QString::fromStdString(error) << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The first box's sound, following every frame that box receives.
+std::unique_ptr<kdsp::SimAudio> startAudio(ServedBox& served, const kdsp::BoxSimOptions& options,
+                                           QTextStream& err) {
+    kdsp::SimAudioOptions audio;
+    audio.inputDevice = options.audioIn;
+    audio.outputDevice = options.audioOut;
+    audio.channels = kdsp::AudioOutputChannels(options.audioOutput);
+    audio.roomDelayMs = options.roomDelayMs;
+    if (!options.roomFile.isEmpty() && !readRoom(options.roomFile, audio, err))
+        return nullptr;
+    auto sound = std::make_unique<kdsp::SimAudio>(served.server.box(), std::move(audio));
+    QString error;
+    if (!sound->start(error)) {
+        err << "kdsp-boxsim: " << error << '\n';
+        return nullptr;
+    }
+    QObject::connect(&served.server, &kdsp::SimServer::frameReceived, sound.get(),
+                     [s = sound.get()] { s->settingsChanged(); });
+    return sound;
+}
+
 bool saveState(ServedBox& served, QTextStream& err) {
     if (served.stateFile.isEmpty())
         return true;
@@ -161,6 +199,7 @@ int main(int argc, char** argv) {
     // simulator at once, and the state must still be saved.
     quitOnSignals(app);
     std::vector<std::unique_ptr<ServedBox>> boxes;
+    std::unique_ptr<kdsp::SimAudio> sound;
     for (std::size_t k = 1; k <= options->boxes; ++k) {
         auto served = std::make_unique<ServedBox>();
         const QString suffix = options->boxes > 1 ? "." + QString::number(k) : QString();
@@ -170,6 +209,13 @@ int main(int argc, char** argv) {
             options->port == 0 ? quint16{0} : static_cast<quint16>(options->port + k - 1);
         if (!startBox(*served, *options, address, port, suffix, err))
             return 1;
+        // Before the first endpoint is printed: a simulator that cannot
+        // sound as asked is not one to connect to.
+        if (options->audio && k == 1) {
+            sound = startAudio(*served, *options, err);
+            if (!sound)
+                return 1;
+        }
         out << "tcp " << address.toString() << ':' << served->server.tcpPort() << '\n';
         if (options->pty)
             out << "pty " << served->server.pseudoTerminalName() << '\n';
@@ -177,6 +223,7 @@ int main(int argc, char** argv) {
     }
     out.flush();
     const int status = app.exec();
+    sound.reset();
 
     bool saved = true;
     for (const auto& served : boxes)

@@ -1,5 +1,6 @@
 #include "sim/qt/boxsim_options.h"
 
+#include "chain/chain_settings.h"
 #include "link/host_port.h"
 
 #include <QCommandLineParser>
@@ -30,7 +31,47 @@ bool isLoopback(const QString& host) {
     return !address.isNull() && address.isLoopback();
 }
 
+bool parseAudio(const QCommandLineParser& parser, BoxSimOptions& options, QString& error) {
+    options.audio = parser.isSet("audio");
+    for (const char* name : {"audio-in", "audio-out", "audio-output", "room", "room-delay-ms"}) {
+        if (parser.isSet(name) && !options.audio) {
+            error = QString("--%1 needs --audio").arg(name);
+            return false;
+        }
+    }
+    options.audioIn = parser.value("audio-in");
+    options.audioOut = parser.value("audio-out");
+    if (parser.isSet("audio-output")) {
+        options.audioOutput = parser.value("audio-output");
+        if (AudioOutputChannels(options.audioOutput).empty()) {
+            error = "--audio-output: no output '" + options.audioOutput + "'";
+            return false;
+        }
+    }
+    options.roomFile = parser.value("room");
+    if (parser.isSet("room-delay-ms")) {
+        bool ok = false;
+        options.roomDelayMs = parser.value("room-delay-ms").toDouble(&ok);
+        if (!ok || !(options.roomDelayMs >= 0.0 && options.roomDelayMs <= 1000.0)) {
+            error = "--room-delay-ms needs a number of milliseconds 0..1000";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+QStringList AudioOutputChannels(const QString& name) {
+    QStringList known;
+    for (const std::string& output : chain::OutputNames())
+        known << QString::fromStdString(output);
+    if (known.contains(name + ".left") && known.contains(name + ".right"))
+        return {name + ".left", name + ".right"};
+    if (known.contains(name))
+        return {name, name};
+    return {};
+}
 
 std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QString& error) {
     QCommandLineParser parser;
@@ -56,6 +97,22 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
         {"wrong-page-every", "Label every N-th page reply as the page before.", "n"},
         {"drop-request-every", "Lose every N-th request from the console unread.", "n"},
         {"boxes", "Serve N boxes on consecutive ports, each with its own state.", "n"},
+        {"audio", "Play the music from a sound-server input through the box's processing to an "
+                  "output, following every write the box receives."},
+        {"audio-in",
+         "With --audio: take the music from DEVICE (its name or description; "
+         "default: the default input).",
+         "device"},
+        {"audio-out", "With --audio: play to DEVICE (default: the default output).", "device"},
+        {"audio-output",
+         "With --audio: play main (the default), surround or record as left "
+         "and right, or one of center, sub, main.left, ... on both.",
+         "name"},
+        {"room",
+         "With --audio: place the room whose response FILE holds (lines of Hz dB "
+         "[degrees]) after the output.",
+         "file"},
+        {"room-delay-ms", "The room's delay from speaker to listener (default 5).", "ms"},
     });
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -101,6 +158,8 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
         !count(parser, "wrong-page-every", options.wrongPageEvery, error) ||
         !count(parser, "drop-request-every", options.dropRequestEvery, error) ||
         !count(parser, "boxes", options.boxes, error))
+        return std::nullopt;
+    if (!parseAudio(parser, options, error))
         return std::nullopt;
     if (options.port != 0 && options.port + options.boxes - 1 > 65535) {
         error = "--boxes: the ports would run past 65535";

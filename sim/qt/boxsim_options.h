@@ -29,7 +29,22 @@ struct BoxSimOptions {
     // Boxes served on consecutive ports from `port`, each with its own state;
     // with more than one, the state and log files of box K (from 1) get ".K".
     std::size_t boxes = 1;
+
+    // Sound: the music input from a sound-server source through the box's
+    // processing to a sink (the first box only).
+    bool audio = false;
+    QString audioIn;  // input device id or description; "" the default
+    QString audioOut; // output device id or description; "" the default
+    // What the sink plays: a pair ("main", "surround", "record") as left and
+    // right, or one output on both channels.
+    QString audioOutput = "main";
+    QString roomFile; // a response placed after the output; "" none
+    double roomDelayMs = 5.0;
 };
+
+// The two outputs of the chain (left, right) that --audio-output NAME plays;
+// empty for a name that is no output.
+QStringList AudioOutputChannels(const QString& name);
 
 // Parses kdsp-boxsim's arguments (program name first). On a mistake returns
 // nothing and sets `error` to one line saying what is wrong. The version

@@ -60,6 +60,28 @@ TEST(BoxSimOptions, HelpAndVersionAreAnsweredInsteadOfServing) {
     EXPECT_TRUE(ParseBoxSimOptions(args({}), error)->infoText.isEmpty());
 }
 
+TEST(BoxSimOptions, AudioChoosesDevicesOutputsAndRoom) {
+    QString error;
+    const auto plain = ParseBoxSimOptions(args({}), error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->audio);
+    const auto sound = ParseBoxSimOptions(
+        args({"--audio", "--audio-in", "music_in", "--audio-out", "room", "--audio-output", "sub",
+              "--room", "r.txt", "--room-delay-ms", "12.5"}),
+        error);
+    ASSERT_TRUE(sound) << error.toStdString();
+    EXPECT_TRUE(sound->audio);
+    EXPECT_EQ(sound->audioIn, "music_in");
+    EXPECT_EQ(sound->audioOut, "room");
+    EXPECT_EQ(sound->roomFile, "r.txt");
+    EXPECT_DOUBLE_EQ(sound->roomDelayMs, 12.5);
+    EXPECT_EQ(AudioOutputChannels(sound->audioOutput), QStringList({"sub", "sub"}));
+    EXPECT_EQ(AudioOutputChannels("main"), QStringList({"main.left", "main.right"}));
+    EXPECT_EQ(AudioOutputChannels("record"), QStringList({"record.left", "record.right"}));
+    EXPECT_EQ(AudioOutputChannels("surround.right"),
+              QStringList({"surround.right", "surround.right"}));
+}
+
 TEST(BoxSimOptions, RefusesMistakes) {
     const QStringList bad[] = {
         args({"--tcp", "192.168.1.20:8899"}), // not loopback
@@ -71,6 +93,11 @@ TEST(BoxSimOptions, RefusesMistakes) {
         args({"--boxes", "0"}),
         args({"--tcp", "127.0.0.1:65530", "--boxes", "7"}), // past the last port
         args({"extra"}),
+        args({"--room", "room.txt"}),                // needs --audio
+        args({"--audio-in", "mic"}),                 // needs --audio
+        args({"--audio", "--audio-output", "side"}), // no such output
+        args({"--audio", "--room-delay-ms", "-1"}),
+        args({"--audio", "--room-delay-ms", "2000"}),
     };
     for (const auto& list : bad) {
         QString error;
