@@ -30,6 +30,7 @@ struct BoxCommands {
     Command fleet = nullptr;
     BoxFetcher fetch = nullptr; // for diff
     Command devices = nullptr;
+    Command measure = nullptr; // needs the sound devices
 };
 
 // Runs `kdsp` with its arguments (program name excluded).

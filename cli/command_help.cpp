@@ -155,6 +155,36 @@ ports, the config file's search_tcp) and prints one line per box that
 answers: its address, as --box and KDSP_BOX take it, and its name from the
 config file's [boxes]. Exit 1 when none answers.
 )"},
+    {"measure", R"(usage: kdsp measure [--out DEVICE] [--in DEVICE] [--sweep SECONDS]
+                    [--average N] [--smooth 1/N|psy|none] [--level DBFS]
+                    [-o FILE]
+       kdsp measure --list-devices
+
+Plays a sine sweep from 10 Hz to 23 kHz on a sound output while recording a
+sound input, both at 48 kHz, and prints the response from one to the other
+(the room through its speakers and a measurement microphone) as lines of
+"Hz dB degrees", 1/48 octave apart from 20 Hz to 20 kHz; the phase is taken
+relative to the sound's arrival. With -o the lines go to FILE and a small
+plot of third-octave levels to standard output. Nothing is sent to a box.
+
+  --out DEVICE      the output: an id, a description or a unique part of one
+                    (default: the system's default output)
+  --in DEVICE       the input, likewise
+  --sweep SECONDS   the length of a sweep, 0.5 to 60 (default 5)
+  --average N       sweeps averaged, 1 to 16 (default 1)
+  --smooth S        1/1 to 1/48 octave, psy (1/3 octave at low frequencies
+                    narrowing to 1/6, peaks weighing more than dips) or none
+                    (default)
+  --level DBFS      the sweep's peak, -60 to 0 dB below full scale
+                    (default -12)
+  --list-devices    "output|input ID DESCRIPTION" lines, tab-separated
+
+Exit 1, writing nothing, when a device is missing, stops or will not run at
+48 kHz, when the input clips or hears nothing, or when the sweep does not
+stand out of the noise.
+
+  kdsp measure --out Speakers --in USB --average 3 --smooth 1/6 -o room.txt
+)"},
     {"box", R"(usage: kdsp box [BOX] ACTION
 
 Links to a box, prints progress on standard error, runs ACTION and exits 1
