@@ -20,6 +20,8 @@ constexpr measure::Smoothing NullTrend{measure::Smoothing::Kind::Octave, 1};
 constexpr double SmallestWorthFittingDb = 0.25;
 constexpr int DefaultSlopeIndex = 16; // slope 1.0
 constexpr int ReplaceRounds = 2;
+constexpr int EvenOutRounds = 3;
+constexpr double EvenOutDb = 1.0;
 constexpr int ReplaceIterations = 60;
 
 bool isShelf(dsp::BandTypeCode type) {
@@ -60,6 +62,8 @@ public:
     const double* x(std::size_t b) const { return &x_[3 * b]; }
     const std::vector<double>& sum() const { return sum_; }
     const FitProblem& problem() const { return *problem_; }
+    // The same bands measured against another problem on the same grid.
+    void rebind(const FitProblem& problem) { problem_ = &problem; }
 
     void add(dsp::BandTypeCode type, const double* x) {
         types_.push_back(type);
@@ -422,9 +426,25 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
     placeBands(set, bandCount, limits);
     refine(set, 0, 200);
     replaceBands(set, limits);
+    // Least squares leaves the odd point well off the target where most are
+    // close; weighing the points that stand out more evens them out for a
+    // little more RMS.
+    FitProblem even = problem;
+    for (int round = 0; round < EvenOutRounds; ++round) {
+        set.rebind(problem);
+        for (std::size_t i = 0; i < even.hz.size(); ++i) {
+            const double e = PointError(problem, i, set.sum()[i]) / EvenOutDb;
+            even.weight[i] = problem.weight[i] * std::max(1.0, std::sqrt(std::fabs(e)));
+        }
+        set.rebind(even);
+        refine(set, 0, 60);
+    }
+    set.rebind(problem);
     result.continuous = set.values();
     result.rmsContinuousDb = rmsOf(problem, set.cost());
+    set.rebind(even);
     quantise(set);
+    set.rebind(problem);
     result.rmsDb = rmsOf(problem, set.cost());
 
     for (std::size_t b = 0; b < set.count(); ++b) {

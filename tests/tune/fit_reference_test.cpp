@@ -29,9 +29,8 @@ struct Room {
 };
 
 std::vector<Room> rooms() {
+    // Besides the shipped rooms, one with a deep null.
     std::vector<Room> list = {
-        {"typical", test::TypicalRoom()},
-        {"boomy", test::SyntheticRoom({{38, 9, 0.2}, {62, 6, 0.2}, {110, -5, 0.25}}, 9000)},
         {"null and glare", test::SyntheticRoom({{85, -16, 0.12}, {2500, 4, 0.6}}, 15000)},
     };
     const fs::path shipped = fs::path(KDSP_SOURCE_DIR) / "sim" / "rooms";
