@@ -208,5 +208,47 @@ TEST(FeedbackFinder, LeavesAQuietLoopAloneAndTheLevelWhereItWas) {
     EXPECT_EQ(host.level, UserLevel);
 }
 
+TEST(FeedbackFinder, StopsWithoutAFreeBandAndWhenTheUserStops) {
+    // Every band set by the user: the first howl ends the run untouched.
+    {
+        Loop loop(Planted);
+        const std::vector<BoxBand> bands(20, BoxBand{dsp::PeakingBand, 200, 119, 16});
+        LoopHost host(loop, bands);
+        FinderSettings settings;
+        settings.maxLevel = TopLevel;
+        FeedbackFinder finder(host, BinHz, settings);
+        finder.start(UserLevel, bands);
+        for (int tick = 0; tick < 1000 && finder.state() != FeedbackFinder::State::Finished;
+             ++tick) {
+            loop.run();
+            finder.addSpectrum(loop.spectrum());
+            finder.tick();
+        }
+        EXPECT_STREQ(finder.outcome(), "no free band");
+        EXPECT_TRUE(host.writes.empty());
+        EXPECT_EQ(host.level, UserLevel);
+    }
+    // The user stops half way up: the level goes back, nothing more moves.
+    {
+        Loop loop({});
+        const std::vector<BoxBand> bands(20);
+        LoopHost host(loop, bands);
+        FinderSettings settings;
+        settings.maxLevel = TopLevel;
+        FeedbackFinder finder(host, BinHz, settings);
+        finder.start(3, bands);
+        for (int tick = 0; tick < 3 * settings.ticksPerStep; ++tick)
+            finder.tick();
+        EXPECT_EQ(host.level, 6);
+        finder.stop();
+        EXPECT_STREQ(finder.outcome(), "stopped");
+        EXPECT_EQ(host.level, 3);
+        finder.tick();
+        finder.addSpectrum(std::vector<double>(FrameSize / 2 + 1, -80.0));
+        EXPECT_EQ(host.level, 3);
+        EXPECT_EQ(finder.state(), FeedbackFinder::State::Finished);
+    }
+}
+
 } // namespace
 } // namespace kdsp::tune
