@@ -5,8 +5,11 @@
 #include "tune/least_squares.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
+#include <utility>
 
 namespace kdsp::tune {
 
