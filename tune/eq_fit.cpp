@@ -39,13 +39,16 @@ struct Bounds {
 };
 
 Bounds boundsFor(dsp::BandTypeCode type, const FitLimits& limits) {
-    const double qLow = isShelf(type) ? 0.0 : std::round(QIndexOf(limits.minQ));
+    // Whole steps inside the user's limits; the index functions are exact
+    // at the tables' entries only up to rounding, hence the allowance.
+    constexpr double Slack = 1e-9;
+    const double qLow = isShelf(type) ? 0.0 : std::ceil(QIndexOf(limits.minQ) - Slack);
     const double qHigh =
-        isShelf(type) ? double{HighestShelfQIndex} : std::round(QIndexOf(limits.maxQ));
-    return {
-        {std::ceil(FrequencyIndexOf(limits.lowHz)), std::ceil(GainIndexOf(-limits.maxCutDb)), qLow},
-        {std::floor(FrequencyIndexOf(limits.highHz)), std::floor(GainIndexOf(limits.maxBoostDb)),
-         std::max(qLow, qHigh)}};
+        isShelf(type) ? double{HighestShelfQIndex} : std::floor(QIndexOf(limits.maxQ) + Slack);
+    return {{std::ceil(FrequencyIndexOf(limits.lowHz) - Slack),
+             std::ceil(GainIndexOf(-limits.maxCutDb) - Slack), qLow},
+            {std::floor(FrequencyIndexOf(limits.highHz) + Slack),
+             std::floor(GainIndexOf(limits.maxBoostDb) + Slack), std::max(qLow, qHigh)}};
 }
 
 BandValues valuesAt(dsp::BandTypeCode type, const double* x) {

@@ -59,15 +59,15 @@ TEST(EqFit, KeepsEveryBandInsideTheLimitsAndTheBoxsSteps) {
     } cases[] = {
         {"defaults", {}},
         {"small boost", {40, 16000, 1.0, 12, 0.4, 10, true}},
-        {"shallow cuts, narrow Q range", {40, 16000, 3, 4.0, 1.0, 4.0, true}},
+        {"shallow cuts, Q range between the list's entries", {40, 16000, 3, 4.0, 1.1, 4.1, true}},
         {"narrow range", {100, 5000, 3, 12, 0.4, 10, true}},
         {"no shelves", {40, 16000, 3, 12, 0.4, 10, false}},
     };
     for (const auto& c : cases) {
         const FitLimits& l = c.limits;
         const FitProblem problem = MakeFitProblem(test::TypicalRoom(), test::Flat(), {}, l);
-        const FitResult fit = FitEq(problem, 8, l);
-        ASSERT_EQ(fit.bands.size(), 8u) << c.what;
+        const FitResult fit = FitEq(problem, 5, l);
+        ASSERT_EQ(fit.bands.size(), 5u) << c.what;
         EXPECT_LT(fit.rmsDb, fit.rmsBeforeDb) << c.what;
         for (const BoxBand& b : fit.bands) {
             if (b.type == dsp::BypassedBand)
@@ -82,8 +82,8 @@ TEST(EqFit, KeepsEveryBandInsideTheLimitsAndTheBoxsSteps) {
                 EXPECT_LE(b.q, HighestShelfQIndex) << c.what;
             } else {
                 EXPECT_EQ(b.type, dsp::PeakingBand) << c.what;
-                EXPECT_GE(v.q, l.minQ * 0.97) << c.what; // the nearest entry of the Q list
-                EXPECT_LE(v.q, l.maxQ * 1.03) << c.what;
+                EXPECT_GE(v.q, l.minQ - 1e-9) << c.what;
+                EXPECT_LE(v.q, l.maxQ + 1e-9) << c.what;
             }
             EXPECT_GE(b.frequency, 0) << c.what;
             EXPECT_LE(b.frequency, HighestFrequencyIndex) << c.what;
@@ -120,13 +120,13 @@ TEST(EqFit, KeptBandsCountAsPartOfTheResult) {
         EXPECT_EQ(b.type, dsp::BypassedBand);
 }
 
-TEST(EqFit, IsDeterministicAndFillsUnusedBandsWithBypass) {
+TEST(EqFit, IsDeterministicAndGivesOneSettingPerBand) {
     const FitLimits limits;
     const FitProblem problem = MakeFitProblem(test::TypicalRoom(), test::Flat(), {}, limits);
-    const FitResult a = FitEq(problem, 12, limits);
-    const FitResult b = FitEq(problem, 12, limits);
+    const FitResult a = FitEq(problem, 8, limits);
+    const FitResult b = FitEq(problem, 8, limits);
     EXPECT_EQ(a.bands, b.bands);
-    EXPECT_EQ(a.bands.size(), 12u);
+    EXPECT_EQ(a.bands.size(), 8u);
     const FitResult none = FitEq(problem, 0, limits);
     EXPECT_TRUE(none.bands.empty());
     EXPECT_DOUBLE_EQ(none.rmsDb, none.rmsBeforeDb);
