@@ -25,6 +25,7 @@ constexpr int DefaultSlopeIndex = 16; // slope 1.0
 constexpr int ReplaceRounds = 2;
 constexpr int EvenOutRounds = 3;
 constexpr double EvenOutDb = 1.0;
+constexpr double EvenOutCost = 1.05 * 1.05; // of the sum of squares: 5 % more RMS
 constexpr int ReplaceIterations = 60;
 
 bool isShelf(dsp::BandTypeCode type) {
@@ -433,8 +434,9 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
     refine(set, 0, 200);
     replaceBands(set, limits);
     // Least squares leaves the odd point well off the target where most are
-    // close; weighing the points that stand out more evens them out for a
-    // little more RMS.
+    // close; weighing the points that stand out more evens them out, kept
+    // only when it costs little RMS.
+    const BandSet leastSquares = set;
     FitProblem even = problem;
     for (int round = 0; round < EvenOutRounds; ++round) {
         set.rebind(problem);
@@ -446,6 +448,10 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
         refine(set, 0, 60);
     }
     set.rebind(problem);
+    if (set.cost() > leastSquares.cost() * EvenOutCost) {
+        set = leastSquares;
+        even = problem;
+    }
     result.continuous = set.values();
     result.rmsContinuousDb = rmsOf(problem, set.cost());
     set.rebind(even);
