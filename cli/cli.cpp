@@ -62,6 +62,21 @@ Commands:
                                 OUT.EQdt; parameters the file leaves out keep
                                 their start-up values. A faulty line refuses
                                 the whole file and nothing is written (exit 1)
+  measure [--out DEVICE] [--in DEVICE] [--sweep SECONDS] [--average N]
+          [--smooth 1/N|psy|none] [--level DBFS] [-o FILE]
+                                the frequency response from a sound output to
+                                a sound input (a room through its speakers and
+                                a microphone) by sine sweeps, as "Hz dB
+                                degrees" lines; with -o written to FILE and
+                                drawn as a small plot. measure --list-devices
+                                lists the devices
+  fit ROOM.txt --output EQ [--target flat|house|FILE] [--bands N]
+      [--max-boost DB] [-o OUT.toml]
+                                fit an equaliser's bands (main.left, center,
+                                music.left, ...) to bring a measured room
+                                ("Hz dB" lines) to a target, in the box's own
+                                steps: NAME = TEXT lines, and with -o a
+                                readable preset for box or fleet restore
   params [GLOB] [--json | --markdown]
                                 the box's parameters whose names match GLOB
                                 ('*' any text, '?' one character): name,
@@ -148,6 +163,8 @@ int Run(Args args, Streams io, const BoxCommands& boxes) {
         return RunPresetCommand(rest, io);
     if (command == "params")
         return RunParamsCommand(rest, io);
+    if (command == "fit")
+        return RunFitCommand(rest, io);
     if (command == "diff")
         return RunDiffCommand(rest, io, boxes.fetch);
     if (command == "box")
@@ -159,6 +176,9 @@ int Run(Args args, Streams io, const BoxCommands& boxes) {
     if (command == "fleet")
         return boxes.fleet ? boxes.fleet(rest, io)
                            : BadUsage(io, "fleet: this build has no link to a box");
+    if (command == "measure")
+        return boxes.measure ? boxes.measure(rest, io)
+                             : BadUsage(io, "measure: this build has no sound devices");
     return BadUsage(io, "unknown command '" + command + "'; see kdsp --help");
 }
 

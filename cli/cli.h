@@ -30,6 +30,7 @@ struct BoxCommands {
     Command fleet = nullptr;
     BoxFetcher fetch = nullptr; // for diff
     Command devices = nullptr;
+    Command measure = nullptr; // needs the sound devices
 };
 
 // Runs `kdsp` with its arguments (program name excluded).
@@ -41,6 +42,7 @@ int RunResponseCommand(Args args, Streams io);
 int RunFftCommand(Args args, Streams io);
 int RunPresetCommand(Args args, Streams io);
 int RunParamsCommand(Args args, Streams io);
+int RunFitCommand(Args args, Streams io);
 // Exit 0 when equal, 1 when different, 2 on any error.
 int RunDiffCommand(Args args, Streams io, BoxFetcher fetch);
 

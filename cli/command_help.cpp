@@ -107,6 +107,39 @@ ACTION:
 
   kdsp fleet venue.hosts backup backups/
 )"},
+    {"fit", R"(usage: kdsp fit ROOM.txt --output EQ [OPTIONS]
+
+Fits the bands of one equaliser so that the measured room (a text file of
+"Hz dB [degrees]" lines, '*' and '#' comments) comes as close as the box can
+bring it to a target, over the fit range. The bands are the box's own:
+frequencies from its list, Qs from its Q list, gains on its 0.2 dB steps,
+shelves within their slope range, computed with the box's real filters. A
+boost into a room null (a dip 6 dB below its octave's average) is never
+tried. Prints one NAME = TEXT line per parameter set and the error before and
+after on stderr.
+
+  --output EQ          main.left, main.right, surround.left, surround.right,
+                       center, sub (with --mode sing|disco, default sing),
+                       music.left, music.right, mic1, ... or a full prefix
+                       such as main.disco.left
+  --target T           flat (default), house, or a file of "Hz dB" lines;
+                       only its shape counts, not its level
+  --lift DB --corner HZ --tilt DB   the house curve: low end lifted by DB
+                       (4) below HZ (120), falling DB per octave (-0.5)
+                       above 1 kHz
+  --bands N            use at most N bands (default: all the EQ has)
+  --keep PRESET        keep the bands PRESET sets on this EQ (.Nddt, .EQdt or
+                       .toml) and fit only its bypassed ones
+  --max-boost DB       highest gain of a band (3)
+  --max-cut DB         deepest cut of a band (12)
+  --range LOW-HIGH     the fit range in Hz (40-16000)
+  --q LOW-HIGH         the Q range of peaking bands (0.4-10)
+  --no-shelves         peaking bands only
+  -o OUT.toml          also write the bands as a readable preset that
+                       kdsp box restore and kdsp fleet restore take
+
+  kdsp fit room.txt --output main.left --target house -o main-left.toml
+)"},
     {"params", R"(usage: kdsp params [GLOB] [--json | --markdown]
 
 Lists every parameter of the box (those whose name matches GLOB): name,
@@ -121,6 +154,36 @@ Searches every place a box may be at once (the box's USB device, the serial
 ports, the config file's search_tcp) and prints one line per box that
 answers: its address, as --box and KDSP_BOX take it, and its name from the
 config file's [boxes]. Exit 1 when none answers.
+)"},
+    {"measure", R"(usage: kdsp measure [--out DEVICE] [--in DEVICE] [--sweep SECONDS]
+                    [--average N] [--smooth 1/N|psy|none] [--level DBFS]
+                    [-o FILE]
+       kdsp measure --list-devices
+
+Plays a sine sweep from 10 Hz to 23 kHz on a sound output while recording a
+sound input, both at 48 kHz, and prints the response from one to the other
+(the room through its speakers and a measurement microphone) as lines of
+"Hz dB degrees", 1/48 octave apart from 20 Hz to 20 kHz; the phase is taken
+relative to the sound's arrival. With -o the lines go to FILE and a small
+plot of third-octave levels to standard output. Nothing is sent to a box.
+
+  --out DEVICE      the output: an id, a description or a unique part of one
+                    (default: the system's default output)
+  --in DEVICE       the input, likewise
+  --sweep SECONDS   the length of a sweep, 0.5 to 60 (default 5)
+  --average N       sweeps averaged, 1 to 16 (default 1)
+  --smooth S        1/1 to 1/48 octave, psy (1/3 octave at low frequencies
+                    narrowing to 1/6, peaks weighing more than dips) or none
+                    (default)
+  --level DBFS      the sweep's peak, -60 to 0 dB below full scale
+                    (default -12)
+  --list-devices    "output|input ID DESCRIPTION" lines, tab-separated
+
+Exit 1, writing nothing, when a device is missing, stops or will not run at
+48 kHz, when the input clips or hears nothing, or when the sweep does not
+stand out of the noise.
+
+  kdsp measure --out Speakers --in USB --average 3 --smooth 1/6 -o room.txt
 )"},
     {"box", R"(usage: kdsp box [BOX] ACTION
 

@@ -1,6 +1,7 @@
 #include "cli/box_command.h"
 #include "cli/cli.h"
 #include "cli/file_messages.h"
+#include "cli/measure_sound.h"
 
 #include <cstdio>
 #include <iostream>
@@ -8,7 +9,8 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     using namespace kdsp::cli;
-    const int status = Run(args, {std::cin, std::cout, std::cerr},
-                           {RunBoxCommand, RunFleetCommand, FetchBoxStores, RunDevicesCommand});
+    const int status = Run(
+        args, {std::cin, std::cout, std::cerr},
+        {RunBoxCommand, RunFleetCommand, FetchBoxStores, RunDevicesCommand, RunMeasureWithSound});
     return FinishStandardOutput(status, std::cout, stdout, std::cerr);
 }

@@ -17,15 +17,16 @@ std::size_t samplesOf(double seconds, int rate) {
     return static_cast<std::size_t>(std::lround(std::max(seconds, 0.0) * rate));
 }
 
-std::size_t peakOf(std::span<const float> impulse) {
-    const auto half = impulse.first(impulse.size() / 2 + 1);
-    const auto peak = std::ranges::max_element(half, {}, [](float v) { return std::abs(v); });
-    return static_cast<std::size_t>(peak - half.begin());
+std::size_t peakOf(std::span<const float> impulse, std::size_t latest) {
+    const auto searched = impulse.first(std::min(latest + 1, impulse.size()));
+    const auto peak = std::ranges::max_element(searched, {}, [](float v) { return std::abs(v); });
+    return static_cast<std::size_t>(peak - searched.begin());
 }
 
 } // namespace
 
-WindowedImpulse WindowImpulse(std::span<const float> impulse, int rate, ImpulseWindow window) {
+WindowedImpulse WindowImpulse(std::span<const float> impulse, int rate, ImpulseWindow window,
+                              std::size_t latest) {
     WindowedImpulse out;
     if (impulse.empty())
         return out;
@@ -33,7 +34,7 @@ WindowedImpulse WindowImpulse(std::span<const float> impulse, int rate, ImpulseW
     const std::size_t before = std::min(samplesOf(window.beforePeak, rate), n / 2);
     const std::size_t after = std::min(samplesOf(window.afterPeak, rate), n / 2);
     const std::size_t fadeOut = after / 5;
-    out.arrival = peakOf(impulse);
+    out.arrival = peakOf(impulse, latest);
     out.peak = before;
     out.samples.resize(before + after + 1);
     for (std::size_t i = 0; i < out.samples.size(); ++i) {
@@ -70,9 +71,9 @@ FrequencyResponse ResponseOf(const WindowedImpulse& impulse, int rate, std::span
 }
 
 double PeakToNoiseDb(std::span<const float> impulse, const WindowedImpulse& windowed, int rate,
-                     ImpulseWindow window) {
+                     ImpulseWindow window, std::size_t latest) {
     const std::size_t from = windowed.arrival + samplesOf(window.afterPeak, rate) + 1;
-    const std::size_t to = impulse.size() / 2;
+    const std::size_t to = std::min(latest + 1, impulse.size());
     if (from >= to)
         return -FloorDb;
     double energy = 0.0;

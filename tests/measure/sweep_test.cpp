@@ -124,9 +124,9 @@ TEST(Sweep, MeasuresAKnownFilterWithinATenthOfADecibel) {
     SweepInverse inverse(settings, recording.size());
     const auto impulse = inverse.deconvolve(recording);
     const ImpulseWindow window;
-    const auto windowed = WindowImpulse(impulse, Rate, window);
+    const auto windowed = WindowImpulse(impulse, Rate, window, Rate);
     EXPECT_NEAR(static_cast<double>(windowed.arrival), static_cast<double>(delay), 20.0);
-    EXPECT_GT(PeakToNoiseDb(impulse, windowed, Rate, window), 40.0);
+    EXPECT_GT(PeakToNoiseDb(impulse, windowed, Rate, window, Rate), 40.0);
 
     const auto hz = LogFrequencies(30.0, 16000.0, 24);
     const auto measured = ResponseOf(windowed, Rate, hz);
@@ -142,7 +142,7 @@ TEST(Sweep, ADelayedAttenuatedLoopReadsFlatWithoutPhase) {
     half.append(dsp::BiquadCoefficients{0.5, 0.0, 0.0, 0.0, 0.0});
     const auto recording = record(settings, half, 4800, -200.0);
     SweepInverse inverse(settings, recording.size());
-    const auto windowed = WindowImpulse(inverse.deconvolve(recording), Rate, ImpulseWindow{});
+    const auto windowed = WindowImpulse(inverse.deconvolve(recording), Rate, ImpulseWindow{}, Rate);
     EXPECT_EQ(windowed.arrival, 4800u);
     const auto hz = LogFrequencies(20.0, 20000.0, 6);
     const auto measured = ResponseOf(windowed, Rate, hz);

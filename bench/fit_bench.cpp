@@ -1,0 +1,51 @@
+// How long fitting an equaliser takes: 10 and 20 bands to a room with
+// modes, a dip, a bright band and a falling top (the goal is a second for
+// 10 bands, so a fit can run while the user waits for a click's answer).
+
+#include "measure/log_grid.h"
+#include "tune/eq_fit.h"
+#include "tune/target.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+using namespace kdsp;
+
+measure::FrequencyResponse room() {
+    struct Bump {
+        double hz, db, octaves;
+    };
+    const Bump bumps[] = {
+        {48, 7, 0.25}, {95, 5, 0.3}, {170, -4, 0.4}, {640, 2.5, 1.0}, {3200, 3, 0.8}};
+    measure::FrequencyResponse r;
+    r.hz = measure::LogFrequencies(10.0, 24000.0, 96);
+    for (double f : r.hz) {
+        double db = -10.0 * std::log10(1.0 + std::pow(f / 12000.0, 4.0));
+        for (const Bump& b : bumps) {
+            const double d = std::log2(f / b.hz) / (b.octaves / 2.0);
+            db += b.db * std::exp(-std::log(2.0) * d * d);
+        }
+        r.db.push_back(db);
+    }
+    return r;
+}
+
+void BM_FitEq(benchmark::State& state) {
+    const tune::FitLimits limits;
+    measure::FrequencyResponse target;
+    target.hz = {10, 100, 1000, 10000, 24000};
+    target.db = tune::HouseCurveDb(tune::HouseCurve{}, target.hz);
+    const tune::FitProblem problem = tune::MakeFitProblem(room(), target, {}, limits);
+    double rms = 0.0;
+    for (auto _ : state) {
+        const tune::FitResult fit = tune::FitEq(problem, static_cast<int>(state.range(0)), limits);
+        rms = fit.rmsDb;
+        benchmark::DoNotOptimize(fit.bands.data());
+    }
+    state.counters["rms_dB"] = rms;
+}
+BENCHMARK(BM_FitEq)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+} // namespace

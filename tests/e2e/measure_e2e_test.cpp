@@ -1,0 +1,121 @@
+// kdsp measure through the private sound server: a plain loop through its
+// room sink, then the simulated box playing into a room.
+#include "box_processes.h"
+#include "measure/log_grid.h"
+#include "measure/response_text.h"
+#include "measure/smoothing.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kdsp {
+namespace {
+
+using test::BoxSimProcess;
+using test::runKdsp;
+
+class MeasureOnSoundServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Never a sweep on a user's own speakers.
+        if (qEnvironmentVariable("KDSP_SOUND_SERVER") != QLatin1String("private"))
+            GTEST_SKIP() << "needs the private sound server: run under scripts/with-sound-server "
+                            "(scripts/test does)";
+    }
+
+    // The response measured from `out` to `in`, smoothed by `smooth`.
+    measure::FrequencyResponse measured(const QString& out, const QString& in,
+                                        const QString& smooth = "none") {
+        const QString file = folder.filePath("measured.txt");
+        QFile::remove(file);
+        const auto run = runKdsp(
+            {"measure", "--out", out, "--in", in, "--sweep", "1", "--smooth", smooth, "-o", file});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        return read(file);
+    }
+
+    static measure::FrequencyResponse read(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        std::string error;
+        const auto response = measure::ParseResponseText(file.readAll().toStdString(), error);
+        EXPECT_TRUE(response) << error;
+        return response.value_or(measure::FrequencyResponse{});
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(MeasureOnSoundServer, ALoopThroughTheRoomSinkIsFlat) {
+    const auto loop = measured("Room", "Microphone");
+    ASSERT_FALSE(loop.empty());
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        if (loop.hz[i] >= 30.0 && loop.hz[i] <= 16000.0) {
+            EXPECT_NEAR(loop.db[i], 0.0, 0.1) << loop.hz[i] << " Hz";
+        }
+    }
+}
+
+TEST_F(MeasureOnSoundServer, AnInputThatHearsNothingFailsAndWritesNothing) {
+    const QString file = folder.filePath("silent.txt");
+    const auto run =
+        runKdsp({"measure", "--out", "Room", "--in", "kdsp_input", "--sweep", "0.5", "-o", file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("kdsp: measure: the input heard nothing"))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// The simulated box plays what reaches the default sink into the room
+// sink: measured with and without a room, the difference is the room's own
+// file; a band set on the box then shows in the next measurement.
+TEST_F(MeasureOnSoundServer, TheSimulatedBoxAndItsRoomComeBackAsTheyAre) {
+    const QStringList audio{"--audio", "--audio-in", "kdsp_input", "--audio-out", "kdsp_room"};
+    measure::FrequencyResponse box, boxAndRoom;
+    {
+        BoxSimProcess sim(audio);
+        ASSERT_TRUE(sim.started());
+        box = measured("kdsp_output", "Microphone", "1/6");
+    }
+    const QString roomFile = QStringLiteral(KDSP_SOURCE_DIR "/sim/rooms/living_room.txt");
+    BoxSimProcess sim(audio + QStringList{"--room", roomFile});
+    ASSERT_TRUE(sim.started());
+    boxAndRoom = measured("kdsp_output", "Microphone", "1/6");
+    ASSERT_EQ(box.hz, boxAndRoom.hz);
+    const auto room = measure::Interpolate(
+        measure::Smooth(read(roomFile), *measure::ParseSmoothing("1/6")), box.hz);
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        if (box.hz[i] >= 50.0 && box.hz[i] <= 16000.0) {
+            EXPECT_NEAR(boxAndRoom.db[i] - box.db[i], room.db[i], 1.0) << box.hz[i] << " Hz";
+        }
+    }
+
+    QStringList set{"box", "--tcp", sim.tcpEndpoint(), "set"};
+    for (const QString side : {"left", "right"}) {
+        const QString band = "music." + side + ".eq.5.";
+        set << band + "type"
+            << "PEQ" << band + "freq"
+            << "1000Hz" << band + "gain"
+            << "6dB" << band + "q"
+            << "2";
+    }
+    const auto written = runKdsp(set);
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+    const auto withBand = measured("kdsp_output", "Microphone", "1/6");
+    EXPECT_NEAR(measure::LevelAt(withBand, 1000.0) - measure::LevelAt(boxAndRoom, 1000.0), 6.0,
+                1.0);
+    for (const double hz : {100.0, 10000.0})
+        EXPECT_NEAR(measure::LevelAt(withBand, hz) - measure::LevelAt(boxAndRoom, hz), 0.0, 0.5)
+            << hz << " Hz";
+}
+
+} // namespace
+} // namespace kdsp
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,130 @@
+// The stepped fit against the best continuous fit of the same bands, found
+// by an independent program (continuous_fit.py, SciPy's least squares with
+// its own filters), on the shipped rooms and a few made here.
+
+#include "measure/response_text.h"
+#include "synthetic_rooms.h"
+#include "tune/eq_fit.h"
+#include "tune/target.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+
+namespace kdsp::tune {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Rounding a band's gain to the box's 0.2 dB steps alone costs up to
+// 0.06 dB RMS; below 0.6 dB of error that is more than a tenth.
+constexpr double RoundingFloorDb = 0.06;
+
+struct Room {
+    std::string name;
+    measure::FrequencyResponse response;
+};
+
+std::vector<Room> rooms() {
+    // Besides the shipped rooms, one with a deep null.
+    std::vector<Room> list = {
+        {"null and glare", test::SyntheticRoom({{85, -16, 0.12}, {2500, 4, 0.6}}, 15000)},
+    };
+    const fs::path shipped = fs::path(KDSP_SOURCE_DIR) / "sim" / "rooms";
+    std::error_code ignored;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(shipped, ignored))
+        if (entry.path().extension() == ".txt")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        std::string error;
+        auto response = measure::ParseResponseText(text, error);
+        EXPECT_TRUE(response) << file << ": " << error;
+        if (response)
+            list.push_back({file.filename().string(), std::move(*response)});
+    }
+    return list;
+}
+
+measure::FrequencyResponse houseTarget() {
+    measure::FrequencyResponse target;
+    target.hz = {10, 20, 40, 80, 160, 320, 640, 1280, 2560, 5120, 10240, 20480};
+    target.db = HouseCurveDb(HouseCurve{}, target.hz);
+    return target;
+}
+
+class ContinuousReference : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system(KDSP_PYTHON " -c 'import scipy.optimize' >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "python3 with SciPy is not installed";
+        dir =
+            fs::temp_directory_path() / ("kdsp-fit-ref-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty())
+            fs::remove_all(dir);
+    }
+
+    // Start RMS and optimum RMS as the reference computes them.
+    std::pair<double, double> reference(const FitProblem& problem, const FitLimits& limits,
+                                        const std::vector<BoxBand>& bands) {
+        const fs::path in = dir / "problem.txt";
+        const fs::path out = dir / "answer.txt";
+        {
+            std::ofstream f(in);
+            f.precision(17);
+            for (std::size_t i = 0; i < problem.hz.size(); ++i)
+                f << "point " << problem.hz[i] << ' ' << problem.wantDb[i] << ' '
+                  << problem.weight[i] << ' ' << (problem.inNull[i] ? 1 : 0) << '\n';
+            f << "limits " << limits.lowHz << ' ' << limits.highHz << ' ' << limits.maxBoostDb
+              << ' ' << limits.maxCutDb << ' ' << limits.minQ << ' ' << limits.maxQ << '\n';
+            for (const BoxBand& b : bands)
+                if (b.type != dsp::BypassedBand) {
+                    const BandValues v = ValuesOf(b);
+                    f << "band " << v.type << ' ' << v.hz << ' ' << v.q << ' ' << v.gainDb << '\n';
+                }
+        }
+        const std::string command = KDSP_PYTHON " '" KDSP_SOURCE_DIR
+                                                "/tests/tune/continuous_fit.py' '" +
+                                    in.string() + "' > '" + out.string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::ifstream answer(out);
+        std::string word;
+        double start = -1.0, optimum = -1.0;
+        answer >> word >> start >> word >> optimum;
+        return {start, optimum};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ContinuousReference, SteppedFitComesCloseToTheContinuousOptimum) {
+    const FitLimits limits;
+    for (const Room& room : rooms()) {
+        for (const bool house : {false, true}) {
+            const auto target = house ? houseTarget() : test::Flat();
+            const FitProblem problem = MakeFitProblem(room.response, target, {}, limits);
+            const FitResult fit = FitEq(problem, 10, limits);
+            const auto [start, optimum] = reference(problem, limits, fit.bands);
+            const std::string what = room.name + (house ? ", house curve" : ", flat");
+            std::printf("%-28s before %.3f  stepped %.3f  continuous %.3f  reference %.3f\n",
+                        what.c_str(), fit.rmsBeforeDb, fit.rmsDb, fit.rmsContinuousDb, optimum);
+            // The reference computes the same error of the same bands with
+            // its own filters.
+            EXPECT_NEAR(start, fit.rmsDb, 0.01) << what;
+            EXPECT_LE(fit.rmsDb, std::max(1.1 * optimum, optimum + RoundingFloorDb)) << what;
+            EXPECT_LE(fit.rmsDb, 1.5) << what;
+        }
+    }
+}
+
+} // namespace
+} // namespace kdsp::tune

@@ -1,0 +1,475 @@
+#include "tune/eq_fit.h"
+
+#include "measure/log_grid.h"
+#include "measure/smoothing.h"
+#include "tune/least_squares.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <utility>
+
+namespace kdsp::tune {
+
+namespace {
+
+constexpr int PointsPerOctave = 48;
+constexpr std::size_t NullMarginPoints = PointsPerOctave / 6;
+constexpr measure::Smoothing FitSmoothing{measure::Smoothing::Kind::Octave, 6};
+constexpr measure::Smoothing NullTrend{measure::Smoothing::Kind::Octave, 1};
+// A band whose error peak is smaller than this is not worth placing.
+constexpr double SmallestWorthFittingDb = 0.25;
+constexpr int DefaultSlopeIndex = 16; // slope 1.0
+constexpr int ReplaceRounds = 2;
+constexpr int EvenOutRounds = 3;
+constexpr double EvenOutDb = 1.0;
+constexpr double EvenOutCost = 1.05 * 1.05; // of the sum of squares: 5 % more RMS
+constexpr int ReplaceIterations = 60;
+
+bool isShelf(dsp::BandTypeCode type) {
+    return type == dsp::LowShelfBand || type == dsp::HighShelfBand;
+}
+
+// One band's place in the parameter vector: fractional indices of
+// frequency, gain and Q.
+struct Bounds {
+    double lower[3];
+    double upper[3];
+};
+
+Bounds boundsFor(dsp::BandTypeCode type, const FitLimits& limits) {
+    // Whole steps inside the user's limits; the index functions are exact
+    // at the tables' entries only up to rounding, hence the allowance.
+    constexpr double Slack = 1e-9;
+    const double qLow = isShelf(type) ? 0.0 : std::ceil(QIndexOf(limits.minQ) - Slack);
+    const double qHigh =
+        isShelf(type) ? double{HighestShelfQIndex} : std::floor(QIndexOf(limits.maxQ) + Slack);
+    return {{std::ceil(FrequencyIndexOf(limits.lowHz) - Slack),
+             std::ceil(GainIndexOf(-limits.maxCutDb) - Slack), qLow},
+            {std::floor(FrequencyIndexOf(limits.highHz) + Slack),
+             std::floor(GainIndexOf(limits.maxBoostDb) + Slack), std::max(qLow, qHigh)}};
+}
+
+BandValues valuesAt(dsp::BandTypeCode type, const double* x) {
+    return {type, FrequencyAt(x[0]), QAt(x[2]), GainAt(x[1])};
+}
+
+// The bands being fitted, as fractional indices, and what each adds.
+class BandSet {
+public:
+    BandSet(const FitProblem& problem, const FitLimits& limits)
+        : problem_(&problem), limits_(&limits), responses_(problem.hz),
+          sum_(problem.hz.size(), 0.0) {}
+
+    std::size_t count() const { return types_.size(); }
+    dsp::BandTypeCode type(std::size_t b) const { return types_[b]; }
+    const Bounds& bounds(std::size_t b) const { return bounds_[b]; }
+    const double* x(std::size_t b) const { return &x_[3 * b]; }
+    const std::vector<double>& sum() const { return sum_; }
+    const FitProblem& problem() const { return *problem_; }
+    // The same bands measured against another problem on the same grid.
+    void rebind(const FitProblem& problem) { problem_ = &problem; }
+
+    void add(dsp::BandTypeCode type, const double* x) {
+        types_.push_back(type);
+        bounds_.push_back(boundsFor(type, *limits_));
+        x_.insert(x_.end(), x, x + 3);
+        clampInto(count() - 1);
+        curves_.emplace_back(sum_.size(), 0.0);
+        evaluate(count() - 1);
+    }
+
+    void remove(std::size_t b) {
+        for (std::size_t i = 0; i < sum_.size(); ++i)
+            sum_[i] -= curves_[b][i];
+        const auto at = [b](auto& v) { v.erase(v.begin() + static_cast<std::ptrdiff_t>(b)); };
+        at(types_);
+        at(bounds_);
+        at(curves_);
+        x_.erase(x_.begin() + static_cast<std::ptrdiff_t>(3 * b),
+                 x_.begin() + static_cast<std::ptrdiff_t>(3 * b + 3));
+    }
+
+    void set(std::size_t b, const double* x) {
+        std::copy(x, x + 3, x_.begin() + static_cast<std::ptrdiff_t>(3 * b));
+        clampInto(b);
+        evaluate(b);
+    }
+
+    // The response band `b` would have at `x`, without setting it.
+    void responseAt(std::size_t b, const double* x, std::vector<double>& out) const {
+        std::fill(out.begin(), out.end(), 0.0);
+        responses_.addDb(valuesAt(types_[b], x), out);
+    }
+    const std::vector<double>& curve(std::size_t b) const { return curves_[b]; }
+
+    // Weighted sum of squares of (sum - want), with band `b` replaced by
+    // `curve` when `b` is given.
+    double cost(std::size_t b = SIZE_MAX, const std::vector<double>* curve = nullptr) const {
+        double total = 0.0;
+        for (std::size_t i = 0; i < sum_.size(); ++i) {
+            double eq = sum_[i];
+            if (curve)
+                eq += (*curve)[i] - curves_[b][i];
+            const double e = PointError(*problem_, i, eq);
+            total += e * e;
+        }
+        return total;
+    }
+
+    std::vector<BandValues> values() const {
+        std::vector<BandValues> out;
+        for (std::size_t b = 0; b < count(); ++b)
+            out.push_back(valuesAt(types_[b], x(b)));
+        return out;
+    }
+
+private:
+    void clampInto(std::size_t b) {
+        for (int p = 0; p < 3; ++p) {
+            double& v = x_[3 * b + static_cast<std::size_t>(p)];
+            v = std::clamp(v, bounds_[b].lower[p], bounds_[b].upper[p]);
+        }
+    }
+
+    void evaluate(std::size_t b) {
+        std::vector<double>& c = curves_[b];
+        for (std::size_t i = 0; i < sum_.size(); ++i)
+            sum_[i] -= c[i];
+        std::fill(c.begin(), c.end(), 0.0);
+        responses_.addDb(valuesAt(types_[b], x(b)), c);
+        for (std::size_t i = 0; i < sum_.size(); ++i)
+            sum_[i] += c[i];
+    }
+
+    const FitProblem* problem_;
+    const FitLimits* limits_;
+    BandResponses responses_;
+    std::vector<dsp::BandTypeCode> types_;
+    std::vector<Bounds> bounds_;
+    std::vector<double> x_;
+    std::vector<std::vector<double>> curves_;
+    std::vector<double> sum_;
+};
+
+// Levenberg-Marquardt over the fractional indices of bands `first`..end,
+// the other bands held.
+void refine(BandSet& set, std::size_t first, int iterations) {
+    const std::size_t n = set.sum().size();
+    const std::size_t bands = set.count() - first;
+    const std::size_t params = 3 * bands;
+    const auto& problem = set.problem();
+
+    LeastSquaresProblem ls;
+    ls.residualCount = n;
+    ls.parameterCount = params;
+    ls.lower.resize(params);
+    ls.upper.resize(params);
+    std::vector<double> x(params);
+    for (std::size_t b = 0; b < bands; ++b)
+        for (std::size_t p = 0; p < 3; ++p) {
+            ls.lower[3 * b + p] = set.bounds(first + b).lower[p];
+            ls.upper[3 * b + p] = set.bounds(first + b).upper[p];
+            x[3 * b + p] = set.x(first + b)[p];
+        }
+    std::vector<double> scratch(n);
+    ls.residuals = [&](std::span<const double> at, std::span<double> r) {
+        for (std::size_t b = 0; b < bands; ++b)
+            set.set(first + b, &at[3 * b]);
+        for (std::size_t i = 0; i < n; ++i)
+            r[i] = PointError(problem, i, set.sum()[i]);
+    };
+    // Each band moves only its own curve, so a column costs one band.
+    ls.jacobianColumn = [&](std::span<const double> at, std::size_t j, double step,
+                            std::span<double> column) {
+        const std::size_t b = j / 3;
+        double moved[3] = {at[3 * b], at[3 * b + 1], at[3 * b + 2]};
+        moved[j % 3] += step;
+        set.responseAt(first + b, moved, scratch);
+        const std::vector<double>& now = set.curve(first + b);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double eq = set.sum()[i] - now[i] + scratch[i];
+            column[i] = (PointError(problem, i, eq) - PointError(problem, i, set.sum()[i])) / step;
+        }
+    };
+    MinimiseBounded(ls, x, iterations);
+    for (std::size_t b = 0; b < bands; ++b)
+        set.set(first + b, &x[3 * b]);
+}
+
+// Q of a peak whose half-height width spans `octaves`.
+double qOfWidth(double octaves) {
+    const double ratio = std::exp2(std::max(octaves, 0.05));
+    return std::sqrt(ratio) / (ratio - 1.0);
+}
+
+// Candidates for the next band from the remaining error `r`.
+std::vector<std::pair<dsp::BandTypeCode, std::array<double, 3>>>
+candidates(const FitProblem& problem, const std::vector<double>& r, const FitLimits& limits) {
+    std::vector<std::pair<dsp::BandTypeCode, std::array<double, 3>>> out;
+    const auto& hz = problem.hz;
+    const std::size_t n = hz.size();
+    std::size_t peak = n;
+    for (std::size_t i = 0; i < n; ++i)
+        if (problem.weight[i] > 0.0 && (peak == n || std::fabs(r[i]) > std::fabs(r[peak])))
+            peak = i;
+    if (peak == n || std::fabs(r[peak]) < SmallestWorthFittingDb)
+        return out;
+    const double height = r[peak];
+    std::size_t lo = peak, hi = peak;
+    while (lo > 0 && r[lo - 1] * height > 0.5 * height * height)
+        --lo;
+    while (hi + 1 < n && r[hi + 1] * height > 0.5 * height * height)
+        ++hi;
+    const double width = std::log2(hz[hi] / hz[lo]) + 1.0 / PointsPerOctave;
+    out.push_back({dsp::PeakingBand,
+                   {FrequencyIndexOf(hz[peak]), GainIndexOf(height), QIndexOf(qOfWidth(width))}});
+    if (!limits.shelves)
+        return out;
+    // A shelf where an end of the range leans one way: the mean of its
+    // lowest (highest) half octave, cornered where the error falls to half.
+    for (bool high : {false, true}) {
+        double sum = 0.0, count = 0.0;
+        for (std::size_t k = 0; k < n && k <= static_cast<std::size_t>(PointsPerOctave / 2); ++k) {
+            const std::size_t i = high ? n - 1 - k : k;
+            sum += problem.weight[i] * r[i];
+            count += problem.weight[i];
+        }
+        if (count <= 0.0 || std::fabs(sum / count) < SmallestWorthFittingDb)
+            continue;
+        const double level = sum / count;
+        std::size_t corner = 0;
+        while (corner + 1 < n && r[high ? n - 1 - corner : corner] * level > 0.5 * level * level)
+            ++corner;
+        const double cornerHz = hz[high ? n - 1 - corner : corner];
+        out.push_back({high ? dsp::HighShelfBand : dsp::LowShelfBand,
+                       {FrequencyIndexOf(cornerHz), GainIndexOf(level), DefaultSlopeIndex}});
+    }
+    return out;
+}
+
+// Adds bands one at a time where the error is largest, each refined alone
+// against those already placed, keeping the candidate that helps most.
+void placeBands(BandSet& set, int bandCount, const FitLimits& limits) {
+    const FitProblem& problem = set.problem();
+    for (int b = 0; b < bandCount; ++b) {
+        std::vector<double> r(problem.wantDb.size());
+        for (std::size_t i = 0; i < r.size(); ++i)
+            r[i] = problem.wantDb[i] - set.sum()[i];
+        const double before = set.cost();
+        double best = before;
+        dsp::BandTypeCode bestType = dsp::BypassedBand;
+        double bestX[3] = {};
+        for (const auto& [type, start] : candidates(problem, r, limits)) {
+            BandSet trial = set;
+            trial.add(type, start.data());
+            refine(trial, trial.count() - 1, 40);
+            const double cost = trial.cost();
+            if (cost < best) {
+                best = cost;
+                bestType = type;
+                std::copy(trial.x(trial.count() - 1), trial.x(trial.count() - 1) + 3, bestX);
+            }
+        }
+        if (bestType == dsp::BypassedBand || best > before * 0.999)
+            return;
+        set.add(bestType, bestX);
+    }
+}
+
+// Greedy placing can spend a band on a feature that later bands cover
+// better: each band in turn is taken out, the largest error left gets a new
+// band, and all are refined together; the change stays when it helps.
+void replaceBands(BandSet& set, const FitLimits& limits) {
+    for (int round = 0; round < ReplaceRounds; ++round) {
+        bool changed = false;
+        for (std::size_t b = 0; b < set.count(); ++b) {
+            BandSet trial = set;
+            trial.remove(b);
+            placeBands(trial, 1, limits);
+            refine(trial, 0, ReplaceIterations);
+            if (trial.cost() < set.cost() * (1.0 - 1e-3)) {
+                set = trial;
+                changed = true;
+            }
+        }
+        if (!changed)
+            return;
+    }
+}
+
+// Rounds every band onto the box's steps, then moves single bands to
+// neighbouring steps while that lowers the error.
+void quantise(BandSet& set) {
+    for (std::size_t b = 0; b < set.count(); ++b) {
+        double x[3];
+        for (std::size_t p = 0; p < 3; ++p)
+            x[p] = std::round(set.x(b)[p]);
+        set.set(b, x);
+    }
+    std::vector<double> trial(set.sum().size());
+    for (int sweep = 0; sweep < 30; ++sweep) {
+        bool moved = false;
+        for (std::size_t b = 0; b < set.count(); ++b) {
+            double best = set.cost();
+            double bestX[3];
+            std::copy(set.x(b), set.x(b) + 3, bestX);
+            bool better = false;
+            const Bounds& bounds = set.bounds(b);
+            for (int df = -2; df <= 2; ++df)
+                for (int dg = -1; dg <= 1; ++dg)
+                    for (int dq = -1; dq <= 1; ++dq) {
+                        const double x[3] = {set.x(b)[0] + df, set.x(b)[1] + dg, set.x(b)[2] + dq};
+                        bool inside = true;
+                        for (int p = 0; p < 3; ++p)
+                            inside = inside && x[p] >= bounds.lower[p] && x[p] <= bounds.upper[p];
+                        if (!inside || (df == 0 && dg == 0 && dq == 0))
+                            continue;
+                        set.responseAt(b, x, trial);
+                        const double cost = set.cost(b, &trial);
+                        if (cost < best - 1e-12) {
+                            best = cost;
+                            std::copy(x, x + 3, bestX);
+                            better = true;
+                        }
+                    }
+            if (better) {
+                set.set(b, bestX);
+                moved = true;
+            }
+        }
+        if (!moved)
+            return;
+    }
+}
+
+double weightSum(const FitProblem& problem) {
+    return std::accumulate(problem.weight.begin(), problem.weight.end(), 0.0);
+}
+
+double rmsOf(const FitProblem& problem, double cost) {
+    const double w = weightSum(problem);
+    return w > 0.0 ? std::sqrt(cost / w) : 0.0;
+}
+
+// Points deeper than NullDepthDb below the trend, the points around each
+// down to half that depth, and a margin beyond: a boost on a null's
+// shoulder spills into it.
+std::vector<bool> nullPoints(const std::vector<double>& trend, const std::vector<double>& room) {
+    const std::size_t n = room.size();
+    std::vector<bool> in(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (in[i] || trend[i] - room[i] <= NullDepthDb)
+            continue;
+        std::size_t lo = i, hi = i;
+        while (lo > 0 && trend[lo - 1] - room[lo - 1] > NullDepthDb / 2)
+            --lo;
+        while (hi + 1 < n && trend[hi + 1] - room[hi + 1] > NullDepthDb / 2)
+            ++hi;
+        lo = lo > NullMarginPoints ? lo - NullMarginPoints : 0;
+        hi = std::min(hi + NullMarginPoints, n - 1);
+        for (std::size_t k = lo; k <= hi; ++k)
+            in[k] = true;
+    }
+    return in;
+}
+
+} // namespace
+
+BandValues ValuesOf(const BoxBand& band) {
+    return {band.type, FrequencyAt(band.frequency), QAt(band.q), GainAt(band.gain)};
+}
+
+FitProblem MakeFitProblem(const measure::FrequencyResponse& measured,
+                          const measure::FrequencyResponse& target, std::span<const BoxBand> kept,
+                          const FitLimits& limits) {
+    FitProblem problem;
+    problem.hz = measure::LogFrequencies(limits.lowHz, limits.highHz, PointsPerOctave);
+    const auto& hz = problem.hz;
+    const measure::FrequencyResponse room =
+        measure::Interpolate(measure::Smooth(measured, FitSmoothing), hz);
+    const std::vector<double> trend = measure::Smooth(room, NullTrend).db;
+    std::vector<double> keptDb(hz.size(), 0.0);
+    const BandResponses responses(hz);
+    for (const BoxBand& band : kept)
+        responses.addDb(ValuesOf(band), keptDb);
+
+    problem.inNull = nullPoints(trend, room.db);
+    problem.weight.resize(hz.size());
+    problem.wantDb.resize(hz.size());
+    double offset = 0.0, total = 0.0;
+    for (std::size_t i = 0; i < hz.size(); ++i) {
+        problem.weight[i] = problem.inNull[i] ? 0.0 : 1.0;
+        problem.wantDb[i] = measure::LevelAt(target, hz[i]) - room.db[i] - keptDb[i];
+        offset += problem.weight[i] * problem.wantDb[i];
+        total += problem.weight[i];
+    }
+    if (total > 0.0)
+        offset /= total;
+    for (double& want : problem.wantDb)
+        want -= offset;
+    return problem;
+}
+
+double ResidualRmsDb(const FitProblem& problem, std::span<const BandValues> bands) {
+    std::vector<double> eq(problem.hz.size(), 0.0);
+    const BandResponses responses(problem.hz);
+    for (const BandValues& band : bands)
+        responses.addDb(band, eq);
+    double cost = 0.0;
+    for (std::size_t i = 0; i < eq.size(); ++i) {
+        const double e = PointError(problem, i, eq[i]);
+        cost += e * e;
+    }
+    return rmsOf(problem, cost);
+}
+
+FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limits) {
+    FitResult result;
+    BandSet set(problem, limits);
+    result.rmsBeforeDb = rmsOf(problem, set.cost());
+    placeBands(set, bandCount, limits);
+    refine(set, 0, 200);
+    replaceBands(set, limits);
+    // Least squares leaves the odd point well off the target where most are
+    // close; weighing the points that stand out more evens them out, kept
+    // only when it costs little RMS.
+    const BandSet leastSquares = set;
+    FitProblem even = problem;
+    for (int round = 0; round < EvenOutRounds; ++round) {
+        set.rebind(problem);
+        for (std::size_t i = 0; i < even.hz.size(); ++i) {
+            const double e = PointError(problem, i, set.sum()[i]) / EvenOutDb;
+            even.weight[i] = problem.weight[i] * std::max(1.0, std::sqrt(std::fabs(e)));
+        }
+        set.rebind(even);
+        refine(set, 0, 60);
+    }
+    set.rebind(problem);
+    if (set.cost() > leastSquares.cost() * EvenOutCost) {
+        set = leastSquares;
+        even = problem;
+    }
+    result.continuous = set.values();
+    result.rmsContinuousDb = rmsOf(problem, set.cost());
+    set.rebind(even);
+    quantise(set);
+    set.rebind(problem);
+    result.rmsDb = rmsOf(problem, set.cost());
+
+    for (std::size_t b = 0; b < set.count(); ++b) {
+        const double* x = set.x(b);
+        BoxBand band{set.type(b), static_cast<int>(x[0]), static_cast<int>(x[1]),
+                     static_cast<int>(x[2])};
+        // A band left at 0 dB does nothing; it is given back bypassed.
+        if (band.gain == FlatGainIndex)
+            band = BoxBand{};
+        result.bands.push_back(band);
+    }
+    result.bands.resize(static_cast<std::size_t>(std::max(bandCount, 0)));
+    return result;
+}
+
+} // namespace kdsp::tune
