@@ -5,6 +5,7 @@
 #include "cli/box_session.h"
 #include "cli/file_messages.h"
 #include "cli/json_output.h"
+#include "cli/mode_name.h"
 #include "cli/named_values.h"
 #include "cli/preset_file_kind.h"
 #include "cli/readable_files.h"
@@ -229,24 +230,6 @@ bool parseSet(const std::vector<std::string>& words, Action& action, std::string
     return ParseWritePairs(words, action.raw, action.writes, error, &action.sent);
 }
 
-// The box keeps a mode name as 20 bytes of ASCII: anything else would come
-// back cut or as question marks.
-bool checkModeName(const std::string& name, std::string& error) {
-    const auto printable = [](char c) { return c >= ' ' && c <= '~'; };
-    if (!std::ranges::all_of(name, printable)) {
-        error = "store: the box keeps only ASCII letters, digits, blanks and punctuation in a "
-                "mode name, not '" +
-                name + "'";
-        return false;
-    }
-    if (name.size() > command::StoreNameLength) {
-        error = "store: '" + name + "' has " + std::to_string(name.size()) +
-                " characters; the box keeps at most " + std::to_string(command::StoreNameLength);
-        return false;
-    }
-    return true;
-}
-
 bool parseAction(Args all, Action& action, Streams io, int& status) {
     const auto bad = [&](const std::string& message) {
         status = BadUsage(io, message);
@@ -294,7 +277,7 @@ bool parseAction(Args all, Action& action, Streams io, int& status) {
         std::string error;
         if (!parseModeNumber(args[0], args[1], action))
             return bad("store needs system|hint, a mode number 1..16 and a name");
-        return checkModeName(action.name, error) || bad(error);
+        return CheckModeName(action.name, error) || bad(error);
     }
     if ((verb == "backup" || (verb == "restore" && options("--raw"))) && args.size() == 1) {
         action.kind = verb == "backup" ? Action::Kind::Backup : Action::Kind::Restore;
