@@ -56,6 +56,8 @@ QString urlHost(const std::string& host) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The page and the API description live in the library's resources.
+    Q_INIT_RESOURCE(serve);
     QCoreApplication::setApplicationName("kdsp-serve");
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;

@@ -112,8 +112,8 @@ std::optional<ServeOptions> ParseServeOptions(const std::vector<std::string>& ar
                     return std::nullopt;
         } else if (arg == "--listen") {
             const auto endpoint = ParseHostPort(value);
-            if (!endpoint || endpoint->port < 1) {
-                error = "--listen needs ADDRESS:PORT with a port 1..65535";
+            if (!endpoint) {
+                error = "--listen needs ADDRESS:PORT (port 0 picks a free one)";
                 return std::nullopt;
             }
             options.listenHost = endpoint->host;
