@@ -49,6 +49,10 @@ constexpr PageFile PageFiles[] = {
     {"/texts.js", ":/kdsp/serve/page/texts.js", "text/javascript; charset=utf-8"},
 };
 
+bool isUpgrade(const QHttpServerRequest& request) {
+    return request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 HttpFront::HttpFront(Api& api, PushChannel& push, AccessPolicy policy, FrontLimits limits)
@@ -78,6 +82,22 @@ void HttpFront::acceptWebSockets() {
 }
 
 bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    // The server asks before it turns a connection into a WebSocket: true
+    // lets it, false has it call missingHandler and hang up.
+    if (isUpgrade(request)) {
+        const auto refusal = policy_.check(request.value("Host"), request.value("Origin"),
+                                           request.value("Authorization"), request.value("Cookie"));
+        const bool here = request.url().path() == EventsPath;
+        if (!refusal && here && rate_.allow(request.remoteAddress().toString(), clock_.elapsed()))
+            return true;
+        QHttpServerResponder responder = makeResponder(request, socket);
+        const ApiReply error = refusal ? ErrorReply(refusal->status, refusal->reason.toStdString())
+                               : here  ? ErrorReply(429, "too many requests; slow down")
+                                       : ErrorReply(404, "WebSockets are served at /api/v1/events");
+        responder.write(error.body, error.contentType,
+                        static_cast<QHttpServerResponder::StatusCode>(error.status));
+        return false;
+    }
     // The reply may come after the box has answered; by then the client
     // may have gone.
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
@@ -177,6 +197,9 @@ void HttpFront::login(const QHttpServerRequest& request, QTcpSocket* socket) {
 }
 
 void HttpFront::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    // A refused WebSocket has had its answer.
+    if (isUpgrade(request))
+        return;
     QHttpServerResponder responder = makeResponder(request, socket);
     responder.write(QByteArray(R"({"error":{"status":404,"message":"not found"}})"),
                     "application/json", QHttpServerResponder::StatusCode::NotFound);

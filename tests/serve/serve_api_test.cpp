@@ -2,7 +2,6 @@
 #include "../e2e/box_processes.h"
 #include "serve_process.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -206,9 +205,3 @@ TEST_F(ServeApiTest, BadRequestsAreRefusedAndNeverReachTheBox) {
 
 } // namespace
 } // namespace kdsp::test
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
