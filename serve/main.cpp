@@ -1,3 +1,4 @@
+#include "kdsp/version.h"
 #include "serve/access_policy.h"
 #include "serve/api.h"
 #include "serve/http_front.h"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << ServeUsage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "kdsp-serve " << VersionText << '\n';
         return 0;
     }
     QHostAddress address;

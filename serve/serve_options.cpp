@@ -26,6 +26,8 @@ Without any, the box of KDSP_BOX or of the config file, else a search.
   --max-body BYTES        largest request body (default 1048576)
   --rate N                requests a second from one address (default 200)
   --max-clients N         WebSocket clients at once (default 100)
+  -h, --help              show this and exit
+  -v, --version           show the version and exit
 )";
 
 namespace {
@@ -64,6 +66,10 @@ std::optional<ServeOptions> ParseServeOptions(const std::vector<std::string>& ar
         long long number = 0;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (arg == "--version" || arg == "-v") {
+            options.version = true;
             continue;
         }
         if (arg == "--print-token") {
@@ -135,7 +141,7 @@ std::optional<ServeOptions> ParseServeOptions(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
-    if (options.boxes.empty() && !options.printToken && !options.help) {
+    if (options.boxes.empty() && !options.printToken && !options.help && !options.version) {
         const cli::BoxConfig* boxes = loadConfig();
         if (!boxes)
             return std::nullopt;

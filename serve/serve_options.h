@@ -26,6 +26,7 @@ struct ServeOptions {
     std::optional<std::filesystem::path> tokenFile; // the config folder's when unset
     bool printToken = false;
     bool help = false;
+    bool version = false;
     std::int64_t maxBody = 1 << 20;
     int requestsPerSecond = 200;
     int maxClients = 100;
