@@ -95,10 +95,18 @@ std::optional<Outcome> ServedBox::refusal() const {
 void ServedBox::write(std::vector<cli::StoredValue> values, Done done) {
     if (const auto refused = refusal())
         return done(*refused);
-    session_->sendValues(values);
-    for (const cli::StoredValue& v : values)
+    Pending pending{std::move(done), 0, Pending::Kind::Writes, {}};
+    for (const cli::StoredValue& v : values) {
         published_.setValue(v.tag, v.value);
-    pending_.push_back({std::move(done), 0, Pending::Kind::Writes});
+        pending.ticket.push_back({v.tag, ++written_[v.tag]});
+        const auto same =
+            std::ranges::find_if(outbox_, [&](const auto& o) { return o.tag == v.tag; });
+        if (same == outbox_.end())
+            outbox_.push_back(v);
+        else
+            same->value = v.value;
+    }
+    pending_.push_back(std::move(pending));
     observer_.valuesChanged(*this, values);
 }
 
@@ -106,7 +114,7 @@ void ServedBox::recall(ModeList list, int index, Done done) {
     if (const auto refused = refusal())
         return done(*refused);
     afterQuiet([this, list, index, done = std::move(done)]() mutable {
-        pending_.push_back({std::move(done), session_->onlineCount(), Pending::Kind::Load});
+        pending_.push_back({std::move(done), session_->onlineCount(), Pending::Kind::Load, {}});
         setState(LinkState::Loading);
         session_->startRecall(list, index);
     });
@@ -118,7 +126,8 @@ void ServedBox::storeMode(ModeList list, int index, std::string name, Done done)
     afterQuiet([this, list, index, name = std::move(name), done = std::move(done)]() mutable {
         if (!session_->startStoreMode(list, index, name))
             return done({409, "box " + name_ + " cannot store a mode now"});
-        pending_.push_back({std::move(done), session_->onlineCount(), Pending::Kind::StoreMode});
+        pending_.push_back(
+            {std::move(done), session_->onlineCount(), Pending::Kind::StoreMode, {}});
         setState(LinkState::Loading);
     });
 }
@@ -127,7 +136,7 @@ void ServedBox::upload(PresetKind kind, std::vector<PresetValue> values, Done do
     if (const auto refused = refusal())
         return done(*refused);
     afterQuiet([this, kind, values = std::move(values), done = std::move(done)]() mutable {
-        pending_.push_back({std::move(done), session_->onlineCount(), Pending::Kind::Load});
+        pending_.push_back({std::move(done), session_->onlineCount(), Pending::Kind::Load, {}});
         setState(LinkState::Loading);
         session_->startUpload(kind, values);
     });
@@ -139,7 +148,7 @@ void ServedBox::reload(Done done) {
     auto start = [this, done = std::move(done)]() mutable {
         // A fresh link downloads the whole image; the new session's first
         // link-up ends the reload.
-        pending_.push_back({std::move(done), 0, Pending::Kind::Load});
+        pending_.push_back({std::move(done), 0, Pending::Kind::Load, {}});
         connectNow();
     };
     if (state_ == LinkState::Online)
@@ -189,7 +198,13 @@ void ServedBox::watch() {
     }
     if (!session_->quiet())
         return;
-    finishAll({});
+    // Everything handed to the link so far is acknowledged.
+    for (const auto& [tag, number] : inFlight_)
+        acknowledged_[tag] = std::max(acknowledged_[tag], number);
+    inFlight_.clear();
+    finishAcknowledgedWrites();
+    if (!outbox_.empty())
+        return sendOutbox();
     if (!waiting_.empty()) {
         auto step = std::move(waiting_.front());
         waiting_.erase(waiting_.begin());
@@ -206,9 +221,38 @@ void ServedBox::linkLost() {
     everOnline_ = false;
     watchTimer_.stop();
     waiting_.clear();
+    outbox_.clear();
+    inFlight_.clear();
     finishAll({502, "box " + name_ + " did not acknowledge: " + reason_});
     setState(LinkState::Offline);
     retryTimer_.start(retryMs_);
+}
+
+void ServedBox::sendOutbox() {
+    for (const cli::StoredValue& v : outbox_)
+        inFlight_[v.tag] = written_[v.tag];
+    session_->sendValues(outbox_);
+    outbox_.clear();
+}
+
+void ServedBox::finishAcknowledgedWrites() {
+    const auto acknowledged = [this](const Pending& p) {
+        return p.kind == Pending::Kind::Writes &&
+               std::ranges::all_of(p.ticket, [this](const auto& entry) {
+                   return acknowledged_[entry.first] >= entry.second;
+               });
+    };
+    std::vector<Pending> finished;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (acknowledged(*it)) {
+            finished.push_back(std::move(*it));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Pending& p : finished)
+        p.done({});
 }
 
 void ServedBox::finishAll(const Outcome& outcome) {

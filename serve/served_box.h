@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,8 @@ private:
         // Writes end on a quiet link, loads (recall, upload, reload) with
         // the next link-up, a mode store with the box's answer.
         enum class Kind { Writes, Load, StoreMode } kind = Kind::Writes;
+        // Writes: each parameter with the number of the client's write.
+        std::vector<std::pair<Tag, std::uint64_t>> ticket;
     };
 
     // Why an operation cannot start now; nothing when it can.
@@ -89,6 +92,8 @@ private:
     void setState(LinkState state);
     void publishImageChanges();
     void finishAll(const Outcome& outcome);
+    void finishAcknowledgedWrites();
+    void sendOutbox();
 
     std::string name_;
     cli::BoxConnection connection_;
@@ -106,6 +111,15 @@ private:
     LinkState state_ = LinkState::Connecting;
     std::string reason_;
     std::vector<Pending> pending_;
+    // The link's own queue sends each write, however many come; writes
+    // wait here instead, the newest value of each parameter only, and go
+    // out as a batch each time the link is quiet. Clients' writes are
+    // numbered per parameter, so a write counts as acknowledged once the
+    // box has acknowledged it or a later one of the same parameter.
+    std::vector<cli::StoredValue> outbox_;
+    std::map<Tag, std::uint64_t> written_;
+    std::map<Tag, std::uint64_t> inFlight_;
+    std::map<Tag, std::uint64_t> acknowledged_;
     QTimer watchTimer_;
     QTimer retryTimer_;
 };

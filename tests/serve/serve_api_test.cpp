@@ -95,11 +95,9 @@ TEST_F(ServeApiTest, WritesReachTheBox) {
         EXPECT_EQ(answer.json().value("text").toString(), c.text) << c.name.constData();
     }
     EXPECT_GT(sim_->loggedFrames().size(), framesBefore);
-    for (const Case& c : cases) {
-        const QJsonArray values = reloadedValues(c.name);
-        ASSERT_EQ(values.size(), 1);
-        EXPECT_EQ(values[0].toObject().value("text").toString(), c.text) << c.name.constData();
-    }
+    ASSERT_EQ(call("POST", Box + "/reload").status, 200);
+    for (const Case& c : cases)
+        EXPECT_EQ(value(c.name).value("text").toString(), c.text) << c.name.constData();
 }
 
 TEST_F(ServeApiTest, RecallsAndStoresModes) {
