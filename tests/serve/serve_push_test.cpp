@@ -89,5 +89,43 @@ TEST(ServePushTest, AnUnacknowledgedWriteIsReportedToTheWriterAndToAll) {
     EXPECT_TRUE(serve.waitOnline("box1"));
 }
 
+// kdsp box through the daemon: the daemon's clients see what the command
+// line changes, and the command line sees the daemon's box.
+TEST(ServePushTest, TheCommandLineWorksThroughTheDaemon) {
+    BoxSimProcess sim;
+    ASSERT_TRUE(sim.started());
+    ServeProcess serve({"--tcp", sim.tcpEndpoint()});
+    ASSERT_TRUE(serve.started());
+    ASSERT_TRUE(serve.waitOnline("box1"));
+    PushClient watcher(serve.port());
+    ASSERT_TRUE(watcher.waitForHello());
+    const QString url = QString("http://127.0.0.1:%1").arg(serve.port());
+
+    CliRun run = runKdsp({"box", "--daemon", url + "/box1", "set", "system.volume.music", "44"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "system.volume.music = 44\n");
+    EXPECT_TRUE(watcher.waitFor(
+        [&] { return heardValues(watcher, "system.volume.music") == QList<int>{44}; }));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KDSP_BOX", "daemon:" + url);
+    run = runKdspIn(environment, {"box", "get", "system.volume.*"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("system.volume.music = 44\n")) << run.out.toStdString();
+    run = runKdspIn(environment, {"box", "recall", "system", "2"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("recalled system mode 2 ")) << run.out.toStdString();
+
+    // Refused before anything is sent: the value by the command line's own
+    // checks, a box the daemon lacks by the daemon.
+    const qsizetype heard = watcher.messages.size();
+    run = runKdspIn(environment, {"box", "set", "system.volume.music", "99"});
+    EXPECT_EQ(run.status, 2);
+    run = runKdsp({"box", "--daemon", url + "/nobox", "get", "system.volume.music"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("no box named 'nobox'")) << run.err.toStdString();
+    EXPECT_EQ(watcher.messages.size(), heard);
+}
+
 } // namespace
 } // namespace kdsp::test
