@@ -4,7 +4,7 @@ remote-debugging protocol: a slider moved from the keyboard reaches the
 simulated box, and a change another client makes shows on the page.
 Takes a phone-size screenshot on the way.
 
-usage: phone_page_test.py BOXSIM SERVE SCREENSHOT.png
+usage: phone_page_test.py BOXSIM SERVE KDSP SCREENSHOT.png
 """
 import base64
 import json
@@ -18,7 +18,7 @@ import urllib.request
 
 import websocket
 
-BOXSIM, SERVE, SHOT = sys.argv[1:4]
+BOXSIM, SERVE, KDSP, SHOT = sys.argv[1:5]
 PATIENCE = 90  # seconds; a loaded machine downloads slowly
 failures = []
 checks = 0
@@ -133,12 +133,14 @@ def main():
         value = http(port, "GET", "/api/v1/boxes/box1/params/system.volume.music")[1]["value"]
         check(status == 200 and value == 84, "the box holds the slider's value")
 
-        # Another client changes a level; the page follows.
+        # The command line changes a level through the daemon; the page follows.
         started = time.monotonic()
-        http(port, "PUT", "/api/v1/boxes/box1/params/echo_a.effect.level", '{"value":"35%"}')
+        cli = subprocess.run([KDSP, "box", "--daemon", f"http://127.0.0.1:{port}/box1", "set",
+                              "echo_a.effect.level", "35%"], capture_output=True, text=True)
+        check(cli.returncode == 0, "kdsp box --daemon set")
         effect = "document.getElementById('slider-echo_a-effect-level')"
         wait_for(lambda: page.eval(f"{effect}.value") == "35", "the page to show the change")
-        print(f"info another client's change showed after {time.monotonic() - started:.3f} s")
+        print(f"info the command line's change showed after {time.monotonic() - started:.3f} s")
         check(page.eval(f"{effect}.getAttribute('aria-valuetext')") == "35%",
               "the slider says its value with the unit")
 
@@ -147,6 +149,14 @@ def main():
         with open(SHOT, "wb") as out:
             out.write(base64.b64decode(shot))
         check(os.path.getsize(SHOT) > 10000, f"screenshot {SHOT}")
+
+        # A browser that asks for Chinese gets it.
+        agent = page.call("Browser.getVersion")["userAgent"]
+        page.call("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage="zh-CN")
+        page.call("Page.reload")
+        music_label = "document.querySelector('label[for=slider-system-volume-music]')?.textContent"
+        wait_for(lambda: page.eval(music_label) == "音乐", "the page in Chinese")
+        check(page.eval("document.documentElement.lang") == "zh-CN", "the page says it is Chinese")
     finally:
         for process in (browser, serve, sim):
             if process:
