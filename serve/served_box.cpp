@@ -113,8 +113,8 @@ void ServedBox::write(std::vector<cli::StoredValue> values, Done done) {
 void ServedBox::recall(ModeList list, int index, Done done) {
     if (const auto refused = refusal())
         return done(*refused);
-    afterQuiet([this, list, index, done = std::move(done)]() mutable {
-        pending_.push_back({std::move(done), session_->onlineCount(), Pending::Kind::Load, {}});
+    afterQuiet(std::move(done), [this, list, index](Done reply) {
+        pending_.push_back({std::move(reply), session_->onlineCount(), Pending::Kind::Load, {}});
         setState(LinkState::Loading);
         session_->startRecall(list, index);
     });
@@ -123,11 +123,11 @@ void ServedBox::recall(ModeList list, int index, Done done) {
 void ServedBox::storeMode(ModeList list, int index, std::string name, Done done) {
     if (const auto refused = refusal())
         return done(*refused);
-    afterQuiet([this, list, index, name = std::move(name), done = std::move(done)]() mutable {
+    afterQuiet(std::move(done), [this, list, index, name = std::move(name)](Done reply) {
         if (!session_->startStoreMode(list, index, name))
-            return done({409, "box " + name_ + " cannot store a mode now"});
+            return reply({409, "box " + name_ + " cannot store a mode now"});
         pending_.push_back(
-            {std::move(done), session_->onlineCount(), Pending::Kind::StoreMode, {}});
+            {std::move(reply), session_->onlineCount(), Pending::Kind::StoreMode, {}});
         setState(LinkState::Loading);
     });
 }
@@ -135,8 +135,8 @@ void ServedBox::storeMode(ModeList list, int index, std::string name, Done done)
 void ServedBox::upload(PresetKind kind, std::vector<PresetValue> values, Done done) {
     if (const auto refused = refusal())
         return done(*refused);
-    afterQuiet([this, kind, values = std::move(values), done = std::move(done)]() mutable {
-        pending_.push_back({std::move(done), session_->onlineCount(), Pending::Kind::Load, {}});
+    afterQuiet(std::move(done), [this, kind, values = std::move(values)](Done reply) {
+        pending_.push_back({std::move(reply), session_->onlineCount(), Pending::Kind::Load, {}});
         setState(LinkState::Loading);
         session_->startUpload(kind, values);
     });
@@ -145,20 +145,20 @@ void ServedBox::upload(PresetKind kind, std::vector<PresetValue> values, Done do
 void ServedBox::reload(Done done) {
     if (state_ == LinkState::Loading)
         return done({409, "box " + name_ + " is loading already"});
-    auto start = [this, done = std::move(done)]() mutable {
+    auto start = [this](Done reply) {
         // A fresh link downloads the whole image; the new session's first
         // link-up ends the reload.
-        pending_.push_back({std::move(done), 0, Pending::Kind::Load, {}});
+        pending_.push_back({std::move(reply), 0, Pending::Kind::Load, {}});
         connectNow();
     };
     if (state_ == LinkState::Online)
-        afterQuiet(std::move(start));
+        afterQuiet(std::move(done), std::move(start));
     else
-        start();
+        start(std::move(done));
 }
 
-void ServedBox::afterQuiet(std::function<void()> step) {
-    waiting_.push_back(std::move(step));
+void ServedBox::afterQuiet(Done done, std::function<void(Done)> step) {
+    waiting_.push_back({std::move(step), std::move(done)});
 }
 
 void ServedBox::watch() {
@@ -206,9 +206,9 @@ void ServedBox::watch() {
     if (!outbox_.empty())
         return sendOutbox();
     if (!waiting_.empty()) {
-        auto step = std::move(waiting_.front());
+        Waiting next = std::move(waiting_.front());
         waiting_.erase(waiting_.begin());
-        step();
+        next.step(std::move(next.done));
     }
 }
 
@@ -220,10 +220,14 @@ void ServedBox::linkLost() {
     session_.reset();
     everOnline_ = false;
     watchTimer_.stop();
-    waiting_.clear();
     outbox_.clear();
     inFlight_.clear();
-    finishAll({502, "box " + name_ + " did not acknowledge: " + reason_});
+    const Outcome lost{502, "box " + name_ + " lost the link before acknowledging: " + reason_};
+    std::vector<Waiting> waiting;
+    waiting.swap(waiting_);
+    for (Waiting& w : waiting)
+        w.done(lost);
+    finishAll(lost);
     setState(LinkState::Offline);
     retryTimer_.start(retryMs_);
 }

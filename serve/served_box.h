@@ -84,8 +84,9 @@ private:
 
     // Why an operation cannot start now; nothing when it can.
     std::optional<Outcome> refusal() const;
-    // Runs `step` once every write so far is acknowledged.
-    void afterQuiet(std::function<void()> step);
+    // Runs `step` with `done` once every write so far is acknowledged; a
+    // lost link answers `done` instead.
+    void afterQuiet(Done done, std::function<void(Done)> step);
     void connectNow();
     void watch();
     void linkLost();
@@ -104,7 +105,11 @@ private:
     ParameterStore published_;
     // Values the box reported by itself, to pass on.
     std::vector<cli::StoredValue> reported_;
-    std::vector<std::function<void()>> waiting_;
+    struct Waiting {
+        std::function<void(Done)> step;
+        Done done;
+    };
+    std::vector<Waiting> waiting_;
     LinkTexts texts_;
     bool known_ = false;      // published_ holds a download
     bool everOnline_ = false; // the current session has linked
