@@ -3,8 +3,10 @@
 #include "cli/backup_folder.h"
 #include "cli/box_config.h"
 #include "cli/box_session.h"
+#include "cli/daemon_client.h"
 #include "cli/file_messages.h"
 #include "cli/json_output.h"
+#include "cli/mode_name.h"
 #include "cli/named_values.h"
 #include "cli/preset_file_kind.h"
 #include "cli/readable_files.h"
@@ -229,24 +231,6 @@ bool parseSet(const std::vector<std::string>& words, Action& action, std::string
     return ParseWritePairs(words, action.raw, action.writes, error, &action.sent);
 }
 
-// The box keeps a mode name as 20 bytes of ASCII: anything else would come
-// back cut or as question marks.
-bool checkModeName(const std::string& name, std::string& error) {
-    const auto printable = [](char c) { return c >= ' ' && c <= '~'; };
-    if (!std::ranges::all_of(name, printable)) {
-        error = "store: the box keeps only ASCII letters, digits, blanks and punctuation in a "
-                "mode name, not '" +
-                name + "'";
-        return false;
-    }
-    if (name.size() > command::StoreNameLength) {
-        error = "store: '" + name + "' has " + std::to_string(name.size()) +
-                " characters; the box keeps at most " + std::to_string(command::StoreNameLength);
-        return false;
-    }
-    return true;
-}
-
 bool parseAction(Args all, Action& action, Streams io, int& status) {
     const auto bad = [&](const std::string& message) {
         status = BadUsage(io, message);
@@ -294,7 +278,7 @@ bool parseAction(Args all, Action& action, Streams io, int& status) {
         std::string error;
         if (!parseModeNumber(args[0], args[1], action))
             return bad("store needs system|hint, a mode number 1..16 and a name");
-        return checkModeName(action.name, error) || bad(error);
+        return CheckModeName(action.name, error) || bad(error);
     }
     if ((verb == "backup" || (verb == "restore" && options("--raw"))) && args.size() == 1) {
         action.kind = verb == "backup" ? Action::Kind::Backup : Action::Kind::Restore;
@@ -313,6 +297,72 @@ bool parseAction(Args all, Action& action, Streams io, int& status) {
     return bad("unknown box action; use info, modes, dump, get NAME|PAGE:SLOT..., set NAME "
                "VALUE..., recall system|hint N, store system|hint N NAME, backup FILE or "
                "restore FILE");
+}
+
+// A kdsp-serve daemon named by --daemon URL (taken off `args`) or by
+// KDSP_BOX=daemon:URL when no box is named.
+std::optional<std::string> takeDaemon(Args& args) {
+    if (args.size() >= 2 && args[0] == "--daemon") {
+        std::string url = args[1];
+        args = args.subspan(2);
+        return url;
+    }
+    const char* box = SystemEnvironment("KDSP_BOX");
+    const bool named = !args.empty() && args[0].starts_with("--");
+    if (!named && box && std::string_view(box).starts_with("daemon:"))
+        return std::string(box + 7);
+    return std::nullopt;
+}
+
+int runThroughDaemon(const std::string& url, const Action& action, Streams io) {
+    using Kind = DaemonAction::Kind;
+    DaemonAction request;
+    switch (action.kind) {
+    case Action::Kind::Info:
+        request.kind = Kind::Info;
+        break;
+    case Action::Kind::Modes:
+        request.kind = Kind::Modes;
+        break;
+    case Action::Kind::Dump:
+        request.kind = Kind::Dump;
+        break;
+    case Action::Kind::Get:
+        request.kind = Kind::Get;
+        break;
+    case Action::Kind::Set:
+        request.kind = Kind::Set;
+        break;
+    case Action::Kind::Recall:
+        request.kind = Kind::Recall;
+        break;
+    case Action::Kind::Store:
+        request.kind = Kind::Store;
+        break;
+    case Action::Kind::Backup:
+    case Action::Kind::Restore:
+        return BadUsage(io, "backup and restore go to the box itself, not through a daemon");
+    }
+    if (action.json)
+        return BadUsage(io, "--json is not available through a daemon");
+    if (action.dryRun) {
+        for (const std::string& line : action.sent)
+            io.out << line << '\n';
+        io.err << "kdsp: box: dry run, nothing sent\n";
+        return ExitOk;
+    }
+    request.targets = action.targets;
+    request.writes = action.writes;
+    request.sent = action.sent;
+    request.raw = action.raw;
+    request.list = action.list;
+    request.index = action.index;
+    request.name = action.name;
+    int argc = 1;
+    char name[] = "kdsp";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    return RunDaemonAction(url, request, io);
 }
 
 } // namespace
@@ -437,6 +487,11 @@ int RunBoxCommand(Args args, Streams io) {
     BoxConnection connection;
     Action action;
     int status = ExitOk;
+    if (const auto daemon = takeDaemon(args)) {
+        if (!parseAction(args, action, io, status))
+            return status;
+        return runThroughDaemon(*daemon, action, io);
+    }
     if (!parseConnection(args, connection, io, status) || !parseAction(args, action, io, status))
         return status;
 

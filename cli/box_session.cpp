@@ -109,20 +109,28 @@ bool BoxSession::recall(ModeList list, int index) {
     if (!waitForQuietLink())
         return false;
     const int onlineBefore = onlineCount_;
+    startRecall(list, index);
+    return waitFor([&] { return onlineCount_ > onlineBefore && engine_->online(); });
+}
+
+void BoxSession::startRecall(ModeList list, int index) {
     const Tag tag = list == ModeList::System ? command::SystemModeRecall : command::HintModeRecall;
     model_.commitValue(tag, index);
-    return waitFor([&] { return onlineCount_ > onlineBefore && engine_->online(); });
 }
 
 bool BoxSession::storeMode(ModeList list, int index, std::string_view name) {
     if (!waitForQuietLink())
         return false;
+    if (!startStoreMode(list, index, name))
+        return false;
+    return waitFor([this] { return engine_->followUp() == 0 && engine_->online(); });
+}
+
+bool BoxSession::startStoreMode(ModeList list, int index, std::string_view name) {
     AgreeingPrompter prompter;
     EnginePresetLink link(*engine_);
     DeviceModes modes(model_, engine_->texts(), prompter, link);
-    if (!modes.store(list, index, name, Language::English))
-        return false;
-    return waitFor([this] { return engine_->followUp() == 0 && engine_->online(); });
+    return modes.store(list, index, name, Language::English);
 }
 
 bool BoxSession::upload(PresetKind kind, std::span<const PresetValue> values) {

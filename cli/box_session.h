@@ -47,6 +47,14 @@ public:
     void start();
     void sendValues(std::span<const StoredValue> values);
     void startUpload(PresetKind kind, std::span<const PresetValue> values);
+    // A recall on a quiet link; the reload it starts ends with one more
+    // onlineCount().
+    void startRecall(ModeList list, int index);
+    // A mode store on a quiet link; false when it cannot be sent. The box's
+    // answer ends with followUp() back at 0 and the link online.
+    bool startStoreMode(ModeList list, int index, std::string_view name);
+    // Mode stores and transfers still to finish.
+    int followUp() const { return engine_->followUp(); }
     bool online() const { return engine_->online(); }
     // Online with every write acknowledged.
     bool quiet() const;

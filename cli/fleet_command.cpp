@@ -27,36 +27,6 @@ constexpr int ExitSomeDiffer = 1;
 constexpr int ExitSomeFailed = 2;
 
 // A hosts file lists a venue, not megabytes.
-constexpr std::size_t MaxHostsFileSize = 1 << 20;
-
-std::optional<std::vector<FleetHost>> loadHosts(const std::string& file, std::string& error) {
-    std::error_code failed;
-    if (std::filesystem::is_directory(file, failed)) {
-        error = file + ": is a folder, not a hosts file";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text(MaxHostsFileSize + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MaxHostsFileSize) {
-        error = file + ": longer than a hosts file may be (1 MiB)";
-        return std::nullopt;
-    }
-    if (!in.eof()) {
-        error = file + ": read error";
-        return std::nullopt;
-    }
-    auto hosts = ParseHostsFile(text, error);
-    if (!hosts)
-        error = file + ": " + error;
-    return hosts;
-}
-
 // The values a restore sends and the kind of upload, or a reason.
 bool loadRestore(const std::string& file, FleetAction& action, std::string& error) {
     if (IsReadableFile(file)) {
@@ -180,7 +150,7 @@ int RunFleetCommand(Args all, Streams io) {
     if (args.size() < 2)
         return BadUsage(io, FleetUsage);
     std::string error;
-    const auto hosts = loadHosts(args[0], error);
+    const auto hosts = LoadHostsFile(args[0], error);
     if (!hosts)
         return BadUsage(io, "fleet: " + error);
     FleetAction action;

@@ -1,6 +1,10 @@
 #include "cli/fleet_hosts.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -96,6 +100,38 @@ std::optional<std::vector<FleetHost>> ParseHostsFile(std::string_view text, std:
         error = "no boxes listed";
         return std::nullopt;
     }
+    return hosts;
+}
+
+namespace {
+constexpr std::size_t MaxHostsFileSize = 1 << 20;
+} // namespace
+
+std::optional<std::vector<FleetHost>> LoadHostsFile(const std::string& file, std::string& error) {
+    std::error_code failed;
+    if (std::filesystem::is_directory(file, failed)) {
+        error = file + ": is a folder, not a hosts file";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text(MaxHostsFileSize + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MaxHostsFileSize) {
+        error = file + ": longer than a hosts file may be (1 MiB)";
+        return std::nullopt;
+    }
+    if (!in.eof()) {
+        error = file + ": read error";
+        return std::nullopt;
+    }
+    auto hosts = ParseHostsFile(text, error);
+    if (!hosts)
+        error = file + ": " + error;
     return hosts;
 }
 

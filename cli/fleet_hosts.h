@@ -28,4 +28,8 @@ inline constexpr std::size_t MaxBoxNameLength = 64;
 // first bad line or for a file without boxes.
 std::optional<std::vector<FleetHost>> ParseHostsFile(std::string_view text, std::string& error);
 
+// Reads and parses a hosts file; nothing, with "FILE: why" in `error`, when
+// it cannot be read, is larger than 1 MiB or is refused.
+std::optional<std::vector<FleetHost>> LoadHostsFile(const std::string& file, std::string& error);
+
 } // namespace kdsp::cli

@@ -22,6 +22,7 @@ public:
     QString ptyPath() const { return ptyPath_; }
     // The frames received so far, one hex line each.
     QStringList loggedFrames() const;
+    qint64 processId() const { return process_.processId(); }
 
 private:
     QTemporaryDir dir_;

@@ -1,0 +1,172 @@
+#include "cli/daemon_client.h"
+
+#include "cli/box_config.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrl>
+#include <ostream>
+
+namespace kdsp::cli {
+
+namespace {
+
+struct Answer {
+    int status = 0; // 0: no answer
+    QJsonObject json;
+    std::string error; // the daemon's message or the network's
+};
+
+class Daemon {
+public:
+    explicit Daemon(QUrl base) : base_(std::move(base)) {}
+
+    Answer call(const QByteArray& method, const QString& path, const QJsonObject& body = {}) {
+        QUrl url = base_;
+        url.setPath("/api/v1" + path.section('?', 0, 0));
+        url.setQuery(path.section('?', 1));
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        if (const char* token = SystemEnvironment("KDSP_SERVE_TOKEN"))
+            request.setRawHeader("Authorization", QByteArray("Bearer ") + token);
+        QNetworkReply* reply = net_.sendCustomRequest(
+            request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson());
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        Answer answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.json = QJsonDocument::fromJson(reply->readAll()).object();
+        if (answer.status == 0)
+            answer.error = reply->errorString().toStdString();
+        else if (answer.status != 200)
+            answer.error =
+                answer.json.value("error").toObject().value("message").toString().toStdString();
+        return answer;
+    }
+
+private:
+    QUrl base_;
+    QNetworkAccessManager net_;
+};
+
+QString boxPath(const QString& box) {
+    return "/boxes/" + QString::fromUtf8(QUrl::toPercentEncoding(box));
+}
+
+void printModes(const QJsonObject& box, std::ostream& out) {
+    for (const char* list : {"system", "hint"}) {
+        const QJsonArray names = box.value(QString(list) + "_modes").toArray();
+        const int current = box.value(QString(list) + "_mode").toInt();
+        for (qsizetype i = 0; i < names.size(); ++i)
+            out << list << " mode " << i + 1 << (i + 1 == current ? " * " : "   ")
+                << names[i].toString().toStdString() << '\n';
+    }
+}
+
+std::string line(const QJsonObject& row, bool raw) {
+    const QJsonValue text = row.value("text");
+    const std::string value = raw || text.isUndefined() ? std::to_string(row.value("value").toInt())
+                                                        : text.toString().toStdString();
+    return row.value("name").toString().toStdString() + " = " + value;
+}
+
+} // namespace
+
+int RunDaemonAction(const std::string& urlText, const DaemonAction& action, Streams io) {
+    QUrl url(QString::fromStdString(urlText));
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
+        url.host().isEmpty())
+        return BadUsage(io, "a daemon is http://HOST:PORT[/BOX], not '" + urlText + "'");
+    QString box = url.path().section('/', 1, 1);
+    url.setPath("");
+    Daemon daemon(url);
+    const auto failed = [&](const Answer& answer) {
+        io.err << "kdsp: daemon " << url.toString().toStdString() << ": " << answer.error << '\n';
+        return ExitFailed;
+    };
+    if (box.isEmpty()) {
+        const Answer boxes = daemon.call("GET", "/boxes");
+        if (boxes.status != 200)
+            return failed(boxes);
+        box = boxes.json.value("boxes").toArray().first().toObject().value("name").toString();
+        if (box.isEmpty())
+            return failed({0, {}, "serves no box"});
+    }
+    const QString at = boxPath(box);
+    using Kind = DaemonAction::Kind;
+    switch (action.kind) {
+    case Kind::Info:
+    case Kind::Modes: {
+        const Answer answer = daemon.call("GET", at);
+        if (answer.status != 200)
+            return failed(answer);
+        if (action.kind == Kind::Info)
+            io.out << "device id " << answer.json.value("device_id").toString().toStdString()
+                   << '\n';
+        printModes(answer.json, io.out);
+        return ExitOk;
+    }
+    case Kind::Dump:
+    case Kind::Get: {
+        std::vector<QString> globs;
+        if (action.kind == Kind::Dump)
+            globs.push_back("*");
+        for (const Target& target : action.targets)
+            globs.push_back(target.parameter
+                                ? QString::fromStdString(target.parameter->name)
+                                : QString("%1:%2").arg(pageOf(target.tag)).arg(slotOf(target.tag)));
+        for (const QString& glob : globs) {
+            const Answer answer = daemon.call(
+                "GET", at + "/params?glob=" + QString::fromUtf8(QUrl::toPercentEncoding(glob)));
+            if (answer.status != 200)
+                return failed(answer);
+            for (const QJsonValue& row : answer.json.value("values").toArray())
+                io.out << line(row.toObject(), action.raw) << '\n';
+        }
+        return ExitOk;
+    }
+    case Kind::Set:
+        for (std::size_t i = 0; i < action.writes.size(); ++i) {
+            const StoredValue& write = action.writes[i];
+            const Parameter* p = Parameters().find(write.tag);
+            const QString name = p ? QString::fromStdString(p->name)
+                                   : QString("%1:%2").arg(pageOf(write.tag)).arg(slotOf(write.tag));
+            const Answer answer =
+                daemon.call("PUT", at + "/params/" + name, {{"raw", write.value}});
+            if (answer.status != 200)
+                return failed(answer);
+            io.out << action.sent[i] << '\n';
+        }
+        return ExitOk;
+    case Kind::Recall:
+    case Kind::Store: {
+        const QString list = action.list == ModeList::System ? "system" : "hint";
+        const QString verb = action.kind == Kind::Recall ? "recall" : "store";
+        const QJsonObject body = action.kind == Kind::Store
+                                     ? QJsonObject{{"name", QString::fromStdString(action.name)}}
+                                     : QJsonObject{};
+        const Answer answer = daemon.call(
+            "POST", at + QString("/modes/%1/%2?list=%3").arg(action.index + 1).arg(verb, list),
+            body);
+        if (answer.status != 200)
+            return failed(answer);
+        if (action.kind == Kind::Recall)
+            io.out << "recalled " << list.toStdString() << " mode " << action.index + 1 << ' '
+                   << answer.json.value(list + "_modes")
+                          .toArray()[action.index]
+                          .toString()
+                          .toStdString()
+                   << '\n';
+        return ExitOk;
+    }
+    }
+    return ExitOk;
+}
+
+} // namespace kdsp::cli
