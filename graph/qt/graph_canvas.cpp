@@ -33,13 +33,20 @@ void GraphCanvas::rebuild(QSize size, qreal pixelRatio) {
     // of the old size do not fit the new one).
     drawnLeft_.clear();
     drawnRight_.clear();
+    staleTop_ = 0;
+    staleBottom_ = -1;
     for (const StrokedLine& line : GridLines(scale_))
         stroke(line.line, line.pen);
     background_ = picture_.copy();
-    drawnLeft_.assign(static_cast<std::size_t>(picture_.height()), picture_.width());
-    drawnRight_.assign(static_cast<std::size_t>(picture_.height()), -1);
+    const auto rows = static_cast<std::size_t>(picture_.height());
+    drawnLeft_.assign(rows, picture_.width());
+    drawnRight_.assign(rows, -1);
     drawnTop_ = 0;
     drawnBottom_ = -1;
+    staleLeft_.assign(rows, picture_.width());
+    staleRight_.assign(rows, -1);
+    staleTop_ = 0;
+    staleBottom_ = -1;
 }
 
 void GraphCanvas::markDrawn(QRect area) {
@@ -61,24 +68,49 @@ void GraphCanvas::markDrawn(QRect area) {
 }
 
 void GraphCanvas::restore() {
-    // Copies into the existing pixels, no allocation per paint; a curve
-    // alone leaves most of a large picture untouched.
-    const int width = picture_.width();
-    for (int y = drawnTop_; y <= drawnBottom_; ++y) {
-        const auto row = static_cast<std::size_t>(y);
-        const int left = drawnLeft_[row];
-        const int right = drawnRight_[row];
-        if (left > right)
-            continue;
-        const auto* from = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
-        std::memcpy(to + left, from + left,
-                    static_cast<std::size_t>(right - left + 1) * sizeof(QRgb));
-        drawnLeft_[row] = width;
-        drawnRight_[row] = -1;
+    // What was drawn becomes what is to be restored; nothing is copied yet.
+    if (staleTop_ > staleBottom_) {
+        std::swap(drawnLeft_, staleLeft_);
+        std::swap(drawnRight_, staleRight_);
+        staleTop_ = drawnTop_;
+        staleBottom_ = drawnBottom_;
+    } else {
+        for (int y = drawnTop_; y <= drawnBottom_; ++y) {
+            const auto row = static_cast<std::size_t>(y);
+            staleLeft_[row] = std::min(staleLeft_[row], drawnLeft_[row]);
+            staleRight_[row] = std::max(staleRight_[row], drawnRight_[row]);
+            drawnLeft_[row] = picture_.width();
+            drawnRight_[row] = -1;
+        }
+        if (drawnTop_ <= drawnBottom_) {
+            staleTop_ = std::min(staleTop_, drawnTop_);
+            staleBottom_ = std::max(staleBottom_, drawnBottom_);
+        }
     }
     drawnTop_ = 0;
     drawnBottom_ = -1;
+}
+
+void GraphCanvas::restoreRow(int y) const {
+    // Copies into the existing pixels, no allocation per paint; a curve
+    // alone leaves most of a large picture untouched.
+    const auto row = static_cast<std::size_t>(y);
+    const int left = staleLeft_[row];
+    const int right = staleRight_[row];
+    if (left > right)
+        return;
+    const auto* from = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
+    auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+    std::memcpy(to + left, from + left, static_cast<std::size_t>(right - left + 1) * sizeof(QRgb));
+    staleLeft_[row] = picture_.width();
+    staleRight_[row] = -1;
+}
+
+void GraphCanvas::finishRestore() const {
+    for (int y = staleTop_; y <= staleBottom_; ++y)
+        restoreRow(y);
+    staleTop_ = 0;
+    staleBottom_ = -1;
 }
 
 int GraphCanvas::device(int logical) const {
@@ -91,6 +123,7 @@ QRect GraphCanvas::deviceArea(QRect logical) const {
 }
 
 void GraphCanvas::stroke(const Line& line, const Pen& pen) {
+    finishRestore();
     const int across = std::max(pen.width, 1);
     int left = std::min(line.from.x, line.to.x);
     int right = std::max(line.from.x, line.to.x);
@@ -172,6 +205,7 @@ bool GraphCanvas::fillColumns(const std::vector<Line>& lines, const Pen& pen) {
         x = end;
     }
     for (int y = deviceHighest; y < deviceHeight; ++y) {
+        restoreRow(y);
         auto* row = reinterpret_cast<QRgb*>(picture_.scanLine(y));
         for (const ColumnRun& run : columnRuns_) {
             if (run.top <= y)
@@ -186,6 +220,7 @@ void GraphCanvas::drawSpectrum(const SpectrumDrawing& drawing) {
         for (const Line& line : drawing.lines)
             stroke(line, SpectrumPen);
     }
+    finishRestore();
     if (drawing.polyline.size() >= 2) {
         QPolygon polygon;
         polygon.reserve(static_cast<qsizetype>(drawing.polyline.size()));
@@ -200,6 +235,7 @@ void GraphCanvas::drawSpectrum(const SpectrumDrawing& drawing) {
 }
 
 void GraphCanvas::drawCurve(std::span<const Point> points, QColor colour) {
+    finishRestore();
     if (points.size() < 2)
         return;
     if (!std::equal(points.begin(), points.end(), outlinePoints_.begin(), outlinePoints_.end())) {

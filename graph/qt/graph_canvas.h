@@ -29,10 +29,17 @@ public:
     // straight lines cover whole logical pixels.
     void rebuild(QSize size, qreal pixelRatio = 1);
     // The background again, erasing whatever was drawn over it: only the
-    // stretch of each row that was drawn on is copied back.
+    // stretch of each row that was drawn on is copied back. The copy is
+    // made by the next drawing, which copies the rows it covers itself
+    // while they are in the cache (spectrum bars cover most of a large
+    // picture).
     void restore();
 
-    const QImage& picture() const { return picture_; }
+    // The picture with any restore asked for made.
+    const QImage& picture() const {
+        finishRestore();
+        return picture_;
+    }
     const GraphScale& scale() const { return scale_; }
 
     // A spectrum display (SpectrumPen) over what is there.
@@ -52,11 +59,15 @@ private:
     void stroke(const Line& line, const Pen& pen);
     // Notes that the device pixels of `area` may differ from the background.
     void markDrawn(QRect area);
+    // Makes the restore asked for: of device row `y`, or of every row.
+    void restoreRow(int y) const;
+    void finishRestore() const;
     // Draws `lines` at once when they all rise from the bottom edge; false,
     // drawing nothing, otherwise.
     bool fillColumns(const std::vector<Line>& lines, const Pen& pen);
 
-    QImage picture_;
+    // Restoring is left to the next drawing or look at the picture.
+    mutable QImage picture_;
     QImage background_;
     GraphScale scale_;
     struct ColumnRun {
@@ -75,6 +86,11 @@ private:
     std::vector<int> drawnRight_;
     int drawnTop_ = 0;
     int drawnBottom_ = -1;
+    // The same for the pixels a restore was asked for and not yet made.
+    mutable std::vector<int> staleLeft_;
+    mutable std::vector<int> staleRight_;
+    mutable int staleTop_ = 0;
+    mutable int staleBottom_ = -1;
     std::vector<Point> outlinePoints_; // what outline_ was stroked from
     QPainterPath outline_;
     std::vector<QRect> outlineAreas_; // around each piece of the outline

@@ -90,6 +90,34 @@ TEST(GraphCanvas, RestoreErasesWhatWasDrawn) {
     EXPECT_EQ(canvas.picture(), grid);
 }
 
+// The drawing that follows a restore copies the background back itself,
+// the bars row by row as they fill: the picture is what the same drawing
+// gives on a clean grid, whatever the rows held before and whether the
+// bars reach higher or lower than what they cover.
+TEST(GraphCanvas, DrawingAfterARestoreIsDrawingOnTheGrid) {
+    SpectrumDrawing low, high;
+    low.lines = {{{100, 268}, {100, 200}}, {{600, 268}, {600, 220}}};
+    high.lines = {{{50, 268}, {50, 20}}, {{400, 268}, {400, 60}}, {{401, 268}, {401, 60}}};
+    const QColor orange(255, 102, 0);
+    for (const SpectrumDrawing* before : {&low, &high}) {
+        for (const SpectrumDrawing* after : {&low, &high}) {
+            GraphCanvas clean = Design();
+            clean.drawSpectrum(*after);
+            clean.drawCurve(Wiggle(883, 268), orange);
+
+            GraphCanvas canvas = Design();
+            canvas.drawSpectrum(*before);
+            canvas.drawCurve(Wiggle(883, 200), orange);
+            canvas.restore();
+            canvas.drawSpectrum(*after);
+            canvas.drawCurve(Wiggle(883, 268), orange);
+            EXPECT_EQ(canvas.picture(), clean.picture())
+                << (before == &low ? "low" : "high") << " then "
+                << (after == &low ? "low" : "high");
+        }
+    }
+}
+
 // The window is resized both ways while curves are drawn.
 TEST(GraphCanvas, RestoreAfterARebuildToAnotherSize) {
     GraphCanvas canvas;
