@@ -71,8 +71,10 @@ protected:
                                         const QString& smooth = "none") {
         const QString file = folder.filePath("measured.txt");
         QFile::remove(file);
-        const auto run = runKdsp(
-            {"measure", "--out", out, "--in", in, "--sweep", "1", "--smooth", smooth, "-o", file});
+        // The simulated box's sound path grows slow on a loaded machine (up
+        // to two seconds seen): a long tail leaves room for it.
+        const auto run = runKdsp({"measure", "--out", out, "--in", in, "--sweep", "1", "--smooth",
+                                  smooth, "--tail", "6", "-o", file});
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         return read(file);
     }
