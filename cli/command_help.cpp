@@ -157,7 +157,7 @@ config file's [boxes]. Exit 1 when none answers.
 )"},
     {"measure", R"(usage: kdsp measure [--out DEVICE] [--in DEVICE] [--sweep SECONDS]
                     [--average N] [--smooth 1/N|psy|none] [--level DBFS]
-                    [-o FILE]
+                    [--tail SECONDS] [-o FILE]
        kdsp measure --list-devices
 
 Plays a sine sweep from 10 Hz to 23 kHz on a sound output while recording a
@@ -177,6 +177,8 @@ plot of third-octave levels to standard output. Nothing is sent to a box.
                     (default)
   --level DBFS      the sweep's peak, -60 to 0 dB below full scale
                     (default -12)
+  --tail SECONDS    recorded after each sweep, 0.5 to 10 (default 2): the
+                    sound path's delay and the room's decay must fit
   --list-devices    "output|input ID DESCRIPTION" lines, tab-separated
 
 Exit 1, writing nothing, when a device is missing, stops or will not run at

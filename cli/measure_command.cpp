@@ -20,13 +20,16 @@ struct MeasureOptions {
     bool listDevices = false;
     std::string output, input, file;
     double sweepSeconds = 5.0;
+    double tailSeconds = 2.0;
     int averages = 1;
     double levelDbfs = -12.0;
     measure::Smoothing smoothing;
 };
 
-constexpr const char* Usage = "usage: kdsp measure [--out DEVICE] [--in DEVICE] [--sweep SECONDS] "
-                              "[--average N] [--smooth 1/N|psy|none] [--level DBFS] [-o FILE]";
+constexpr const char* Usage =
+    "usage: kdsp measure [--out DEVICE] [--in DEVICE] [--sweep SECONDS] "
+    "[--average N] [--smooth 1/N|psy|none] [--level DBFS] [--tail SECONDS] "
+    "[-o FILE]";
 
 // The options, or the exit status of a usage error already reported.
 std::optional<MeasureOptions> parseOptions(Args args, Streams io, int& status) {
@@ -42,7 +45,7 @@ std::optional<MeasureOptions> parseOptions(Args args, Streams io, int& status) {
             continue;
         }
         if (option != "--out" && option != "--in" && option != "--sweep" && option != "--average" &&
-            option != "--smooth" && option != "--level" && option != "-o")
+            option != "--smooth" && option != "--level" && option != "--tail" && option != "-o")
             return fail("unknown option '" + option + "'; " + Usage);
         if (i + 1 == args.size())
             return fail(option + " needs a value");
@@ -59,6 +62,10 @@ std::optional<MeasureOptions> parseOptions(Args args, Streams io, int& status) {
             if (!ParseNumber(value, number) || !(number >= 0.5 && number <= 60.0))
                 return fail("--sweep takes 0.5 to 60 seconds, not '" + value + "'");
             options.sweepSeconds = number;
+        } else if (option == "--tail") {
+            if (!ParseNumber(value, number) || !(number >= 0.5 && number <= 10.0))
+                return fail("--tail takes 0.5 to 10 seconds, not '" + value + "'");
+            options.tailSeconds = number;
         } else if (option == "--average") {
             if (!ParseInt(value, whole) || whole < 1 ||
                 whole > measure::MeasureSettings::MostAverages)
@@ -150,6 +157,7 @@ int RunMeasureCommand(Args args, Streams io, measure::SoundIo& sound) {
     settings.sweep.seconds = options->sweepSeconds;
     settings.sweep.amplitude = std::pow(10.0, options->levelDbfs / 20.0);
     settings.averages = options->averages;
+    settings.tailSeconds = options->tailSeconds;
     settings.smoothing = options->smoothing;
     io.err << "kdsp: measuring from " << output->description << " to " << input->description << ": "
            << options->averages << " sweep" << (options->averages == 1 ? "" : "s") << " of "

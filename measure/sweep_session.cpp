@@ -75,7 +75,8 @@ std::optional<MeasureReport> MeasureWithSweeps(SoundIo& sound, const SoundDevice
         }
         if (peak < SilenceDbfs) {
             error = "the input heard nothing (peak " + decibels(peak) +
-                    " below full scale): check the microphone and that the output plays";
+                    "FS): check that the microphone is connected and on, and that "
+                    "the output plays";
             return std::nullopt;
         }
         const std::vector<float> impulse = inverse.deconvolve(*recording);

@@ -20,7 +20,7 @@ struct MeasureSettings {
     int averages = 1; // sweeps, their responses averaged
     // Recorded after the sweep ends: the devices' latency and the room's
     // decay must fit in it.
-    double tailSeconds = 1.0;
+    double tailSeconds = 2.0;
     ImpulseWindow window;
     Smoothing smoothing;
     std::vector<double> hz; // where the response is given; empty: 1/48 octave, 20 Hz..20 kHz

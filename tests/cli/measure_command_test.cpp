@@ -95,6 +95,7 @@ TEST_F(MeasureCommand, RefusesBadArguments) {
         {{"--average", "17"}, "--average takes 1 to 16 sweeps, not '17'"},
         {{"--smooth", "1/5x"}, "--smooth takes 1/1 to 1/48, psy or none, not '1/5x'"},
         {{"--level", "3"}, "--level takes -60 to 0 dB below full scale, not '3'"},
+        {{"--tail", "0.1"}, "--tail takes 0.5 to 10 seconds, not '0.1'"},
         {{"--list-devices", "--sweep", "1"}, "--list-devices takes no other option"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // kdsp measure through the private sound server: a plain loop through its
-// room sink, then the simulated box playing into a room.
+// room sink, then the simulated box playing into a room. The tests share the
+// room sink and take turns at it (a lock in CMakeLists.txt).
 #include "box_processes.h"
 #include "measure/log_grid.h"
 #include "measure/response_text.h"
@@ -7,7 +8,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace kdsp {
@@ -16,6 +21,40 @@ namespace {
 using test::BoxSimProcess;
 using test::runKdsp;
 
+// A null sink of the server's own with a remapped source over its monitor,
+// at 48 kHz, for as long as the test needs it: what a test plays there no
+// other test hears.
+class SoundPair {
+public:
+    explicit SoundPair(const QString& name) : sink_(name), source_(name + "_in") {
+        modules_ << load({"module-null-sink", "sink_name=" + sink_, "rate=48000"});
+        modules_ << load({"module-remap-source", "source_name=" + source_,
+                          "master=" + sink_ + ".monitor", "rate=48000"});
+    }
+    ~SoundPair() {
+        // The source first: it goes by itself when its sink does.
+        for (auto it = modules_.rbegin(); it != modules_.rend(); ++it)
+            QProcess::execute(pactl(), {"unload-module", *it});
+    }
+    bool loaded() const { return !modules_.contains(QString()); }
+    QString sink() const { return sink_; }
+    QString source() const { return source_; }
+
+private:
+    static QString pactl() { return QStandardPaths::findExecutable("pactl"); }
+    static QString load(const QStringList& arguments) {
+        QProcess process;
+        process.start(pactl(), QStringList{"load-module"} << arguments);
+        if (!process.waitForFinished(10000) || process.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    QString sink_;
+    QString source_;
+    QStringList modules_;
+};
+
 class MeasureOnSoundServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -23,6 +62,8 @@ protected:
         if (qEnvironmentVariable("KDSP_SOUND_SERVER") != QLatin1String("private"))
             GTEST_SKIP() << "needs the private sound server: run under scripts/with-sound-server "
                             "(scripts/test does)";
+        if (QStandardPaths::findExecutable("pactl").isEmpty())
+            GTEST_SKIP() << "pactl (pulseaudio-utils) is not installed";
     }
 
     // The response measured from `out` to `in`, smoothed by `smooth`.
@@ -30,10 +71,33 @@ protected:
                                         const QString& smooth = "none") {
         const QString file = folder.filePath("measured.txt");
         QFile::remove(file);
-        const auto run = runKdsp(
-            {"measure", "--out", out, "--in", in, "--sweep", "1", "--smooth", smooth, "-o", file});
+        // The simulated box's sound path grows slow on a loaded machine (up
+        // to two seconds seen): a long tail leaves room for it.
+        const auto run = runKdsp({"measure", "--out", out, "--in", in, "--sweep", "1", "--smooth",
+                                  smooth, "--tail", "6", "-o", file});
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         return read(file);
+    }
+
+    // The simulated box is a process of its own on a loaded machine: a late
+    // block leaves a gap in its sound. A measurement counts once the next
+    // one agrees with it within 0.3 dB from 50 Hz to 16 kHz.
+    measure::FrequencyResponse settled(const QString& out, const QString& in) {
+        measure::FrequencyResponse last = measured(out, in, "1/6");
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const measure::FrequencyResponse next = measured(out, in, "1/6");
+            if (next.hz != last.hz)
+                return next;
+            double apart = 0.0;
+            for (std::size_t i = 0; i < next.size(); ++i)
+                if (next.hz[i] >= 50.0 && next.hz[i] <= 16000.0)
+                    apart = std::max(apart, std::abs(next.db[i] - last.db[i]));
+            if (apart < 0.3)
+                return next;
+            last = next;
+        }
+        ADD_FAILURE() << "no two measurements in a row agreed: the box's sound keeps breaking up";
+        return last;
     }
 
     static measure::FrequencyResponse read(const QString& path) {
@@ -59,30 +123,34 @@ TEST_F(MeasureOnSoundServer, ALoopThroughTheRoomSinkIsFlat) {
 }
 
 TEST_F(MeasureOnSoundServer, AnInputThatHearsNothingFailsAndWritesNothing) {
+    const SoundPair elsewhere("kdsp_measure_elsewhere");
+    ASSERT_TRUE(elsewhere.loaded());
     const QString file = folder.filePath("silent.txt");
-    const auto run =
-        runKdsp({"measure", "--out", "Room", "--in", "kdsp_input", "--sweep", "0.5", "-o", file});
+    const auto run = runKdsp(
+        {"measure", "--out", "Room", "--in", elsewhere.source(), "--sweep", "0.5", "-o", file});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("kdsp: measure: the input heard nothing"))
         << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(file));
 }
 
-// The simulated box plays what reaches the default sink into the room
-// sink: measured with and without a room, the difference is the room's own
-// file; a band set on the box then shows in the next measurement.
+// The simulated box plays its music input into the room sink: measured
+// with and without a room, the difference is the room's own file; a band
+// set on the box then shows in the next measurement.
 TEST_F(MeasureOnSoundServer, TheSimulatedBoxAndItsRoomComeBackAsTheyAre) {
-    const QStringList audio{"--audio", "--audio-in", "kdsp_input", "--audio-out", "kdsp_room"};
+    const SoundPair music("kdsp_measure_music");
+    ASSERT_TRUE(music.loaded());
+    const QStringList audio{"--audio", "--audio-in", music.source(), "--audio-out", "kdsp_room"};
     measure::FrequencyResponse box, boxAndRoom;
     {
         BoxSimProcess sim(audio);
         ASSERT_TRUE(sim.started());
-        box = measured("kdsp_output", "Microphone", "1/6");
+        box = settled(music.sink(), "Microphone");
     }
     const QString roomFile = QStringLiteral(KDSP_SOURCE_DIR "/sim/rooms/living_room.txt");
     BoxSimProcess sim(audio + QStringList{"--room", roomFile});
     ASSERT_TRUE(sim.started());
-    boxAndRoom = measured("kdsp_output", "Microphone", "1/6");
+    boxAndRoom = settled(music.sink(), "Microphone");
     ASSERT_EQ(box.hz, boxAndRoom.hz);
     const auto room = measure::Interpolate(
         measure::Smooth(read(roomFile), *measure::ParseSmoothing("1/6")), box.hz);
@@ -103,7 +171,7 @@ TEST_F(MeasureOnSoundServer, TheSimulatedBoxAndItsRoomComeBackAsTheyAre) {
     }
     const auto written = runKdsp(set);
     ASSERT_EQ(written.status, 0) << written.err.toStdString();
-    const auto withBand = measured("kdsp_output", "Microphone", "1/6");
+    const auto withBand = settled(music.sink(), "Microphone");
     EXPECT_NEAR(measure::LevelAt(withBand, 1000.0) - measure::LevelAt(boxAndRoom, 1000.0), 6.0,
                 1.0);
     for (const double hz : {100.0, 10000.0})

@@ -50,12 +50,12 @@ TEST(SweepSession, FailsWithTheReason) {
         {"clipping", [](auto& s, auto&) { s.gain = 4.0; },
          "the input clipped: lower the output level or the input's gain"},
         {"silence", [](auto& s, auto&) { s.gain = 0.0, s.noise = 0.0; },
-         "the input heard nothing (peak -300.0 dB below full scale): check the microphone and "
-         "that the output plays"},
+         "the input heard nothing (peak -300.0 dBFS): check that the microphone "
+         "is connected and on, and that the output plays"},
         {"noise", [](auto& s, auto&) { s.gain = 0.01, s.noise = 0.2; },
          "the sweep hardly stands out of the noise"},
-        {"late", [](auto& s, auto&) { s.delay = 48000; },
-         "the sound came back 1000 ms late, too late for the 1000 ms recorded after the sweep"},
+        {"late", [](auto& s, auto&) { s.delay = 96000; },
+         "the sound came back 2000 ms late, too late for the 2000 ms recorded after the sweep"},
         {"settings", [](auto&, auto& m) { m.averages = 0; },
          "these sweep settings make no measurement"},
         {"stopped", [](auto&, auto&) {}, "stopped"},

@@ -26,7 +26,7 @@ check 0 "^kdsp ${version:1}" "$kdsp" --version
 check 0 "^kdsp-console ${version:1}" env -u DISPLAY -u WAYLAND_DISPLAY "$console" --version
 check 0 "^kdsp-boxsim ${version:1}" "$boxsim" --version
 check 0 '^usage: kdsp COMMAND' "$kdsp" --help
-for command in value frame response fft preset box fleet diff devices; do
+for command in value frame response fft preset box fleet diff devices measure; do
     check 0 "^usage: kdsp $command" "$kdsp" "$command" --help
 done
 check 0 '^Usage: .*kdsp-console' env -u DISPLAY -u WAYLAND_DISPLAY "$console" --help
