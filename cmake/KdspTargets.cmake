@@ -66,3 +66,26 @@ function(kdsp_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main kdsp_warnings)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# kdsp_precompile_headers(TARGET HEADERS...) compiles the Qt and library
+# headers that every source of TARGET parses once, ahead of its sources.
+# Only outside headers belong here: the project's own change too often.
+function(kdsp_precompile_headers target)
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+  # ccache caches a compile that uses a precompiled header only when told
+  # to trust the header's macros and the times of freshly made headers.
+  get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
+  if(launcher MATCHES "ccache")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${launcher}")
+  endif()
+endfunction()
+
+# What the console's widget tests include most.
+set(KDSP_QT_WIDGET_HEADERS
+  <algorithm> <array> <cmath> <functional> <map> <memory> <optional> <span>
+  <string> <string_view> <vector>
+  <QApplication> <QBoxLayout> <QComboBox> <QDialog> <QGridLayout> <QImage>
+  <QKeyEvent> <QLabel> <QLineEdit> <QMouseEvent> <QPainter> <QPushButton>
+  <QSettings> <QSlider> <QString> <QStringList> <QTableWidget> <QTemporaryDir>
+  <QTimer> <QWidget>)

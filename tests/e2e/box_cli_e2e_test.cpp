@@ -1,11 +1,11 @@
 // The kdsp command against a kdsp-boxsim process, over loopback TCP and a
 // pseudo-terminal: what the box received, and what the console downloaded.
+#include "box_frames.h"
 #include "box_processes.h"
 #include "link/frame_codec.h"
 #include "model/parameter_catalogue.h"
 #include "sim/box_defaults.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -17,102 +17,11 @@ namespace kdsp {
 namespace {
 
 using test::BoxSimProcess;
+using test::downloadRequests;
+using test::expectedDump;
+using test::hex;
+using test::isDownloadRequest;
 using test::runKdsp;
-
-QString hex(const Bytes& frame) {
-    return QString::fromStdString(FormatHex(frame));
-}
-
-// The requests of a full download over a stream, in order.
-QStringList downloadRequests() {
-    QStringList requests;
-    for (int page = 0; page <= 25; ++page)
-        requests << hex(BuildValueFrame(CommandRead, command::BlockRequest, page));
-    const auto names = [&](Tag list) {
-        for (std::uint8_t k = 0; k < ModesPerList; ++k) {
-            const std::uint8_t payload[] = {k, 0};
-            requests << hex(BuildBlockFrame(CommandRead, list, payload));
-        }
-    };
-    const auto info = [&](int slot) {
-        requests << hex(BuildBlockFrame(CommandRead, makeTag(PageSystem, slot), {}));
-    };
-    names(command::SystemModeName);
-    for (int slot = 0x01; slot <= 0x05; ++slot)
-        info(slot);
-    info(0x15);
-    names(command::HintModeName);
-    info(0x21);
-    info(0x22);
-    info(0x14);
-    return requests;
-}
-
-bool isDownloadRequest(const QString& frame, const QStringList& requests) {
-    return requests.contains(frame);
-}
-
-QString expectedDump() {
-    const ParameterStore store = BoxStartStore();
-    QString dump;
-    for (int page = 0; page < PageCount; ++page)
-        for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)]; ++slot)
-            dump += QString("%1:%2=%3\n").arg(page).arg(slot).arg(store.value(page, slot));
-    return dump;
-}
-
-QStringList connection(const BoxSimProcess& box, bool overTcp) {
-    return overTcp ? QStringList{"--tcp", box.tcpEndpoint()}
-                   : QStringList{"--serial", box.ptyPath()};
-}
-
-struct DownloadCase {
-    const char* name;
-    bool overTcp;
-    QStringList faults;
-};
-
-class FullDownload : public ::testing::TestWithParam<DownloadCase> {};
-
-TEST_P(FullDownload, DumpsWhatTheBoxHolds) {
-    const DownloadCase& c = GetParam();
-    BoxSimProcess box(c.faults);
-    ASSERT_TRUE(box.started());
-
-    const auto run = runKdsp(QStringList{"box"} << connection(box, c.overTcp) << "dump");
-
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, expectedDump());
-    const QStringList requests = downloadRequests();
-    QStringList seen;
-    for (const QString& frame : box.loggedFrames())
-        if (isDownloadRequest(frame, requests))
-            seen << frame;
-    if (c.faults.isEmpty() || c.faults.contains("--split") || c.faults.contains("--coalesce")) {
-        EXPECT_EQ(seen, requests) << "one request each, in order";
-    } else {
-        // Damaged replies cost a repeat of the same request, never a skip.
-        seen.removeDuplicates();
-        EXPECT_EQ(seen, requests);
-    }
-}
-
-const DownloadCase DownloadCases[] = {
-    {"tcp", true, {}},
-    {"pty", false, {}},
-    {"tcp_split", true, {"--split"}},
-    {"tcp_coalesced", true, {"--coalesce"}},
-    {"pty_dropped", false, {"--drop-every", "9"}},
-    {"pty_corrupted", false, {"--corrupt-every", "7"}},
-    {"pty_cut", false, {"--cut-every", "8"}},
-    // A noisy line: every third reply lost or cut, every fourth damaged.
-    {"pty_every_third_dropped", false, {"--drop-every", "3"}},
-    {"pty_every_third_cut", false, {"--cut-every", "3"}},
-    {"tcp_every_fourth_corrupted", true, {"--corrupt-every", "4"}},
-};
-
-INSTANTIATE_TEST_SUITE_P(BoxCli, FullDownload, ::testing::ValuesIn(DownloadCases),
-                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BoxCli, SetThenGetOverThePseudoTerminal) {
     BoxSimProcess box;
@@ -453,9 +362,3 @@ TEST(BoxCli, DiffSaysWhatIsWrongWithAnAddress) {
 
 } // namespace
 } // namespace kdsp
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -42,44 +42,47 @@ Outcome runThenCheck(const QString& state, const QStringList& faults, bool overT
 }
 
 struct SlowCase {
+    const char* id;
     const char* name;
     QStringList faults;
     bool overTcp;
 };
 
 const SlowCase SlowCases[] = {
-    {"replies twice the write resend wait late, every 40th request lost", SlowAndLossy, false},
-    {"every 5th data frame relabelled, every 2nd reply twice", Stray, false},
+    {"late_and_lossy", "replies twice the write resend wait late, every 40th request lost",
+     SlowAndLossy, false},
+    {"stray", "every 5th data frame relabelled, every 2nd reply twice", Stray, false},
 };
 
-TEST(SlowBox, SetIsExactOrFails) {
-    for (const SlowCase& c : SlowCases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString state = dir.filePath("box.state");
-        const Outcome o =
-            runThenCheck(state, c.faults, c.overTcp, {"set", "0:3", "9"}, {"get", "0:3"});
-        ASSERT_EQ(o.check.status, 0) << o.check.err.toStdString();
-        if (o.run.status == 0)
-            EXPECT_EQ(o.check.out, "9\n") << "reported set, but the box holds another value";
-        else
-            EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
-    }
+// Each case its own test, so the slow runs go on side by side.
+class SlowCaseTest : public ::testing::TestWithParam<SlowCase> {};
+
+TEST_P(SlowCaseTest, SetIsExactOrFails) {
+    const SlowCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString state = dir.filePath("box.state");
+    const Outcome o = runThenCheck(state, c.faults, c.overTcp, {"set", "0:3", "9"}, {"get", "0:3"});
+    ASSERT_EQ(o.check.status, 0) << o.check.err.toStdString();
+    if (o.run.status == 0)
+        EXPECT_EQ(o.check.out, "9\n") << "reported set, but the box holds another value";
+    else
+        EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
 }
 
-TEST(SlowBox, InfoIsExactOrFails) {
-    for (const SlowCase& c : SlowCases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString state = dir.filePath("box.state");
-        const Outcome o = runThenCheck(state, c.faults, c.overTcp, {"info"}, {"info"});
-        ASSERT_EQ(o.check.status, 0) << o.check.err.toStdString();
-        if (o.run.status == 0)
-            EXPECT_EQ(o.run.out, o.check.out) << "names or information read wrong";
-        else
-            EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
-    }
+TEST_P(SlowCaseTest, InfoIsExactOrFails) {
+    const SlowCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString state = dir.filePath("box.state");
+    const Outcome o = runThenCheck(state, c.faults, c.overTcp, {"info"}, {"info"});
+    ASSERT_EQ(o.check.status, 0) << o.check.err.toStdString();
+    if (o.run.status == 0)
+        EXPECT_EQ(o.run.out, o.check.out) << "names or information read wrong";
+    else
+        EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(SlowBox, SlowCaseTest, ::testing::ValuesIn(SlowCases),
+                         [](const auto& param) { return std::string(param.param.id); });
 
 // One case only: a restore takes four runs.
 TEST(SlowBox, RestoreIsExactOrFails) {
