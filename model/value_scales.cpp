@@ -555,8 +555,8 @@ ValueContext ValueContextFor(Tag viewTag, const ViewValues& view, int currentVie
     if (!ViewValues::contains(viewTag))
         return context;
 
-    const int band = BandOfTag(viewTag);
-    const int position = band % 256;
+    const BandPoint band = BandOfTag(viewTag);
+    const int position = band.position;
     if (position == BandQPeaking || position == BandQShelf)
         context.bandType = view.value(viewTag - position);
 
@@ -571,7 +571,7 @@ ValueContext ValueContextFor(Tag viewTag, const ViewValues& view, int currentVie
         if (pageOf(viewTag) == PageAux && position == BandGain) {
             // A limit pair is itself kept within its own scale, so a pair not
             // yet received from the box cannot pin the gain outside 60..180.
-            const int upperSlot = AuxFirstLimitSlot + 2 * (band / 256);
+            const int upperSlot = AuxFirstLimitSlot + 2 * band.point;
             context.gainUpper =
                 LimitValue(ValueKind::AuxUpperLimit, view.value(PageAux, upperSlot), {});
             context.gainLower =
@@ -594,13 +594,13 @@ int LimitValue(ValueKind kind, int index, const ValueContext& context) {
     return limited;
 }
 
-int StepValue(ValueKind kind, int index, int action, const ValueContext& context) {
+int StepValue(ValueKind kind, int index, EditAction action, const ValueContext& context) {
     long long stepped = index;
     if (rangeOf(kind).steps) {
         const int step = kind == ValueKind::Gain ? context.gainStep : 1;
-        if (action == ActionStepUp)
+        if (action == EditAction::StepUp)
             stepped += step;
-        else if (action == ActionStepDown)
+        else if (action == EditAction::StepDown)
             stepped -= step;
     }
     return LimitValue(kind, saturate(stepped), context);

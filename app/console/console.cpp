@@ -46,7 +46,7 @@ void Console::start() {
     }
 }
 
-void Console::showValue(Control* control, int action, bool fromStore, double value) {
+void Console::showValue(Control* control, EditAction action, bool fromStore, double value) {
     values_.show(control, action, fromStore ? ValueOrigin::Store : ValueOrigin::Edit, value);
 }
 

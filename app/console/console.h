@@ -57,9 +57,9 @@ public:
 
     // --- Values on screen ---
     // Shows `value` in an edit, read-out pane or type box. `action` is
-    // ActionSet, ActionStepUp or ActionStepDown; `fromStore` values are not
+    // EditAction::Set, EditAction::StepUp or EditAction::StepDown; `fromStore` values are not
     // sent back.
-    void showValue(Control* control, int action, bool fromStore, double value) override;
+    void showValue(Control* control, EditAction action, bool fromStore, double value) override;
     // Applies the stored values of view page `page` (ResetAllPages for all)
     // to the controls; nothing is sent.
     void refreshView(int page) override;
@@ -74,7 +74,7 @@ public:
     void refreshAfterDownload();
 
     // --- View selection and channel links ---
-    int selectView(int viewType) { return views_.selectView(viewType); }
+    ViewId selectView(ViewType viewType) { return views_.selectView(viewType); }
     void linkButtonClick(BitmapButton* button) { views_.linkButtonClick(button); }
     void copyChannel() { views_.copyChannel(); }
     // A page tab was clicked.
@@ -103,8 +103,10 @@ public:
     }
 
     // --- Edits ---
-    // Turns the active edit's text into a value (ActionSet) or steps it.
-    void applyTypedText(int action) override { edits_.applyTypedText(action, ValueOrigin::Edit); }
+    // Turns the active edit's text into a value (EditAction::Set) or steps it.
+    void applyTypedText(EditAction action) override {
+        edits_.applyTypedText(action, ValueOrigin::Edit);
+    }
     Edit* activeEdit() const { return focus_.active; }
     void setActiveEdit(Edit* edit) override { edits_.setActive(edit); }
     // Whether `edit` is the hidden edit that stands for "none chosen".
@@ -130,8 +132,8 @@ public:
     void showFactoryModeButtons() { modes_.showFactoryModeButtons(); }
 
     // --- Window state read by the graph and the tests ---
-    int currentViewType() const { return views_.currentViewType(); }
-    int currentView() const override { return model_.selection().CurrentView; }
+    ViewType currentViewType() const { return views_.currentViewType(); }
+    ViewId currentView() const override { return model_.selection().CurrentView; }
     int lastEffectTab() const { return views_.lastEffectTab(); }
     bool manualMode() const override { return output_.manual(); }
     int eqPassState(int viewPage) const { return output_.eqPassState(viewPage); }

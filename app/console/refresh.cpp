@@ -4,6 +4,7 @@
 #include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "model/address_resolution.h"
+#include "model/addresses.h"
 #include "model/value_scales.h"
 #include "presets/mode_texts.h"
 
@@ -16,7 +17,7 @@ void Console::refreshView(int page) {
         adjustBindings();
         ViewSelection& selection = model_.selection();
         const ViewValues& view = model_.viewValues();
-        const int mode = model_.store().value(PageMusic, 86);
+        const int mode = model_.store().value(address::OutputMode);
         selection.OutputModeOffset = mode == 0 || mode == 1 ? mode : 0;
 
         for (int g : ViewPages) {
@@ -28,8 +29,8 @@ void Console::refreshView(int page) {
         system_.showInputLabel();
         applyRightChannel();
         views_.showLinkStates();
-        output_.showEqPass(selection.CurrentView / 256);
-        output_.showManual(view.value(PageMusic, 85) != 0);
+        output_.showEqPass(selection.CurrentView.page);
+        output_.showManual(view.value(address::OutputManual) != 0);
         output_.selectOutputMode(
             bindings_.outputModeButtons[static_cast<std::size_t>(selection.OutputModeOffset)]);
         applySystemPage();

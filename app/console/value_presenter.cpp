@@ -55,7 +55,7 @@ ValuePresenter::ValuePresenter(MainWindow& window, ParameterModel& model,
                                const ApplyGuard& applying)
     : window_(window), model_(model), bindings_(bindings), focus_(focus), applying_(applying) {}
 
-void ValuePresenter::show(Control* c, int action, ValueOrigin origin, double value) {
+void ValuePresenter::show(Control* c, EditAction action, ValueOrigin origin, double value) {
     if (c == nullptr)
         return;
     const std::optional<int> shown = shownKind(c);
@@ -91,7 +91,8 @@ void ValuePresenter::setLastEdit(TagValue edit) {
         wake_();
 }
 
-int ValuePresenter::shownValue(Control* c, int kind, int action, bool fromStore, int i, Tag tag) {
+int ValuePresenter::shownValue(Control* c, int kind, EditAction action, bool fromStore, int i,
+                               Tag tag) {
     ViewValues& view = model_.viewValues();
     const ValueContext context = ValueContextFor(tag, view, model_.selection().CurrentViewPage);
     switch (kind) {
@@ -155,7 +156,7 @@ void ValuePresenter::moveBar(Tag tag, int position) {
 void ValuePresenter::highlightBand(Control* c, int sheet) {
     if (applying_.active() || c->kind() != ControlKind::Edit)
         return;
-    const int band = BandOfTag(c->tag()) / 256;
+    const int band = BandOfTag(c->tag()).point;
     selectedBand_[static_cast<std::size_t>(sheet)] = band;
     if (focus_.active != focus_.previous)
         shadeChosenEdit(sheet, band);
