@@ -35,7 +35,8 @@ void ParameterModel::commitValue(Tag viewTag, std::int32_t value) {
     view_.setValue(viewTag, value);
     const Tag storeTag = resolveStoreTag(viewTag);
     store_.setValue(storeTag, value);
-    sink_.sendParameter(storeTag, value);
+    if (!applying_.active())
+        sink_.sendParameter(storeTag, value);
 }
 
 void ParameterModel::loadViewValues() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/console/apply_guard.h"
 #include "app/console/control_binder.h"
 #include "app/console/control_bindings.h"
 #include "app/console/edit_focus.h"
@@ -153,7 +152,7 @@ public:
     // --- The rest of the graph's view (console_graph_host.cpp) ---
     const ViewValues& viewValues() const override;
     bool auxSecondSet() const override;
-    bool refreshing() const override { return applying_.active(); }
+    bool refreshing() const override { return model_.sendingSuppressed(); }
     Control* boundControl(Tag tag) const override { return bindings_.control(tag); }
     Control* readoutOf(Tag tag) const override { return bindings_.readout(tag); }
     void watchRepaints(QObject* receiver, std::function<void()> redraw,
@@ -176,21 +175,6 @@ signals:
     void downloadShown();
 
 private:
-    // Sends what the user commits; a value committed while stored values are
-    // being applied stays in the console.
-    class SendGate : public CommitSink {
-    public:
-        SendGate(CommitSink& link, const ApplyGuard& applying) : link_(link), applying_(applying) {}
-        void sendParameter(Tag storeTag, std::int32_t value) override {
-            if (!applying_.active())
-                link_.sendParameter(storeTag, value);
-        }
-
-    private:
-        CommitSink& link_;
-        const ApplyGuard& applying_;
-    };
-
     // ModelObserver
     void musicInputGainEnabled(bool enabled) override;
     void refreshRequested(int viewPage) override;
@@ -233,8 +217,6 @@ private:
 
     MainWindow& window_;
     Prompter& prompter_;
-    ApplyGuard applying_;
-    SendGate gate_;
     ParameterModel model_;
     ControlBindings bindings_;
     Language language_ = Language::Chinese;

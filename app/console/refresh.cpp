@@ -12,7 +12,7 @@ namespace kdsp {
 
 void Console::refreshView(int page) {
     {
-        const ApplyGuard::Scope applying(applying_);
+        const ApplyGuard::Scope applying = model_.suppressSending();
         model_.loadViewValues();
         adjustBindings();
         ViewSelection& selection = model_.selection();
@@ -56,7 +56,7 @@ void Console::applySystemPage() {
 }
 
 void Console::showStoredValue(Tag storeTag, int value) {
-    const ApplyGuard::Scope applying(applying_);
+    const ApplyGuard::Scope applying = model_.suppressSending();
     for (int page : ViewPages) {
         for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)]; ++slot) {
             const Tag viewTag = makeTag(page, slot);

@@ -51,9 +51,8 @@ std::optional<int> shownKind(const Control* c) {
 } // namespace
 
 ValuePresenter::ValuePresenter(MainWindow& window, ParameterModel& model,
-                               const ControlBindings& bindings, EditFocus& focus,
-                               const ApplyGuard& applying)
-    : window_(window), model_(model), bindings_(bindings), focus_(focus), applying_(applying) {}
+                               const ControlBindings& bindings, EditFocus& focus)
+    : window_(window), model_(model), bindings_(bindings), focus_(focus) {}
 
 void ValuePresenter::show(Control* c, EditAction action, ValueOrigin origin, double value) {
     if (c == nullptr)
@@ -81,7 +80,7 @@ void ValuePresenter::show(Control* c, EditAction action, ValueOrigin origin, dou
         model_.commitValue(tag, i);
     else if (origin == ValueOrigin::Canonical)
         storeUnsent(tag, i);
-    if (kind >= 0 && kind <= 7 && !applying_.active())
+    if (kind >= 0 && kind <= 7 && !model_.sendingSuppressed())
         setLastEdit({tag, i});
 }
 
@@ -154,7 +153,7 @@ void ValuePresenter::moveBar(Tag tag, int position) {
 }
 
 void ValuePresenter::highlightBand(Control* c, int sheet) {
-    if (applying_.active() || c->kind() != ControlKind::Edit)
+    if (model_.sendingSuppressed() || c->kind() != ControlKind::Edit)
         return;
     const int band = BandOfTag(c->tag()).point;
     selectedBand_[static_cast<std::size_t>(sheet)] = band;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/console/apply_guard.h"
 #include "app/console/control_bindings.h"
 #include "app/console/edit_focus.h"
 #include "model/edit_action.h"
@@ -33,7 +32,7 @@ enum class ValueOrigin {
 class ValuePresenter {
 public:
     ValuePresenter(MainWindow& window, ParameterModel& model, const ControlBindings& bindings,
-                   EditFocus& focus, const ApplyGuard& applying);
+                   EditFocus& focus);
 
     // Shows `value` in `control`. `action` is EditAction::Set, EditAction::StepUp or
     // EditAction::StepDown. Controls that show no value are left alone.
@@ -62,7 +61,6 @@ private:
     ParameterModel& model_;
     const ControlBindings& bindings_;
     EditFocus& focus_;
-    const ApplyGuard& applying_;
     TagValue lastEdit_;
     std::function<void()> wake_;
     std::array<int, 9> selectedBand_{};
