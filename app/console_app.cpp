@@ -63,7 +63,7 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     status_ = std::make_unique<StatusDialog>(window_.get());
     comms_ = std::make_unique<CommsWindow>([this] { engine_->startTcpConnection(); });
     makeLink(seams);
-    showConnectionChoices(seams.serialPorts, endpoint);
+    showEndpoint(endpoint);
     connectWindow();
     console_->start();
     editorLink_ = std::make_unique<EngineEditorLink>(*engine_);
@@ -109,8 +109,13 @@ void ConsoleApp::makeLink(ConsoleSeams& seams) {
         makeTimers = [](LinkTimerDriver::TickHandler onTick) {
             return std::make_unique<LinkTimers>(std::move(onTick));
         };
+    std::vector<std::string> ports;
+    for (const QString& port :
+         seams.serialPorts ? *seams.serialPorts : QtSerialPort::availablePortNames())
+        ports.push_back(port.toStdString());
+    serialPorts_ = std::make_unique<SerialPortList>(std::move(ports));
     host_ = std::make_unique<ConsoleLinkHost>(*console_, *window_, *status_, *comms_, *prompter_,
-                                              makeTimers);
+                                              *serialPorts_, makeTimers);
 
     serial_ = std::make_unique<QtSerialPort>([this](ByteView b) { engine_->serialReceived(b); });
     tcp_ = std::make_unique<QtClientSocket>([this](ByteView b) { engine_->tcpReceived(b); },
@@ -133,12 +138,8 @@ void ConsoleApp::makeLink(ConsoleSeams& seams) {
     });
 }
 
-void ConsoleApp::showConnectionChoices(const std::optional<QStringList>& serialPorts,
-                                       const Endpoint& endpoint) {
+void ConsoleApp::showEndpoint(const Endpoint& endpoint) {
     const WindowControls& controls = window_->controls();
-    ComboBox* ports = controls.hidden.serialPorts;
-    ports->addItems(serialPorts ? *serialPorts : QtSerialPort::availablePortNames());
-    ports->setCurrentIndex(ports->count() > 0 ? 0 : -1);
     if (!endpoint.host.isEmpty()) {
         controls.settings.host->setText(endpoint.host);
         controls.settings.port->setText(endpoint.port);

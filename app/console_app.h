@@ -28,6 +28,7 @@ class MessagePrompter;
 class Prompter;
 class QtClientSocket;
 class QtSerialPort;
+class SerialPortList;
 class SimServer;
 class StatusDialog;
 class Workflows;
@@ -88,8 +89,7 @@ private:
     void openAudioInput(const AppOptions& options, std::unique_ptr<audio::WaveInput> input);
     // The link engine with its host and transports.
     void makeLink(ConsoleSeams& seams);
-    void showConnectionChoices(const std::optional<QStringList>& serialPorts,
-                               const Endpoint& endpoint);
+    void showEndpoint(const Endpoint& endpoint);
     // The link buttons, the window's closing and the language of the dialogs.
     void connectWindow();
     // The settings kept between runs and the unsaved-changes question.
@@ -119,6 +119,7 @@ private:
     std::unique_ptr<GraphController> graph_;
     std::unique_ptr<StatusDialog> status_;
     std::unique_ptr<CommsWindow> comms_;
+    std::unique_ptr<SerialPortList> serialPorts_;
     std::unique_ptr<ConsoleLinkHost> host_;
     std::unique_ptr<QtSerialPort> serial_;
     std::unique_ptr<QtClientSocket> tcp_;

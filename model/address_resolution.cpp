@@ -1,10 +1,10 @@
 #include "model/address_resolution.h"
 
+#include "model/addresses.h"
+
 namespace kdsp {
 
 namespace {
-
-constexpr int InputSourceSlot = 88;
 
 int musicGainSlot(int source) {
     switch (source) {
@@ -61,8 +61,8 @@ int bandPosition(int slot, int firstSlot) {
     return (slot - firstSlot) % SlotsPerBand;
 }
 
-int encodePoint(int point, int position) {
-    return point * 256 + position;
+BandPoint encodePoint(int point, int position) {
+    return {point, position};
 }
 
 struct PassPoints {
@@ -88,7 +88,7 @@ Tag ResolveStoreTag(Tag viewTag, const ViewSelection& sel, const ParameterStore&
             storePage = sel.CurrentMicPage;
     } else if (page == 0) {
         if (slot == 0)
-            storeSlot = musicGainSlot(store.value(PageMusic, InputSourceSlot));
+            storeSlot = musicGainSlot(store.value(address::InputSource));
         if (sel.CurrentMusicPage == 1 && storeSlot >= 10 && storeSlot <= 84) {
             storePage = 1;
             storeSlot -= 10;
@@ -104,7 +104,7 @@ Tag ResolveStoreTag(Tag viewTag, const ViewSelection& sel, const ParameterStore&
     return makeTag(storePage, storeSlot);
 }
 
-int BandOfTag(Tag viewTag) {
+BandPoint BandOfTag(Tag viewTag) {
     const int page = pageOf(viewTag);
     const int slot = slotOf(viewTag);
 
@@ -114,12 +114,13 @@ int BandOfTag(Tag viewTag) {
             if (slot >= first && slot < first + SlotsPerBand)
                 return encodePoint(band, slot - first);
         }
-        return 0;
+        return {};
     }
     if (page == PageAux)
-        return slot >= 1 && slot <= 30 ? encodePoint(bandPoint(slot, 1), bandPosition(slot, 1)) : 0;
+        return slot >= 1 && slot <= 30 ? encodePoint(bandPoint(slot, 1), bandPosition(slot, 1))
+                                       : BandPoint{};
     if (page == PageHint)
-        return slot >= 1 ? encodePoint(bandPoint(slot, 1), bandPosition(slot, 1)) : 0;
+        return slot >= 1 ? encodePoint(bandPoint(slot, 1), bandPosition(slot, 1)) : BandPoint{};
 
     for (const auto& entry : PassPointTable) {
         if (entry.page != page)
@@ -133,13 +134,13 @@ int BandOfTag(Tag viewTag) {
         const int lastBandSlot = page == PageMusic ? 84 : SlotsPerPage - 1;
         if (slot >= first && slot <= lastBandSlot)
             return encodePoint(bandPoint(slot, first), bandPosition(slot, first));
-        return 0;
+        return {};
     }
-    return 0;
+    return {};
 }
 
 Tag ResolveQSlot(Tag viewTag, const ViewValues& view) {
-    const int position = BandOfTag(viewTag) % 256;
+    const int position = BandOfTag(viewTag).position;
     if (position != BandQPeaking && position != BandQShelf)
         return viewTag;
     const Tag typeSlot = viewTag - position;

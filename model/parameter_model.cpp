@@ -1,10 +1,10 @@
 #include "model/parameter_model.h"
 
+#include "model/addresses.h"
+
 namespace kdsp {
 
 namespace {
-
-constexpr int InputSourceSlot = 88;
 
 void copySlots(ParameterStore& store, int fromPage, int fromSlot, int toPage, int toSlot,
                int count) {
@@ -26,8 +26,8 @@ ParameterModel::ParameterModel(CommitSink& sink, ModelObserver& observer)
     : sink_(sink), observer_(observer), store_(StartupStore()) {}
 
 Tag ParameterModel::resolveStoreTag(Tag viewTag) {
-    if (viewTag == makeTag(PageMusic, 0))
-        observer_.musicInputGainEnabled(store_.value(PageMusic, InputSourceSlot) != 0);
+    if (viewTag == address::InputGainView)
+        observer_.musicInputGainEnabled(store_.value(address::InputSource) != 0);
     return ResolveStoreTag(viewTag, selection_, store_);
 }
 
@@ -35,7 +35,8 @@ void ParameterModel::commitValue(Tag viewTag, std::int32_t value) {
     view_.setValue(viewTag, value);
     const Tag storeTag = resolveStoreTag(viewTag);
     store_.setValue(storeTag, value);
-    sink_.sendParameter(storeTag, value);
+    if (!applying_.active())
+        sink_.sendParameter(storeTag, value);
 }
 
 void ParameterModel::loadViewValues() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/address_resolution.h"
+#include "model/apply_guard.h"
 #include "model/parameter_store.h"
 #include "model/view_selection.h"
 
@@ -50,8 +51,13 @@ public:
     Tag resolveQSlot(Tag viewTag) const { return ResolveQSlot(viewTag, view_); }
 
     // Writes the view value, the store value it stands for, and hands the
-    // store address and value to the sink.
+    // store address and value to the sink unless sending is suppressed.
     void commitValue(Tag viewTag, std::int32_t value);
+
+    // Held while stored values are put into the controls: what they commit
+    // then stays in the console.
+    [[nodiscard]] ApplyGuard::Scope suppressSending() { return ApplyGuard::Scope(applying_); }
+    bool sendingSuppressed() const { return applying_.active(); }
 
     // Refills the view values of every view page from the store.
     void loadViewValues();
@@ -72,6 +78,7 @@ private:
     ParameterStore store_;
     ViewValues view_;
     ViewSelection selection_;
+    ApplyGuard applying_;
 };
 
 } // namespace kdsp

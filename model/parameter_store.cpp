@@ -1,5 +1,7 @@
 #include "model/parameter_store.h"
 
+#include "model/addresses.h"
+
 namespace kdsp {
 
 namespace {
@@ -29,9 +31,9 @@ ParameterStore StartupStore() {
     store.setValue(PageMusic, 2, 11);
     store.setValue(PageMusic, 93, 12);
     store.setValue(PageMusic, 94, 13);
-    store.setValue(PageMusic, 88, 1);
-    store.setValue(PageMusic, 85, 1);
-    store.setValue(PageSystem, 20, 4);
+    store.setValue(address::InputSource, 1);
+    store.setValue(address::OutputManual, 1);
+    store.setValue(address::HighestSource, 4);
     store.setValue(PageSystem, 21, 1);
 
     store.setValue(PageMusic, 7, OpenLowPass);

@@ -1,6 +1,7 @@
 #include "model/value_scales.h"
 
 #include "model/address_resolution.h"
+#include "model/kind_descriptor.h"
 
 #include <algorithm>
 #include <array>
@@ -156,91 +157,6 @@ std::string withUnit(const std::string& text, std::string_view unit) {
     return text.empty() ? text : text + std::string(unit);
 }
 
-struct KindRange {
-    bool ranged;
-    int lower;
-    int upper;
-    bool steps;
-};
-
-constexpr KindRange NoRange = {false, 0, 0, false};
-
-constexpr KindRange rangeOf(ValueKind kind) {
-    using enum ValueKind;
-    switch (kind) {
-    case BandType:
-        return {true, 0, 3, false};
-    case Frequency:
-        return {true, 0, 360, true};
-    case Gain:
-        return {true, 0, 180, true};
-    case Q: // shelves narrower, by context
-        return {true, 0, 100, true};
-    case InputGain:
-        return {true, 0, 40, true};
-    case CrossoverFrequency:
-        return {true, 0, 360, false};
-    case EffectLevel:
-        return {true, 0, 100, false};
-    case MixLevel:
-        return {true, 0, 200, false};
-    case EchoRightTime:
-        return {true, 0, 100, false};
-    case EchoTime:
-        return {true, 0, 250, false};
-    case ReverbTime:
-        return {true, 0, 80, false};
-    case OutputThreshold:
-        return {true, 0, 34, false};
-    case Ratio:
-        return {true, 0, 40, false};
-    case Release:
-        return {true, 0, 7, false};
-    case Attack:
-        return {true, 0, 19, false};
-    case OutputDelay:
-        return {true, 0, 500, false};
-    case DeqThreshold:
-        return {true, 0, 60, false};
-    case Pitch:
-        return {true, 0, 14, false};
-    case MicGain:
-        return {true, 0, 40, false};
-    case Feedback:
-        return {true, 0, 4, false};
-    case GateThreshold:
-        return {true, 0, 60, false};
-    case MicThreshold:
-        return {true, 0, 34, false};
-    case EchoPreDelay:
-        return {true, 0, 250, false};
-    case AuxUpperLimit:
-        return {true, 120, 180, true};
-    case AuxLowerLimit:
-        return {true, 60, 120, true};
-    case DeqTrigger:
-        return {true, 0, 2, false};
-    case CrossoverType:
-        return {true, 0, 12, false};
-    case Switch:
-    case Phase:
-    case OutputMode:
-    case EqReset:
-        return {true, 0, 1, false};
-    case InputSource:
-        return {true, 0, 5, false};
-    case AuxGainStep:
-        return {true, 0, 4, false};
-    case Volume:
-        return {true, 0, 84, false};
-    case ModeIndex:
-        return {true, 0, 15, false};
-    case None:
-        break;
-    }
-    return NoRange;
-}
-
 int saturate(long long value) {
     return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
                                                   std::numeric_limits<int>::max()));
@@ -304,6 +220,250 @@ int parseQ(double q) {
     }
     return QCount;
 }
+
+constexpr auto InputSourceNames = [] {
+    std::array<std::string_view, InputSourceTable.size()> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = InputSourceTable[i].englishName;
+    return names;
+}();
+
+std::string plain(int index) {
+    return integerText(index);
+}
+
+std::string gainText(int index) {
+    return tenthsText(2LL * index - 240);
+}
+
+int parseGain(double dB) {
+    return saturate(roundHalfEven((dB + 24.0) * 5.0));
+}
+
+std::string inputGainText(int index) {
+    return tenthsText(5LL * index - 100);
+}
+
+int parseInputGain(double dB) {
+    return saturate(roundHalfEven((dB + 10.0) * 2.0));
+}
+
+std::string micGainText(int index) {
+    const long long i = index;
+    // Odd steps are the half decibels between the whole ones.
+    return i % 2 == 0 ? integerText((i - 20) / 2) : tenthsText(5 * i - 100);
+}
+
+constexpr int LastModeIndex = 15;
+
+using enum ValueKind;
+
+// The kinds in the order of their numbers.
+const KindDescriptor Kinds[] = {
+    {.kind = None, .name = "none", .typed = TypedForm::Nothing},
+    {.kind = BandType, .name = "band-type", .ranged = true, .upper = 3, .items = BandTypeStandard},
+    {.kind = Frequency,
+     .name = "frequency",
+     .ranged = true,
+     .upper = 360,
+     .steps = true,
+     .unit = "Hz",
+     .stepText = "1/36 octave",
+     .format = frequencyText,
+     .parse = parseFrequency,
+     .typed = TypedForm::Frequency},
+    {.kind = Gain,
+     .name = "gain",
+     .ranged = true,
+     .upper = 180,
+     .steps = true,
+     .unit = "dB",
+     .stepText = "0.2dB",
+     .format = gainText,
+     .parse = parseGain,
+     .typed = TypedForm::Scale},
+    // Shelving bands narrower, by context.
+    {.kind = ValueKind::Q,
+     .name = "q",
+     .ranged = true,
+     .upper = 100,
+     .steps = true,
+     .stepText = "one Q entry",
+     .format = [](int index) { return tableText(QTable, index); },
+     .parse = parseQ,
+     .typed = TypedForm::Q},
+    {.kind = InputGain,
+     .name = "input-gain",
+     .ranged = true,
+     .upper = 40,
+     .steps = true,
+     .unit = "dB",
+     .stepText = "0.5dB",
+     .format = inputGainText,
+     .parse = parseInputGain,
+     .typed = TypedForm::Scale},
+    {.kind = CrossoverFrequency,
+     .name = "crossover-frequency",
+     .ranged = true,
+     .upper = 360,
+     .unit = "Hz",
+     .format = frequencyText,
+     .typed = TypedForm::Frequency},
+    {.kind = EffectLevel,
+     .name = "effect-level",
+     .ranged = true,
+     .upper = 100,
+     .unit = "%",
+     .format = plain},
+    {.kind = MixLevel,
+     .name = "mix-level",
+     .ranged = true,
+     .upper = 200,
+     .unit = "%",
+     .format = plain},
+    {.kind = EchoRightTime,
+     .name = "echo-right-time",
+     .ranged = true,
+     .upper = 100,
+     .unit = "%",
+     .format = [](int index) { return integerText(index - 50LL); },
+     .toIndex = [](double x) { return x + 50.0; }},
+    {.kind = EchoTime,
+     .name = "echo-time",
+     .ranged = true,
+     .upper = 250,
+     .unit = "ms",
+     .format = [](int index) { return integerText(2LL * index); },
+     .toIndex = [](double x) { return x / 2.0; }},
+    {.kind = ReverbTime,
+     .name = "reverb-time",
+     .ranged = true,
+     .upper = 80,
+     .unit = "ms",
+     .format = [](int index) { return integerText(roundedQuotient(125LL * index, 2)); },
+     .toIndex = [](double x) { return x / 62.5; }},
+    {.kind = OutputThreshold,
+     .name = "output-threshold",
+     .ranged = true,
+     .upper = 34,
+     .unit = "dBu",
+     .format = [](int index) { return integerText(index - 34LL); },
+     .toIndex = [](double x) { return x + 34.0; }},
+    {.kind = Ratio, .name = "ratio", .ranged = true, .upper = 40, .items = RatioTable},
+    {.kind = Release, .name = "release", .ranged = true, .upper = 7, .items = ReleaseTable},
+    {.kind = Attack,
+     .name = "attack",
+     .ranged = true,
+     .upper = 19,
+     .unit = "ms",
+     .items = AttackTable},
+    {.kind = OutputDelay,
+     .name = "output-delay",
+     .ranged = true,
+     .upper = 500,
+     .unit = "ms",
+     .format = [](int index) { return tenthsText(index); },
+     .toIndex = [](double x) { return x * 10.0; }},
+    {.kind = DeqThreshold,
+     .name = "deq-threshold",
+     .ranged = true,
+     .upper = 60,
+     .unit = "dBu",
+     .format = [](int index) { return integerText(index - 60LL); },
+     .toIndex = [](double x) { return x + 60.0; }},
+    {.kind = Pitch,
+     .name = "pitch",
+     .ranged = true,
+     .upper = 14,
+     .format = [](int index) { return integerText(index - 7LL); },
+     .toIndex = [](double x) { return x + 7.0; }},
+    {.kind = MicGain,
+     .name = "mic-gain",
+     .ranged = true,
+     .upper = 40,
+     .unit = "dB",
+     .format = micGainText,
+     .toIndex = [](double x) { return (x + 10.0) * 2.0; }},
+    {.kind = Feedback, .name = "feedback", .ranged = true, .upper = 4, .format = plain},
+    {.kind = GateThreshold,
+     .name = "gate-threshold",
+     .ranged = true,
+     .upper = 60,
+     .unit = "dB",
+     .format = [](int index) { return integerText(index - 90LL); },
+     .toIndex = [](double x) { return x + 90.0; }},
+    {.kind = MicThreshold,
+     .name = "mic-threshold",
+     .ranged = true,
+     .upper = 34,
+     .unit = "dB",
+     .format = [](int index) { return integerText(index - 34LL); },
+     .toIndex = [](double x) { return x + 34.0; }},
+    {.kind = EchoPreDelay,
+     .name = "echo-pre-delay",
+     .ranged = true,
+     .upper = 250,
+     .unit = "ms",
+     .format = [](int index) { return integerText(index - 100LL); },
+     .toIndex = [](double x) { return x + 100.0; }},
+    {.kind = AuxUpperLimit,
+     .name = "aux-upper-limit",
+     .ranged = true,
+     .lower = 120,
+     .upper = 180,
+     .steps = true,
+     .unit = "dB",
+     .stepText = "0.2dB",
+     .format = gainText,
+     .parse = parseGain,
+     .typed = TypedForm::Scale},
+    {.kind = AuxLowerLimit,
+     .name = "aux-lower-limit",
+     .ranged = true,
+     .lower = 60,
+     .upper = 120,
+     .steps = true,
+     .unit = "dB",
+     .stepText = "0.2dB",
+     .format = gainText,
+     .parse = parseGain,
+     .typed = TypedForm::Scale},
+    {.kind = DeqTrigger, .name = "deq-trigger", .ranged = true, .upper = 2, .items = TriggerTable},
+    {.kind = CrossoverType,
+     .name = "crossover-type",
+     .ranged = true,
+     .upper = 12,
+     .items = CrossoverTable},
+    {.kind = Switch, .name = "switch", .ranged = true, .upper = 1, .items = SwitchTable},
+    {.kind = Phase, .name = "phase", .ranged = true, .upper = 1, .items = PhaseTable},
+    {.kind = InputSource,
+     .name = "input-source",
+     .ranged = true,
+     .upper = 5,
+     .items = InputSourceNames},
+    {.kind = AuxGainStep,
+     .name = "aux-gain-step",
+     .ranged = true,
+     .upper = 4,
+     .unit = "dB",
+     .items = AuxGainStepTable},
+    {.kind = OutputMode,
+     .name = "output-mode",
+     .ranged = true,
+     .upper = 1,
+     .items = OutputModeTable},
+    {.kind = Volume, .name = "volume", .ranged = true, .upper = 84, .format = plain},
+    {.kind = ModeIndex,
+     .name = "mode",
+     .ranged = true,
+     .upper = LastModeIndex,
+     .format =
+         [](int index) {
+             return index >= 0 && index <= LastModeIndex ? integerText(index + 1LL) : std::string();
+         },
+     .toIndex = [](double x) { return x - 1.0; }},
+    {.kind = EqReset, .name = "eq-reset", .ranged = true, .upper = 1, .items = EqResetTable},
+};
 
 constexpr int AuxGainStepSlot = 0;
 constexpr int AuxFirstLimitSlot = 31;
@@ -370,184 +530,41 @@ std::span<const InputSourceText> InputSources() {
     return InputSourceTable;
 }
 
+const KindDescriptor& DescriptorOf(ValueKind kind) {
+    static const auto byNumber = [] {
+        // Numbers 0..28, then 100 on.
+        std::array<const KindDescriptor*, HintKindCount + std::size(Kinds)> table{};
+        for (const KindDescriptor& row : Kinds) {
+            const auto number = static_cast<std::size_t>(row.kind);
+            table[number < 100 ? number : HintKindCount + number - 100] = &row;
+        }
+        return table;
+    }();
+    const auto number = static_cast<std::size_t>(kind);
+    const std::size_t slot = number < 100 ? number : HintKindCount + number - 100;
+    if (slot < byNumber.size() && byNumber[slot] != nullptr)
+        return *byNumber[slot];
+    return Kinds[0];
+}
+
 ValueKind KindOfHint(int hint) {
     if (hint < 0 || hint >= HintKindCount)
         return ValueKind::None;
-    const auto kind = static_cast<ValueKind>(hint);
-    return rangeOf(kind).ranged ? kind : ValueKind::None;
+    return DescriptorOf(static_cast<ValueKind>(hint)).kind;
 }
 
 std::string_view KindName(ValueKind kind) {
-    using enum ValueKind;
-    switch (kind) {
-    case None:
-        return "none";
-    case BandType:
-        return "band-type";
-    case Frequency:
-        return "frequency";
-    case Gain:
-        return "gain";
-    case Q:
-        return "q";
-    case InputGain:
-        return "input-gain";
-    case CrossoverFrequency:
-        return "crossover-frequency";
-    case EffectLevel:
-        return "effect-level";
-    case MixLevel:
-        return "mix-level";
-    case EchoRightTime:
-        return "echo-right-time";
-    case EchoTime:
-        return "echo-time";
-    case ReverbTime:
-        return "reverb-time";
-    case OutputThreshold:
-        return "output-threshold";
-    case Ratio:
-        return "ratio";
-    case Release:
-        return "release";
-    case Attack:
-        return "attack";
-    case OutputDelay:
-        return "output-delay";
-    case DeqThreshold:
-        return "deq-threshold";
-    case Pitch:
-        return "pitch";
-    case MicGain:
-        return "mic-gain";
-    case Feedback:
-        return "feedback";
-    case GateThreshold:
-        return "gate-threshold";
-    case MicThreshold:
-        return "mic-threshold";
-    case EchoPreDelay:
-        return "echo-pre-delay";
-    case AuxUpperLimit:
-        return "aux-upper-limit";
-    case AuxLowerLimit:
-        return "aux-lower-limit";
-    case DeqTrigger:
-        return "deq-trigger";
-    case CrossoverType:
-        return "crossover-type";
-    case Switch:
-        return "switch";
-    case Phase:
-        return "phase";
-    case InputSource:
-        return "input-source";
-    case AuxGainStep:
-        return "aux-gain-step";
-    case OutputMode:
-        return "output-mode";
-    case Volume:
-        return "volume";
-    case ModeIndex:
-        return "mode";
-    case EqReset:
-        return "eq-reset";
-    }
-    return "none";
+    return DescriptorOf(kind).name;
 }
 
 std::span<const std::string_view> ItemsOf(ValueKind kind) {
-    static const auto sourceNames = [] {
-        std::array<std::string_view, InputSourceTable.size()> names{};
-        for (std::size_t i = 0; i < names.size(); ++i)
-            names[i] = InputSourceTable[i].englishName;
-        return names;
-    }();
-    using enum ValueKind;
-    switch (kind) {
-    case BandType:
-        return BandTypeStandard;
-    case Ratio:
-        return RatioTable;
-    case Release:
-        return ReleaseTable;
-    case Attack:
-        return AttackTable;
-    case DeqTrigger:
-        return TriggerTable;
-    case CrossoverType:
-        return CrossoverTable;
-    case Switch:
-        return SwitchTable;
-    case Phase:
-        return PhaseTable;
-    case InputSource:
-        return sourceNames;
-    case AuxGainStep:
-        return AuxGainStepTable;
-    case OutputMode:
-        return OutputModeTable;
-    case EqReset:
-        return EqResetTable;
-    default:
-        return {};
-    }
+    return DescriptorOf(kind).items;
 }
 
 std::string FormatValue(ValueKind kind, int index) {
-    const long long i = index;
-    using enum ValueKind;
-    switch (kind) {
-    case Frequency:
-    case CrossoverFrequency:
-        return withUnit(frequencyText(index), "Hz");
-    case Gain:
-    case AuxUpperLimit:
-    case AuxLowerLimit:
-        return tenthsText(2 * i - 240) + "dB";
-    case Q:
-        return tableText(QText(), index);
-    case InputGain:
-        return tenthsText(5 * i - 100) + "dB";
-    case EffectLevel:
-    case MixLevel:
-        return integerText(i) + "%";
-    case EchoRightTime:
-        return integerText(i - 50) + "%";
-    case EchoTime:
-        return integerText(2 * i) + "ms";
-    case ReverbTime:
-        return integerText(roundedQuotient(125 * i, 2)) + "ms";
-    case OutputThreshold:
-        return integerText(i - 34) + "dBu";
-    case Attack:
-    case AuxGainStep:
-        return withUnit(tableText(ItemsOf(kind), index), kind == Attack ? "ms" : "dB");
-    case OutputDelay:
-        return tenthsText(i) + "ms";
-    case DeqThreshold:
-        return integerText(i - 60) + "dBu";
-    case Pitch:
-        return integerText(i - 7);
-    case MicGain:
-        // Odd steps are the half decibels between the whole ones.
-        return (i % 2 == 0 ? integerText((i - 20) / 2) : tenthsText(5 * i - 100)) + "dB";
-    case Feedback:
-    case Volume:
-        return integerText(i);
-    case GateThreshold:
-        return integerText(i - 90) + "dB";
-    case MicThreshold:
-        return integerText(i - 34) + "dB";
-    case EchoPreDelay:
-        return integerText(i - 100) + "ms";
-    case ModeIndex:
-        return index >= 0 && index <= rangeOf(kind).upper ? integerText(i + 1) : std::string();
-    case None:
-        return {};
-    default:
-        return tableText(ItemsOf(kind), index);
-    }
+    const KindDescriptor& d = DescriptorOf(kind);
+    const std::string text = d.format != nullptr ? d.format(index) : tableText(d.items, index);
+    return withUnit(text, d.unit);
 }
 
 ValueContext ValueContextFor(Tag viewTag, const ViewValues& view, int currentViewPage) {
@@ -555,8 +572,8 @@ ValueContext ValueContextFor(Tag viewTag, const ViewValues& view, int currentVie
     if (!ViewValues::contains(viewTag))
         return context;
 
-    const int band = BandOfTag(viewTag);
-    const int position = band % 256;
+    const BandPoint band = BandOfTag(viewTag);
+    const int position = band.position;
     if (position == BandQPeaking || position == BandQShelf)
         context.bandType = view.value(viewTag - position);
 
@@ -571,7 +588,7 @@ ValueContext ValueContextFor(Tag viewTag, const ViewValues& view, int currentVie
         if (pageOf(viewTag) == PageAux && position == BandGain) {
             // A limit pair is itself kept within its own scale, so a pair not
             // yet received from the box cannot pin the gain outside 60..180.
-            const int upperSlot = AuxFirstLimitSlot + 2 * (band / 256);
+            const int upperSlot = AuxFirstLimitSlot + 2 * band.point;
             context.gainUpper =
                 LimitValue(ValueKind::AuxUpperLimit, view.value(PageAux, upperSlot), {});
             context.gainLower =
@@ -582,7 +599,7 @@ ValueContext ValueContextFor(Tag viewTag, const ViewValues& view, int currentVie
 }
 
 int LimitValue(ValueKind kind, int index, const ValueContext& context) {
-    const KindRange range = rangeOf(kind);
+    const KindDescriptor& range = DescriptorOf(kind);
     if (!range.ranged)
         return index;
     int upper = range.upper;
@@ -594,33 +611,21 @@ int LimitValue(ValueKind kind, int index, const ValueContext& context) {
     return limited;
 }
 
-int StepValue(ValueKind kind, int index, int action, const ValueContext& context) {
+int StepValue(ValueKind kind, int index, EditAction action, const ValueContext& context) {
     long long stepped = index;
-    if (rangeOf(kind).steps) {
+    if (DescriptorOf(kind).steps) {
         const int step = kind == ValueKind::Gain ? context.gainStep : 1;
-        if (action == ActionStepUp)
+        if (action == EditAction::StepUp)
             stepped += step;
-        else if (action == ActionStepDown)
+        else if (action == EditAction::StepDown)
             stepped -= step;
     }
     return LimitValue(kind, saturate(stepped), context);
 }
 
 int ParseValue(ValueKind kind, double number) {
-    switch (kind) {
-    case ValueKind::Frequency:
-        return parseFrequency(number);
-    case ValueKind::Gain:
-    case ValueKind::AuxUpperLimit:
-    case ValueKind::AuxLowerLimit:
-        return saturate(roundHalfEven((number + 24.0) * 5.0));
-    case ValueKind::Q:
-        return parseQ(number);
-    case ValueKind::InputGain:
-        return saturate(roundHalfEven((number + 10.0) * 2.0));
-    default:
-        return saturate(number);
-    }
+    const KindDescriptor& d = DescriptorOf(kind);
+    return d.parse != nullptr ? d.parse(number) : saturate(number);
 }
 
 } // namespace kdsp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/edit_action.h"
 #include "model/page_catalogue.h"
 #include "model/parameter_store.h"
 #include "model/value_kind.h"
@@ -17,11 +18,6 @@ inline constexpr int FrequencyCount = 362;
 inline constexpr int QCount = 101;
 inline constexpr int DefaultQIndex = 16;  // "1.00"
 inline constexpr int ShelvingQLimit = 24; // "1.60"
-
-// Edit actions.
-inline constexpr int ActionSet = 0;
-inline constexpr int ActionStepUp = 1;
-inline constexpr int ActionStepDown = 11;
 
 // Frequency texts in 1/36-octave steps from 19.7 Hz to 20.6 kHz, without
 // unit: one decimal place below 1000 Hz, none from 1000 Hz on.
@@ -83,9 +79,9 @@ ValueContext ValueContextFor(Tag viewTag, const ViewValues& view, int currentVie
 // lower one wins.
 int LimitValue(ValueKind kind, int index, const ValueContext& context);
 
-// One step up (ActionStepUp) or down (ActionStepDown) for the kinds that
+// One step up (EditAction::StepUp) or down (EditAction::StepDown) for the kinds that
 // step (frequency, gains, Q, input gain); then, for every kind, LimitValue.
-int StepValue(ValueKind kind, int index, int action, const ValueContext& context);
+int StepValue(ValueKind kind, int index, EditAction action, const ValueContext& context);
 
 // The index of a typed number; not limited. Frequencies go to the nearest
 // entry (ties to the lower) and never past index 360; gains round halves to
@@ -100,7 +96,7 @@ inline std::string FormatValue(int hint, int index) {
 inline int LimitValue(int hint, int index, const ValueContext& context) {
     return LimitValue(KindOfHint(hint), index, context);
 }
-inline int StepValue(int hint, int index, int action, const ValueContext& context) {
+inline int StepValue(int hint, int index, EditAction action, const ValueContext& context) {
     return StepValue(KindOfHint(hint), index, action, context);
 }
 inline int ParseValue(int hint, double number) {

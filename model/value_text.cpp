@@ -1,5 +1,6 @@
 #include "model/value_text.h"
 
+#include "model/kind_descriptor.h"
 #include "model/value_scales.h"
 
 #include <algorithm>
@@ -105,53 +106,11 @@ std::optional<int> frequencyIndex(double hz) {
 } // namespace
 
 std::string_view UnitOf(ValueKind kind) {
-    using enum ValueKind;
-    switch (kind) {
-    case Frequency:
-    case CrossoverFrequency:
-        return "Hz";
-    case Gain:
-    case InputGain:
-    case MicGain:
-    case GateThreshold:
-    case MicThreshold:
-    case AuxUpperLimit:
-    case AuxLowerLimit:
-    case AuxGainStep:
-        return "dB";
-    case OutputThreshold:
-    case DeqThreshold:
-        return "dBu";
-    case EffectLevel:
-    case MixLevel:
-    case EchoRightTime:
-        return "%";
-    case EchoTime:
-    case ReverbTime:
-    case Attack:
-    case OutputDelay:
-    case EchoPreDelay:
-        return "ms";
-    default:
-        return "";
-    }
+    return DescriptorOf(kind).unit;
 }
 
 std::string_view StepOf(ValueKind kind) {
-    switch (kind) {
-    case ValueKind::Frequency:
-        return "1/36 octave";
-    case ValueKind::Gain:
-    case ValueKind::AuxUpperLimit:
-    case ValueKind::AuxLowerLimit:
-        return "0.2dB";
-    case ValueKind::Q:
-        return "one Q entry";
-    case ValueKind::InputGain:
-        return "0.5dB";
-    default:
-        return "";
-    }
+    return DescriptorOf(kind).stepText;
 }
 
 std::optional<double> NumberOfText(ValueKind kind, std::string_view text) {
@@ -165,46 +124,20 @@ std::optional<int> ParseValueText(ValueKind kind, std::string_view text) {
     if (!value)
         return std::nullopt;
     const double x = *value;
-    using enum ValueKind;
-    switch (kind) {
-    case Frequency:
-    case CrossoverFrequency:
+    const KindDescriptor& d = DescriptorOf(kind);
+    switch (d.typed) {
+    case TypedForm::Frequency:
         return frequencyIndex(x);
-    case Q:
+    case TypedForm::Q:
         return x > 0.0 ? ParseValue(kind, x) : -1;
-    case Gain:
-    case AuxUpperLimit:
-    case AuxLowerLimit:
-    case InputGain:
+    case TypedForm::Scale:
         return ParseValue(kind, x);
-    case EchoRightTime:
-        return nearestIndex(x + 50.0);
-    case EchoTime:
-        return nearestIndex(x / 2.0);
-    case ReverbTime:
-        return nearestIndex(x / 62.5);
-    case OutputThreshold:
-    case MicThreshold:
-        return nearestIndex(x + 34.0);
-    case OutputDelay:
-        return nearestIndex(x * 10.0);
-    case DeqThreshold:
-        return nearestIndex(x + 60.0);
-    case Pitch:
-        return nearestIndex(x + 7.0);
-    case MicGain:
-        return nearestIndex((x + 10.0) * 2.0);
-    case GateThreshold:
-        return nearestIndex(x + 90.0);
-    case EchoPreDelay:
-        return nearestIndex(x + 100.0);
-    case ModeIndex:
-        return nearestIndex(x - 1.0);
-    case None:
+    case TypedForm::Nothing:
         return std::nullopt;
-    default: // levels, feedback, volumes: the number is the index
-        return nearestIndex(x);
+    case TypedForm::Index:
+        break;
     }
+    return nearestIndex(d.toIndex != nullptr ? d.toIndex(x) : x);
 }
 
 } // namespace kdsp

@@ -4,67 +4,67 @@
 
 namespace kdsp {
 
-int ChooseStorePages(ViewSelection& selection, int viewType) {
+ViewId ChooseStorePages(ViewSelection& selection, ViewType viewType) {
     const int mode = selection.OutputModeOffset;
+    const ViewId output{PageMain, 3};
     switch (viewType) {
-    case 0:
+    case ViewType::Music:
         selection.CurrentMusicPage = selection.MusicLinkState == 2 ? PageMusicRight : PageMusic;
-        return makeTag(0, 0);
-    case 1:
-        return makeTag(PageDeq, 8);
-    case 2:
+        return {PageMusic, 0};
+    case ViewType::DynamicEq:
+        return {PageDeq, 8};
+    case ViewType::Mic1:
         selection.CurrentMicPage = PageMic1;
         if (selection.MicLinkState != 1)
             selection.MicLinkState = 0;
-        return makeTag(PageMic1, 1);
-    case 3:
+        return {PageMic1, 1};
+    case ViewType::Mic2:
         if (selection.MicLinkState == 1) {
             selection.CurrentMicPage = PageMic1;
         } else {
             selection.CurrentMicPage = PageMic2;
             selection.MicLinkState = 2;
         }
-        return makeTag(PageMic1, 1);
-    case 4:
-        return selection.CurrentEffectPage == PageReverb ? makeTag(PageReverb, 2)
-                                                         : makeTag(PageEcho, 2);
-    case 5:
+        return {PageMic1, 1};
+    case ViewType::Effect:
+        return selection.CurrentEffectPage == PageReverb ? ViewId{PageReverb, 2}
+                                                         : ViewId{PageEcho, 2};
+    case ViewType::Main:
         selection.CurrentOutputPage = PageMain + mode + (selection.MainLinkState == 2 ? 2 : 0);
-        return makeTag(PageMain, 3);
-    case 6:
+        return output;
+    case ViewType::Surround:
         selection.CurrentOutputPage =
             PageSurround + mode + (selection.SurroundLinkState == 2 ? 2 : 0);
-        return makeTag(PageMain, 3);
-    case 7:
+        return output;
+    case ViewType::Center:
         selection.CurrentOutputPage = PageCenter + mode;
-        return makeTag(PageMain, 3);
-    case 8:
+        return output;
+    case ViewType::Sub:
         selection.CurrentOutputPage = PageSub + mode;
-        return makeTag(PageMain, 3);
-    case 9:
-        return makeTag(PageHint, 4);
-    case 10:
-        return makeTag(PageRec, 5);
-    case 11:
-    case 12:
-        return makeTag(PageAux, 6);
-    default:
-        return 0;
+        return output;
+    case ViewType::Hint:
+        return {PageHint, 4};
+    case ViewType::Record:
+        return {PageRec, 5};
+    case ViewType::AuxSecondSet:
+    case ViewType::AuxFirstSet:
+        return {PageAux, 6};
     }
+    return {};
 }
 
-ViewPanels PanelsOfView(int viewType, bool independent) {
+ViewPanels PanelsOfView(ViewType viewType, bool independent) {
     switch (viewType) {
-    case 0:
+    case ViewType::Music:
         return {independent, false};
-    case 2:
-    case 3:
+    case ViewType::Mic1:
+    case ViewType::Mic2:
         return {true, false};
-    case 5:
-    case 6:
+    case ViewType::Main:
+    case ViewType::Surround:
         return {independent, true};
-    case 7:
-    case 8:
+    case ViewType::Center:
+    case ViewType::Sub:
         return {false, true};
     default:
         return {};

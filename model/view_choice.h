@@ -4,15 +4,36 @@
 
 namespace kdsp {
 
-// The view types of the page tabs: 0 music, 1 dynamic equaliser, 2 and 3
-// microphone 1 and 2, 4 effect, 5 main, 6 surround, 7 centre, 8 sub,
-// 9 hint, 10 record, 11 and 12 the auxiliary page's two band sets.
+// The view types of the page tabs. The numbers are the tabs' tags.
+enum class ViewType : int {
+    Music = 0,
+    DynamicEq = 1,
+    Mic1 = 2,
+    Mic2 = 3,
+    Effect = 4,
+    Main = 5,
+    Surround = 6,
+    Center = 7,
+    Sub = 8,
+    Hint = 9,
+    Record = 10,
+    AuxSecondSet = 11, // the auxiliary page's second three bands
+    AuxFirstSet = 12,
+};
+
+constexpr bool IsAuxView(ViewType type) {
+    return type == ViewType::AuxSecondSet || type == ViewType::AuxFirstSet;
+}
+// The outputs with a right channel of their own.
+constexpr bool IsSplitOutputView(ViewType type) {
+    return type == ViewType::Main || type == ViewType::Surround;
+}
 
 // Points the shared view pages at the store pages `viewType` edits, from
 // the link states and the sing/disco offset (a microphone tab also moves
-// the microphone link state), and returns the view it shows: view page
-// * 256 + sheet index. An unknown type changes nothing and returns 0.
-int ChooseStorePages(ViewSelection& selection, int viewType);
+// the microphone link state), and returns the view it shows. An unknown
+// type changes nothing and returns the music view.
+ViewId ChooseStorePages(ViewSelection& selection, ViewType viewType);
 
 // The groups of the shared panel a view type shows: left/same/right where
 // a pair may be split (`independent`: the system's left and right run
@@ -22,6 +43,6 @@ struct ViewPanels {
     bool outputModes = false;
     friend bool operator==(const ViewPanels&, const ViewPanels&) = default;
 };
-ViewPanels PanelsOfView(int viewType, bool independent);
+ViewPanels PanelsOfView(ViewType viewType, bool independent);
 
 } // namespace kdsp

@@ -2,6 +2,14 @@
 
 namespace kdsp {
 
+// What the shared editing panel shows: the view page its controls address
+// and the sheet of the main page control that holds them.
+struct ViewId {
+    int page = 0;
+    int sheet = 0;
+    friend bool operator==(const ViewId&, const ViewId&) = default;
+};
+
 // Which store page each shared view page currently stands for.
 struct ViewSelection {
     int CurrentMusicPage = 0;  // 0 or 1
@@ -16,7 +24,7 @@ struct ViewSelection {
     int MainLinkState = 0;
     int SurroundLinkState = 0;
     int CurrentViewPage = 0;
-    int CurrentView = 0; // view page * 256 + sheet index
+    ViewId CurrentView;
 };
 
 // The store page that holds the right channel's delay and mute while

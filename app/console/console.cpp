@@ -9,8 +9,8 @@
 namespace kdsp {
 
 Console::Console(MainWindow& window, CommitSink& link, Prompter& prompter)
-    : window_(window), prompter_(prompter), gate_(link, applying_), model_(gate_, *this),
-      bindings_(window), values_(window, model_, bindings_, focus_, applying_),
+    : window_(window), prompter_(prompter), model_(link, *this), bindings_(window),
+      values_(window, model_, bindings_, focus_),
       edits_(bindings_, values_, focus_, prompter, language_), output_(model_, bindings_, values_),
       links_(bindings_, language_), modes_(bindings_, model_.store()),
       bands_(model_, bindings_, values_, focus_, [this] { emit redrawRequested(); }),
@@ -46,7 +46,7 @@ void Console::start() {
     }
 }
 
-void Console::showValue(Control* control, int action, bool fromStore, double value) {
+void Console::showValue(Control* control, EditAction action, bool fromStore, double value) {
     values_.show(control, action, fromStore ? ValueOrigin::Store : ValueOrigin::Edit, value);
 }
 

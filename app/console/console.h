@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/console/apply_guard.h"
 #include "app/console/control_binder.h"
 #include "app/console/control_bindings.h"
 #include "app/console/edit_focus.h"
@@ -57,9 +56,9 @@ public:
 
     // --- Values on screen ---
     // Shows `value` in an edit, read-out pane or type box. `action` is
-    // ActionSet, ActionStepUp or ActionStepDown; `fromStore` values are not
+    // EditAction::Set, EditAction::StepUp or EditAction::StepDown; `fromStore` values are not
     // sent back.
-    void showValue(Control* control, int action, bool fromStore, double value) override;
+    void showValue(Control* control, EditAction action, bool fromStore, double value) override;
     // Applies the stored values of view page `page` (ResetAllPages for all)
     // to the controls; nothing is sent.
     void refreshView(int page) override;
@@ -74,7 +73,7 @@ public:
     void refreshAfterDownload();
 
     // --- View selection and channel links ---
-    int selectView(int viewType) { return views_.selectView(viewType); }
+    ViewId selectView(ViewType viewType) { return views_.selectView(viewType); }
     void linkButtonClick(BitmapButton* button) { views_.linkButtonClick(button); }
     void copyChannel() { views_.copyChannel(); }
     // A page tab was clicked.
@@ -103,8 +102,10 @@ public:
     }
 
     // --- Edits ---
-    // Turns the active edit's text into a value (ActionSet) or steps it.
-    void applyTypedText(int action) override { edits_.applyTypedText(action, ValueOrigin::Edit); }
+    // Turns the active edit's text into a value (EditAction::Set) or steps it.
+    void applyTypedText(EditAction action) override {
+        edits_.applyTypedText(action, ValueOrigin::Edit);
+    }
     Edit* activeEdit() const { return focus_.active; }
     void setActiveEdit(Edit* edit) override { edits_.setActive(edit); }
     // Whether `edit` is the hidden edit that stands for "none chosen".
@@ -130,8 +131,8 @@ public:
     void showFactoryModeButtons() { modes_.showFactoryModeButtons(); }
 
     // --- Window state read by the graph and the tests ---
-    int currentViewType() const { return views_.currentViewType(); }
-    int currentView() const override { return model_.selection().CurrentView; }
+    ViewType currentViewType() const { return views_.currentViewType(); }
+    ViewId currentView() const override { return model_.selection().CurrentView; }
     int lastEffectTab() const { return views_.lastEffectTab(); }
     bool manualMode() const override { return output_.manual(); }
     int eqPassState(int viewPage) const { return output_.eqPassState(viewPage); }
@@ -151,7 +152,7 @@ public:
     // --- The rest of the graph's view (console_graph_host.cpp) ---
     const ViewValues& viewValues() const override;
     bool auxSecondSet() const override;
-    bool refreshing() const override { return applying_.active(); }
+    bool refreshing() const override { return model_.sendingSuppressed(); }
     Control* boundControl(Tag tag) const override { return bindings_.control(tag); }
     Control* readoutOf(Tag tag) const override { return bindings_.readout(tag); }
     void watchRepaints(QObject* receiver, std::function<void()> redraw,
@@ -174,21 +175,6 @@ signals:
     void downloadShown();
 
 private:
-    // Sends what the user commits; a value committed while stored values are
-    // being applied stays in the console.
-    class SendGate : public CommitSink {
-    public:
-        SendGate(CommitSink& link, const ApplyGuard& applying) : link_(link), applying_(applying) {}
-        void sendParameter(Tag storeTag, std::int32_t value) override {
-            if (!applying_.active())
-                link_.sendParameter(storeTag, value);
-        }
-
-    private:
-        CommitSink& link_;
-        const ApplyGuard& applying_;
-    };
-
     // ModelObserver
     void musicInputGainEnabled(bool enabled) override;
     void refreshRequested(int viewPage) override;
@@ -231,8 +217,6 @@ private:
 
     MainWindow& window_;
     Prompter& prompter_;
-    ApplyGuard applying_;
-    SendGate gate_;
     ParameterModel model_;
     ControlBindings bindings_;
     Language language_ = Language::Chinese;

@@ -122,9 +122,9 @@ void Console::connectCompanion(Control* companion) {
 
 void Console::connectSpin(SpinButtons* spin) {
     connect(spin, &SpinButtons::upClicked, this,
-            [this, spin] { edits_.spinClicked(spin, ActionStepUp); });
+            [this, spin] { edits_.spinClicked(spin, EditAction::StepUp); });
     connect(spin, &SpinButtons::downClicked, this,
-            [this, spin] { edits_.spinClicked(spin, ActionStepDown); });
+            [this, spin] { edits_.spinClicked(spin, EditAction::StepDown); });
 }
 
 } // namespace kdsp

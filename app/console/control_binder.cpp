@@ -40,7 +40,7 @@ void ControlBinder::applyBar(TrackBar* bar, int value) {
     if (isVolumeBar(bar))
         volumes_.applied(bar);
     else if (auto* pane = dynamic_cast<StatusPane*>(bindings_.readout(bar->tag())))
-        values_.show(pane, ActionSet, ValueOrigin::Canonical, bar->position());
+        values_.show(pane, EditAction::Set, ValueOrigin::Canonical, bar->position());
 }
 
 void ControlBinder::applyTwoState(BitmapButton* button, int value) {
@@ -65,7 +65,7 @@ void ControlBinder::applyChoice(ComboBox* box, int value) {
 
 void ControlBinder::applyEdit(Edit* edit, int value) {
     if (edit != focus_.placeholder)
-        values_.show(edit, ActionSet, ValueOrigin::Store, value);
+        values_.show(edit, EditAction::Set, ValueOrigin::Store, value);
 }
 
 } // namespace kdsp

@@ -25,10 +25,10 @@ void EditInput::clicked(Edit* edit) {
         bound->setFocus();
         focus_.lastGoodText = bound->text();
     }
-    applyTypedText(ActionSet, ValueOrigin::Canonical);
+    applyTypedText(EditAction::Set, ValueOrigin::Canonical);
 }
 
-void EditInput::spinClicked(SpinButtons* spin, int action) {
+void EditInput::spinClicked(SpinButtons* spin, EditAction action) {
     Control* bound = bindings_.control(spin->tag());
     if (auto* edit = dynamic_cast<Edit*>(bound)) {
         // A garbled text is then put back to this edit's own last text.
@@ -38,11 +38,11 @@ void EditInput::spinClicked(SpinButtons* spin, int action) {
         edit->setFocus();
         applyTypedText(action, ValueOrigin::Edit);
     } else if (auto* bar = dynamic_cast<TrackBar*>(bound)) {
-        bar->setPosition(bar->position() + (action == ActionStepUp ? 1 : -1));
+        bar->setPosition(bar->position() + (action == EditAction::StepUp ? 1 : -1));
     }
 }
 
-void EditInput::applyTypedText(int action, ValueOrigin origin) {
+void EditInput::applyTypedText(EditAction action, ValueOrigin origin) {
     Edit* edit = focus_.active;
     // A greyed edit (automatic mode, a locked console) keeps its value
     // whatever the wheel, the arrows or a spin button say.

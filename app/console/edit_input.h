@@ -22,13 +22,13 @@ public:
     // on it; its text is made canonical and stored, not sent.
     void clicked(Edit* edit);
     // A spin button steps its edit, or moves its bar one position.
-    void spinClicked(SpinButtons* spin, int action);
-    // Turns the active edit's text into a value (ActionSet) or steps it. The
+    void spinClicked(SpinButtons* spin, EditAction action);
+    // Turns the active edit's text into a value (EditAction::Set) or steps it. The
     // text is read as the command-line tool reads values: a number with or
     // without the kind's unit and a "k" for thousands ("12k", "1.2kHz",
     // "3.4dB"), or a list item. A text it refuses puts the last good text
     // back and says why in a tooltip at the edit.
-    void applyTypedText(int action, ValueOrigin origin);
+    void applyTypedText(EditAction action, ValueOrigin origin);
 
 private:
     void refused(Edit* edit, const QString& typed);

@@ -2,21 +2,16 @@
 #include "app/console/control_looks.h"
 #include "app/window/band_strip.h"
 #include "app/window/main_window.h"
+#include "model/addresses.h"
 #include "model/value_scales.h"
 
 #include <QScrollBar>
 
 namespace kdsp {
 
-namespace {
-
-constexpr Tag OutputModeSlot = makeTag(PageMusic, 86);
-
-} // namespace
-
 void Console::barChanged(TrackBar* bar) {
     if (auto* pane = dynamic_cast<StatusPane*>(bindings_.readout(bar->tag())))
-        values_.show(pane, ActionSet, ValueOrigin::Edit, bar->position());
+        values_.show(pane, EditAction::Set, ValueOrigin::Edit, bar->position());
     // Arrow keys and the wheel stop acting on an edit chosen before, when
     // the user moved the bar.
     focus_.clear();
@@ -27,7 +22,7 @@ void Console::gainBarChanged(TrackBar* bar) {
     if (edit == nullptr)
         return;
     focus_.active = edit;
-    values_.show(edit, ActionSet, ValueOrigin::Edit, bar->position());
+    values_.show(edit, EditAction::Set, ValueOrigin::Edit, bar->position());
 }
 
 void Console::sourceBoxChanged(ComboBox* box) {
@@ -45,7 +40,7 @@ void Console::muteClicked(BitmapButton* button) {
 }
 
 void Console::eqResetClicked() {
-    model_.resetEq(model_.selection().CurrentView / 256);
+    model_.resetEq(model_.selection().CurrentView.page);
     views_.reselect();
     emit redrawRequested();
 }
@@ -57,7 +52,7 @@ void Console::autoManualClicked(BitmapButton* button) {
 
 void Console::singDiscoClicked(BitmapButton* button) {
     const int value = output_.selectOutputMode(button);
-    model_.commitValue(OutputModeSlot, value);
+    model_.commitValue(address::OutputMode, value);
     model_.selection().OutputModeOffset = value;
     views_.reselect();
     emit redrawRequested();

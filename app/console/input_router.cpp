@@ -86,7 +86,7 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
     if (delta != 0)
-        console_.applyTypedText(delta > 0 ? ActionStepUp : ActionStepDown);
+        console_.applyTypedText(delta > 0 ? EditAction::StepUp : EditAction::StepDown);
     return true;
 }
 

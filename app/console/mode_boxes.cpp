@@ -1,5 +1,6 @@
 #include "app/console/mode_boxes.h"
 
+#include "model/addresses.h"
 #include "presets/mode_texts.h"
 
 #include <array>
@@ -57,7 +58,7 @@ void ModeBoxes::rebuild(int list) {
 }
 
 void ModeBoxes::showFactoryModeButtons() {
-    const auto buttons = UserModeButtons(store_.value(PageSystem, 2));
+    const auto buttons = UserModeButtons(store_.value(address::SystemMode));
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         BitmapButton* button = bindings_.factoryModeButtons[i];
         button->setCaption(QString::fromStdString(buttons[i].caption));

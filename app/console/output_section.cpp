@@ -1,14 +1,13 @@
 #include "app/console/output_section.h"
 
 #include "app/console/control_looks.h"
+#include "model/addresses.h"
 
 namespace kdsp {
 
 namespace {
 
 using Look = BitmapButton::Look;
-
-constexpr Tag ManualSlot = makeTag(PageMusic, 85);
 
 } // namespace
 
@@ -27,12 +26,13 @@ int OutputSection::chooseAutoManual(const BitmapButton* button) {
 }
 
 void OutputSection::autoManualClicked(const BitmapButton* button) {
-    model_.commitValue(ManualSlot, chooseAutoManual(button));
+    model_.commitValue(address::OutputManual, chooseAutoManual(button));
 }
 
 void OutputSection::showManual(bool manual) {
-    values_.storeUnsent(ManualSlot, chooseAutoManual(manual ? controls().graph.manualMode
-                                                            : controls().graph.autoMode));
+    values_.storeUnsent(
+        address::OutputManual,
+        chooseAutoManual(manual ? controls().graph.manualMode : controls().graph.autoMode));
 }
 
 int OutputSection::selectOutputMode(const BitmapButton* button) {
@@ -41,7 +41,7 @@ int OutputSection::selectOutputMode(const BitmapButton* button) {
 }
 
 void OutputSection::updateCurveColour() {
-    const bool grey = !manual_ && model_.selection().CurrentView / 256 == PageMain;
+    const bool grey = !manual_ && model_.selection().CurrentView.page == PageMain;
     curveColour_ = CurveColour(grey);
 }
 

@@ -4,6 +4,7 @@
 #include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "model/address_resolution.h"
+#include "model/addresses.h"
 #include "model/value_scales.h"
 #include "presets/mode_texts.h"
 
@@ -11,12 +12,12 @@ namespace kdsp {
 
 void Console::refreshView(int page) {
     {
-        const ApplyGuard::Scope applying(applying_);
+        const ApplyGuard::Scope applying = model_.suppressSending();
         model_.loadViewValues();
         adjustBindings();
         ViewSelection& selection = model_.selection();
         const ViewValues& view = model_.viewValues();
-        const int mode = model_.store().value(PageMusic, 86);
+        const int mode = model_.store().value(address::OutputMode);
         selection.OutputModeOffset = mode == 0 || mode == 1 ? mode : 0;
 
         for (int g : ViewPages) {
@@ -28,8 +29,8 @@ void Console::refreshView(int page) {
         system_.showInputLabel();
         applyRightChannel();
         views_.showLinkStates();
-        output_.showEqPass(selection.CurrentView / 256);
-        output_.showManual(view.value(PageMusic, 85) != 0);
+        output_.showEqPass(selection.CurrentView.page);
+        output_.showManual(view.value(address::OutputManual) != 0);
         output_.selectOutputMode(
             bindings_.outputModeButtons[static_cast<std::size_t>(selection.OutputModeOffset)]);
         applySystemPage();
@@ -55,7 +56,7 @@ void Console::applySystemPage() {
 }
 
 void Console::showStoredValue(Tag storeTag, int value) {
-    const ApplyGuard::Scope applying(applying_);
+    const ApplyGuard::Scope applying = model_.suppressSending();
     for (int page : ViewPages) {
         for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)]; ++slot) {
             const Tag viewTag = makeTag(page, slot);

@@ -51,11 +51,10 @@ std::optional<int> shownKind(const Control* c) {
 } // namespace
 
 ValuePresenter::ValuePresenter(MainWindow& window, ParameterModel& model,
-                               const ControlBindings& bindings, EditFocus& focus,
-                               const ApplyGuard& applying)
-    : window_(window), model_(model), bindings_(bindings), focus_(focus), applying_(applying) {}
+                               const ControlBindings& bindings, EditFocus& focus)
+    : window_(window), model_(model), bindings_(bindings), focus_(focus) {}
 
-void ValuePresenter::show(Control* c, int action, ValueOrigin origin, double value) {
+void ValuePresenter::show(Control* c, EditAction action, ValueOrigin origin, double value) {
     if (c == nullptr)
         return;
     const std::optional<int> shown = shownKind(c);
@@ -81,7 +80,7 @@ void ValuePresenter::show(Control* c, int action, ValueOrigin origin, double val
         model_.commitValue(tag, i);
     else if (origin == ValueOrigin::Canonical)
         storeUnsent(tag, i);
-    if (kind >= 0 && kind <= 7 && !applying_.active())
+    if (kind >= 0 && kind <= 7 && !model_.sendingSuppressed())
         setLastEdit({tag, i});
 }
 
@@ -91,7 +90,8 @@ void ValuePresenter::setLastEdit(TagValue edit) {
         wake_();
 }
 
-int ValuePresenter::shownValue(Control* c, int kind, int action, bool fromStore, int i, Tag tag) {
+int ValuePresenter::shownValue(Control* c, int kind, EditAction action, bool fromStore, int i,
+                               Tag tag) {
     ViewValues& view = model_.viewValues();
     const ValueContext context = ValueContextFor(tag, view, model_.selection().CurrentViewPage);
     switch (kind) {
@@ -153,9 +153,9 @@ void ValuePresenter::moveBar(Tag tag, int position) {
 }
 
 void ValuePresenter::highlightBand(Control* c, int sheet) {
-    if (applying_.active() || c->kind() != ControlKind::Edit)
+    if (model_.sendingSuppressed() || c->kind() != ControlKind::Edit)
         return;
-    const int band = BandOfTag(c->tag()) / 256;
+    const int band = BandOfTag(c->tag()).point;
     selectedBand_[static_cast<std::size_t>(sheet)] = band;
     if (focus_.active != focus_.previous)
         shadeChosenEdit(sheet, band);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/console/apply_guard.h"
 #include "app/console/control_bindings.h"
 #include "app/console/edit_focus.h"
+#include "model/edit_action.h"
 #include "model/parameter_model.h"
 
 #include <array>
@@ -32,11 +32,11 @@ enum class ValueOrigin {
 class ValuePresenter {
 public:
     ValuePresenter(MainWindow& window, ParameterModel& model, const ControlBindings& bindings,
-                   EditFocus& focus, const ApplyGuard& applying);
+                   EditFocus& focus);
 
-    // Shows `value` in `control`. `action` is ActionSet, ActionStepUp or
-    // ActionStepDown. Controls that show no value are left alone.
-    void show(Control* control, int action, ValueOrigin origin, double value);
+    // Shows `value` in `control`. `action` is EditAction::Set, EditAction::StepUp or
+    // EditAction::StepDown. Controls that show no value are left alone.
+    void show(Control* control, EditAction action, ValueOrigin origin, double value);
 
     // Writes a value of view slot `viewTag` and its store address without
     // sending it.
@@ -50,7 +50,7 @@ public:
     int selectedBand(int sheet) const { return selectedBand_[static_cast<std::size_t>(sheet)]; }
 
 private:
-    int shownValue(Control* c, int kind, int action, bool fromStore, int value, Tag tag);
+    int shownValue(Control* c, int kind, EditAction action, bool fromStore, int value, Tag tag);
     void moveBar(Tag tag, int position);
     void highlightBand(Control* control, int sheet);
     void shadeChosenEdit(int sheet, int band);
@@ -61,7 +61,6 @@ private:
     ParameterModel& model_;
     const ControlBindings& bindings_;
     EditFocus& focus_;
-    const ApplyGuard& applying_;
     TagValue lastEdit_;
     std::function<void()> wake_;
     std::array<int, 9> selectedBand_{};

@@ -3,6 +3,7 @@
 #include "app/console/control_looks.h"
 #include "app/console/window_language.h"
 #include "app/window/main_window.h"
+#include "model/addresses.h"
 #include "model/view_choice.h"
 
 namespace kdsp {
@@ -19,7 +20,7 @@ struct PanelTexts {
     const char* leftDelay[2];
 };
 
-const PanelTexts* panelTexts(int viewType) {
+const PanelTexts* panelTexts(ViewType viewType) {
     static const PanelTexts music{
         {"音乐左", "Left"}, {"音乐右", "Right"}, {"", ""}, {"", ""}, {"", ""}, {"", ""}};
     static const PanelTexts mic{{"麦克1", "MIC 1"}, {"麦克2", "MIC 2"}, {"", ""},
@@ -47,18 +48,18 @@ const PanelTexts* panelTexts(int viewType) {
                                 {"超低延时", "SUB Delay"}};
     static const PanelTexts none{{"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}};
     switch (viewType) {
-    case 0:
+    case ViewType::Music:
         return &music;
-    case 2:
-    case 3:
+    case ViewType::Mic1:
+    case ViewType::Mic2:
         return &mic;
-    case 5:
+    case ViewType::Main:
         return &main;
-    case 6:
+    case ViewType::Surround:
         return &surround;
-    case 7:
+    case ViewType::Center:
         return &center;
-    case 8:
+    case ViewType::Sub:
         return &sub;
     default:
         return &none;
@@ -73,46 +74,47 @@ ViewSelector::ViewSelector(MainWindow& window, ParameterModel& model,
     : window_(window), model_(model), bindings_(bindings), output_(output), links_(links),
       focus_(focus), language_(language), events_(events) {}
 
-int ViewSelector::selectView(int viewType) {
+ViewId ViewSelector::selectView(ViewType viewType) {
     events_.aboutToChangeView();
-    const int code = ChooseStorePages(model_.selection(), viewType);
-    if (viewType == 11 || viewType == 12)
-        controls().pages.auxPages->setCurrentIndex(viewType == 11 ? 1 : 0);
+    const ViewId view = ChooseStorePages(model_.selection(), viewType);
+    if (IsAuxView(viewType))
+        controls().pages.auxPages->setCurrentIndex(viewType == ViewType::AuxSecondSet ? 1 : 0);
     showPanels(viewType);
     showPanelTexts(viewType);
-    model_.selection().CurrentViewPage = code / 256;
-    return code;
+    model_.selection().CurrentViewPage = view.page;
+    return view;
 }
 
 void ViewSelector::reselect() {
     ViewSelection& selection = model_.selection();
     selection.CurrentView = selectView(currentViewType_);
-    events_.refreshView(selection.CurrentView / 256);
+    events_.refreshView(selection.CurrentView.page);
 }
 
-void ViewSelector::showPanels(int viewType) {
+void ViewSelector::showPanels(ViewType viewType) {
     // Left/same/right only where a pair may be split; sing/disco only on
     // the outputs.
-    const ViewPanels panels = PanelsOfView(viewType, model_.viewValues().value(PageSystem, 3) == 0);
+    const ViewPanels panels =
+        PanelsOfView(viewType, model_.viewValues().value(address::LeftRightLocked) == 0);
     auto* copy = controls().graph.copyGroup;
     auto* pass = controls().graph.passGroup;
     copy->setVisible(panels.copy);
     controls().graph.outputModes->setVisible(panels.outputModes);
-    pass->setVisible(viewType != 11 && viewType != 12);
+    pass->setVisible(!IsAuxView(viewType));
 
-    const bool rightChannel = viewType == 5 || viewType == 6;
+    const bool rightChannel = IsSplitOutputView(viewType);
     const WindowControls::Pages& pages = controls().pages;
     for (QWidget* widget : std::initializer_list<QWidget*>{
              pages.rightMute, pages.rightDelayLabel, pages.rightDelayBar, pages.rightDelayPane})
         widget->setVisible(rightChannel);
 
     // In automatic mode the outputs can be neither split nor bypassed.
-    const bool editable = viewType <= 4 || output_.manual();
+    const bool editable = viewType <= ViewType::Effect || output_.manual();
     copy->setEnabled(editable);
     pass->setEnabled(editable);
 }
 
-void ViewSelector::showPanelTexts(int viewType) {
+void ViewSelector::showPanelTexts(ViewType viewType) {
     const PanelTexts& texts = *panelTexts(viewType);
     const Language language = language_;
     ShowBilingual(bindings_.linkButtons[0], language, texts.left[0], texts.left[1]);
@@ -124,8 +126,8 @@ void ViewSelector::showPanelTexts(int viewType) {
         QString::fromUtf8(texts.leftMute[language_ == Language::Chinese ? 0 : 1]));
     ShowBilingual(controls().pages.leftDelayLabel, language, texts.leftDelay[0],
                   texts.leftDelay[1]);
-    if (viewType == 2 || viewType == 3) {
-        const bool first = viewType == 2;
+    if (viewType == ViewType::Mic1 || viewType == ViewType::Mic2) {
+        const bool first = viewType == ViewType::Mic1;
         ShowBilingual(controls().pages.micLimiter, language, first ? "麦克风1压限" : "麦克风2压限",
                       first ? "MiC 1 Limit" : "MiC 2 Limit");
         ShowBilingual(controls().pages.micGate, language,
@@ -137,21 +139,21 @@ void ViewSelector::showPanelTexts(int viewType) {
 int* ViewSelector::linkStateOfView(Tag& linkTag) {
     ViewSelection& selection = model_.selection();
     if (selection.CurrentViewPage == 0) {
-        linkTag = makeTag(PageMusic, 8);
+        linkTag = address::MusicLink;
         return &selection.MusicLinkState;
     }
     if (selection.CurrentViewPage == PageDeq)
         return nullptr;
     if (selection.CurrentViewPage == PageMic1) {
-        linkTag = makeTag(PageMic1, 13);
+        linkTag = address::MicLink;
         return &selection.MicLinkState;
     }
-    if (currentViewType_ == 5) {
-        linkTag = makeTag(PageMusic, 89);
+    if (currentViewType_ == ViewType::Main) {
+        linkTag = address::MainLink;
         return &selection.MainLinkState;
     }
-    if (currentViewType_ == 6) {
-        linkTag = makeTag(PageMusic, 90);
+    if (currentViewType_ == ViewType::Surround) {
+        linkTag = address::SurroundLink;
         return &selection.SurroundLinkState;
     }
     return nullptr;
@@ -186,9 +188,9 @@ void ViewSelector::copyChannel() {
         model_.copyChannel(ChannelPair::Music);
     else if (selection.CurrentViewPage == PageMic1)
         model_.copyChannel(ChannelPair::Mic);
-    else if (currentViewType_ == 5)
+    else if (currentViewType_ == ViewType::Main)
         model_.copyChannel(ChannelPair::Main);
-    else if (currentViewType_ == 6)
+    else if (currentViewType_ == ViewType::Surround)
         model_.copyChannel(ChannelPair::Surround);
 }
 
@@ -199,10 +201,10 @@ void ViewSelector::showLinkStates() {
     const auto linkState = [&view](int current, Tag flag) {
         return view.value(flag) == 1 ? 1 : current == 1 ? 0 : current;
     };
-    selection.MusicLinkState = linkState(selection.MusicLinkState, makeTag(0, 8));
-    selection.MicLinkState = linkState(selection.MicLinkState, makeTag(3, 13));
-    selection.MainLinkState = linkState(selection.MainLinkState, makeTag(0, 89));
-    selection.SurroundLinkState = linkState(selection.SurroundLinkState, makeTag(0, 90));
+    selection.MusicLinkState = linkState(selection.MusicLinkState, address::MusicLink);
+    selection.MicLinkState = linkState(selection.MicLinkState, address::MicLink);
+    selection.MainLinkState = linkState(selection.MainLinkState, address::MainLink);
+    selection.SurroundLinkState = linkState(selection.SurroundLinkState, address::SurroundLink);
 
     const auto showLink = [this](int state) {
         links_.selectPairButton(
@@ -212,16 +214,16 @@ void ViewSelector::showLinkStates() {
         showLink(selection.MusicLinkState);
     else if (selection.CurrentViewPage == 3)
         showLink(selection.MicLinkState);
-    else if (currentViewType_ == 5)
+    else if (currentViewType_ == ViewType::Main)
         showLink(selection.MainLinkState);
-    else if (currentViewType_ == 6)
+    else if (currentViewType_ == ViewType::Surround)
         showLink(selection.SurroundLinkState);
 }
 
-int ViewSelector::selectViewTab(ToolButton* tab) {
+ViewId ViewSelector::selectViewTab(ToolButton* tab) {
     SelectInGroup(bindings_.viewSelectors, tab);
-    currentViewType_ = tab->tag();
-    return selectView(tab->tag());
+    currentViewType_ = static_cast<ViewType>(tab->tag());
+    return selectView(currentViewType_);
 }
 
 void ViewSelector::selectTab(ToolButton* tab) {
@@ -233,13 +235,13 @@ void ViewSelector::selectTab(ToolButton* tab) {
     }
     ViewSelection& selection = model_.selection();
     selection.CurrentView = selectViewTab(tab);
-    const int sheet = selection.CurrentView % 256;
+    const int sheet = selection.CurrentView.sheet;
     window_.pageArea()->setCurrentIndex(sheet);
     output_.updateCurveColour();
     if (tab == bindings_.viewSelectors[4])
         effectTabClicked(bindings_.effectSelectors[static_cast<std::size_t>(lastEffectTab_)]);
     else
-        events_.refreshView(selection.CurrentView / 256);
+        events_.refreshView(selection.CurrentView.page);
     events_.redraw();
     focus_.wheel = false;
     controls().tabs.focusSink->setFocus();
@@ -260,7 +262,7 @@ void ViewSelector::effectTabClicked(ToolButton* tab) {
     controls().pages.effectPages->setCurrentIndex(reverb ? 1 : 0);
     const int page = reverb ? PageReverb : PageEcho;
     ViewSelection& selection = model_.selection();
-    selection.CurrentView = makeTag(page, 2);
+    selection.CurrentView = {page, 2};
     selection.CurrentViewPage = page;
     events_.refreshView(page);
     events_.redraw();
@@ -277,7 +279,7 @@ void ViewSelector::hintTabClicked(ToolButton* tab) {
     events_.aboutToChangeView();
     selectHintTab(tab);
     ViewSelection& selection = model_.selection();
-    selection.CurrentView = makeTag(PageHint, 4);
+    selection.CurrentView = {PageHint, 4};
     selection.CurrentViewPage = PageHint;
     events_.refreshView(PageHint);
     events_.redraw();

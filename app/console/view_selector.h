@@ -5,6 +5,7 @@
 #include "app/console/link_looks.h"
 #include "app/console/output_section.h"
 #include "model/parameter_model.h"
+#include "model/view_choice.h"
 #include "presets/bilingual.h"
 
 namespace kdsp {
@@ -33,12 +34,11 @@ public:
                  OutputSection& output, LinkLooks& links, EditFocus& focus,
                  const Language& language, ViewEvents& events);
 
-    int currentViewType() const { return currentViewType_; }
+    ViewType currentViewType() const { return currentViewType_; }
     int lastEffectTab() const { return lastEffectTab_; }
 
-    // Points the panels at view type `viewType`; returns the view code
-    // (store page * 256 + sheet).
-    int selectView(int viewType);
+    // Points the panels at view type `viewType`; returns the view it shows.
+    ViewId selectView(ViewType viewType);
     // The current view type is selected again and its page refreshed.
     void reselect();
     // A page tab was clicked.
@@ -52,11 +52,11 @@ public:
     void showLinkStates();
 
 private:
-    int selectViewTab(ToolButton* tab);
+    ViewId selectViewTab(ToolButton* tab);
     void selectEffectTab(ToolButton* tab);
     void selectHintTab(ToolButton* tab);
-    void showPanels(int viewType);
-    void showPanelTexts(int viewType);
+    void showPanels(ViewType viewType);
+    void showPanelTexts(ViewType viewType);
     int* linkStateOfView(Tag& linkTag);
     const WindowControls& controls() const { return bindings_.controls(); }
 
@@ -68,7 +68,7 @@ private:
     EditFocus& focus_;
     const Language& language_;
     ViewEvents& events_;
-    int currentViewType_ = 0;
+    ViewType currentViewType_ = ViewType::Music;
     int lastEffectTab_ = 0;
 };
 

@@ -36,7 +36,7 @@ void BandEditor::followQSlot(Tag typeTag, int type) {
     const Tag qSlot = typeTag + (type <= 1 ? BandQPeaking : BandQShelf);
     if (auto* q = dynamic_cast<Edit*>(bindings_.control(qSlot))) {
         focus_.active = q;
-        values_.show(q, ActionSet, ValueOrigin::Store, model_.viewValues().value(qSlot));
+        values_.show(q, EditAction::Set, ValueOrigin::Store, model_.viewValues().value(qSlot));
     }
 }
 

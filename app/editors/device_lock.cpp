@@ -5,6 +5,7 @@
 #include "app/window/main_window.h"
 #include "link/frame_codec.h"
 #include "link/link_engine.h"
+#include "model/addresses.h"
 
 #include <QKeyEvent>
 
@@ -12,7 +13,6 @@ namespace kdsp {
 
 namespace {
 
-constexpr Tag LockSwitch = makeTag(PageSystem, 4);
 constexpr int PasswordLength = 4;
 
 } // namespace
@@ -42,7 +42,7 @@ void DeviceLock::checkAfterDownload() {
     if (link_.linkUpStage() != 1)
         return;
     link_.setLinkUpStage(2);
-    if (console_.model().viewValues().value(LockSwitch) != 1)
+    if (console_.model().viewValues().value(address::KeyLock) != 1)
         return;
     console_.selectTab(console_.bindings().viewSelectors[0]);
     window_.pageArea()->setCurrentIndex(0);

@@ -49,8 +49,8 @@ EditKeys::EditKeys(Console& console) : console_(console) {
         if (number == nullptr)
             continue;
         connect(number, &StyledLabel::clicked, this, [this, number] {
-            const Tag tag = (number->caption().toInt() - 1) * SlotsPerBand + number->tag() * 256 +
-                            number->firstFrequencySlot();
+            const Tag tag = makeTag(number->tag(), (number->caption().toInt() - 1) * SlotsPerBand +
+                                                       number->firstFrequencySlot());
             auto* edit = dynamic_cast<Edit*>(console_.bindings().control(tag));
             if (edit != nullptr && edit->isEnabled())
                 console_.chooseEdit(edit);
@@ -105,7 +105,7 @@ bool EditKeys::keyDown(Edit* edit, int key) {
         chooseNeighbour(edit, +1);
     else if (!vertical && edit->valueKind() == ValueKind::Gain)
         chooseNeighbour(edit, -1);
-    console_.applyTypedText(up ? ActionStepUp : ActionStepDown);
+    console_.applyTypedText(up ? EditAction::StepUp : EditAction::StepDown);
     return true;
 }
 
@@ -150,7 +150,7 @@ void EditKeys::left() {
         const QString activeGood = console_.lastGoodText();
         console_.setActiveEdit(typed);
         console_.setLastGoodText(typedGood_);
-        console_.applyTypedText(ActionSet);
+        console_.applyTypedText(EditAction::Set);
         console_.setActiveEdit(active);
         console_.setLastGoodText(activeGood);
         return;
@@ -160,7 +160,7 @@ void EditKeys::left() {
     if (active->text().isEmpty())
         active->setText(console_.lastGoodText());
     else if (typed != nullptr)
-        console_.applyTypedText(ActionSet);
+        console_.applyTypedText(EditAction::Set);
 }
 
 } // namespace kdsp

@@ -2,6 +2,7 @@
 
 #include "app/console/window_language.h"
 #include "app/qt_text.h"
+#include "model/addresses.h"
 #include "model/value_scales.h"
 
 namespace kdsp {
@@ -16,9 +17,9 @@ struct SwitchPair {
     Tag slot;
 };
 constexpr SwitchPair SwitchPairs[] = {
-    {&WindowControls::Settings::volumePerMode, makeTag(PageVolume, 9)},
-    {&WindowControls::Settings::keyLock, makeTag(PageSystem, 4)},
-    {&WindowControls::Settings::lrIndependent, makeTag(PageSystem, 3)},
+    {&WindowControls::Settings::volumePerMode, address::VolumePerMode},
+    {&WindowControls::Settings::keyLock, address::KeyLock},
+    {&WindowControls::Settings::lrIndependent, address::LeftRightLocked},
 };
 
 int sourceIndex(int index) {
@@ -57,10 +58,10 @@ void SystemSettings::switchPairClicked(BitmapButton* button) {
         const int value = showOptionPair(button);
         // Without independent left and right, music, Main and Surround are
         // linked from now on, and their views edit the left channel.
-        const bool linking = pair.slot == makeTag(PageSystem, 3) && second;
+        const bool linking = pair.slot == address::LeftRightLocked && second;
         if (linking) {
-            for (int slot : {8, 89, 90})
-                model_.commitValue(makeTag(PageMusic, slot), 1);
+            for (Tag link : {address::MusicLink, address::MainLink, address::SurroundLink})
+                model_.commitValue(link, 1);
         }
         model_.commitValue(pair.slot, value);
         if (linking) {
@@ -87,16 +88,15 @@ void SystemSettings::showSwitchPairs() {
     const ParameterStore& store = model_.store();
     const ViewValues& view = model_.viewValues();
     const WindowControls::Settings& settings = controls().settings;
-    applyOptionPair(settings.lrIndependent[store.value(PageSystem, 3) == 0 ? 0 : 1]);
-    applyOptionPair(settings.keyLock[store.value(PageSystem, 4) == 0 ? 0 : 1]);
-    applyOptionPair(settings.volumePerMode[view.value(PageVolume, 9) == 0 ? 0 : 1]);
+    applyOptionPair(settings.lrIndependent[store.value(address::LeftRightLocked) == 0 ? 0 : 1]);
+    applyOptionPair(settings.keyLock[store.value(address::KeyLock) == 0 ? 0 : 1]);
+    applyOptionPair(settings.volumePerMode[view.value(address::VolumePerMode) == 0 ? 0 : 1]);
 }
 
 void SystemSettings::inputSourceChanged(const ComboBox* box) {
     // Each source keeps its own gain.
-    const Tag gainView = makeTag(PageMusic, 0);
-    const int raw = model_.store().value(model_.resolveStoreTag(gainView));
-    model_.viewValues().setValue(gainView, raw);
+    const int raw = model_.store().value(model_.resolveStoreTag(address::InputGainView));
+    model_.viewValues().setValue(address::InputGainView, raw);
     controls().pages.inputGain->setCaption(QtText(FormatValue(5, raw)));
     showSourceLabel(box->itemIndex());
 }
@@ -110,20 +110,20 @@ void SystemSettings::showSourceLabel(int source) {
 void SystemSettings::showInputLabel() {
     auto* source = controls().pages.inputBox;
     showSourceLabel(source->itemIndex() >= 0 ? source->itemIndex()
-                                             : model_.viewValues().value(PageMusic, 88));
+                                             : model_.viewValues().value(address::InputSource));
 }
 
 void SystemSettings::showInputSources() {
     // The source list follows the box's highest source and the language.
     auto* source = controls().pages.inputBox;
-    const int last = sourceIndex(model_.store().value(PageSystem, 20));
+    const int last = sourceIndex(model_.store().value(address::HighestSource));
     source->clear();
     for (int i = 0; i <= last; ++i) {
         const InputSourceText& text = InputSources()[static_cast<std::size_t>(i)];
         source->addItem(
             QtText(language_ == Language::Chinese ? text.chineseName : text.englishName));
     }
-    source->setItemIndex(model_.viewValues().value(PageMusic, 88));
+    source->setItemIndex(model_.viewValues().value(address::InputSource));
 }
 
 } // namespace kdsp

@@ -80,7 +80,7 @@ GraphController::~GraphController() {
 }
 
 int GraphController::currentPage() const {
-    return console_.currentView() / 256;
+    return console_.currentView().page;
 }
 
 int GraphController::currentSheet() const {
@@ -194,7 +194,7 @@ void GraphController::repaintEdit(Tag tag) {
     // on it.
     if (pageOf(tag) != currentPage())
         return;
-    paintCurves(BandOfTag(tag) / 256, pageOf(tag));
+    paintCurves(BandOfTag(tag).point, pageOf(tag));
 }
 
 void GraphController::wakeTimer() {

@@ -63,7 +63,7 @@ void GraphController::applyDrag() {
     const auto record = static_cast<std::size_t>(std::clamp(drag_.lastIndex, 0, 21));
     const auto show = [this](Control* control, int value) {
         if (control != nullptr)
-            console_.showValue(control, ActionSet, false, value);
+            console_.showValue(control, EditAction::Set, false, value);
     };
     Control* frequency = frequencyControl(static_cast<int>(record));
     const Tag gainTag = tags_[record].gain;
@@ -160,9 +160,9 @@ void GraphController::markerMoved(MarkerImage* marker, QMouseEvent* event) {
     if (drag_.stepMode) {
         if (index >= HighPassMarker)
             return;
-        const int action = drag_.start.x() < at.x()   ? ActionStepUp
-                           : drag_.start.x() > at.x() ? ActionStepDown
-                                                      : ActionSet;
+        const EditAction action = drag_.start.x() < at.x()   ? EditAction::StepUp
+                                  : drag_.start.x() > at.x() ? EditAction::StepDown
+                                                             : EditAction::Set;
         console_.applyTypedText(action);
         drag_.start = at;
         drag_.stepAnchor = marker->pos() + at;
@@ -216,7 +216,7 @@ void GraphController::graphMoved(QMouseEvent* event) {
     const int moved = at.x() - drag_.stepAnchor.x();
     if (std::abs(moved) < StepPixels)
         return;
-    console_.applyTypedText(moved > 0 ? ActionStepUp : ActionStepDown);
+    console_.applyTypedText(moved > 0 ? EditAction::StepUp : EditAction::StepDown);
     setDragging(false);
     drag_.stepAnchor = at;
     drag_.lastIndex = drag_.markerIndex;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/edit_action.h"
 #include "model/page_catalogue.h"
 #include "model/parameter_store.h"
+#include "model/view_selection.h"
 
 #include <QColor>
 #include <QObject>
@@ -21,7 +23,7 @@ public:
     virtual ~GraphHost() = default;
 
     // --- What is shown ---
-    virtual int currentView() const = 0; // view page * 256 + sheet index
+    virtual ViewId currentView() const = 0;
     virtual const ViewValues& viewValues() const = 0;
     // The band chosen on `sheet` (0..8).
     virtual int selectedBand(int sheet) const = 0;
@@ -38,8 +40,8 @@ public:
     virtual Control* boundControl(Tag tag) const = 0;
     virtual Control* readoutOf(Tag tag) const = 0;
     // As the user would: shows, stores and sends.
-    virtual void showValue(Control* control, int action, bool fromStore, double value) = 0;
-    virtual void applyTypedText(int action) = 0;
+    virtual void showValue(Control* control, EditAction action, bool fromStore, double value) = 0;
+    virtual void applyTypedText(EditAction action) = 0;
     virtual void setActiveEdit(Edit* edit) = 0;
     // Hands the last edit to the graph now rather than at the next tick.
     virtual void tick() = 0;

@@ -13,9 +13,9 @@ namespace kdsp {
 
 ConsoleLinkHost::ConsoleLinkHost(Console& console, MainWindow& window, StatusDialog& status,
                                  CommsWindow& comms, Prompter& prompter,
-                                 const LinkTimerFactory& makeTimers)
+                                 SerialPortSource& serialPorts, const LinkTimerFactory& makeTimers)
     : console_(console), window_(window), status_(status), comms_(comms), prompter_(prompter),
-      timers_(makeTimers([this](LinkTimer timer) {
+      serialPorts_(serialPorts), timers_(makeTimers([this](LinkTimer timer) {
           if (!engine_)
               return;
           engine_->tick(timer);
@@ -91,20 +91,15 @@ void ConsoleLinkHost::setDeviceIdCaption(std::string_view id) {
 }
 
 std::vector<std::string> ConsoleLinkHost::serialPortNames() {
-    std::vector<std::string> names;
-    const ComboBox* box = window_.controls().hidden.serialPorts;
-    for (int i = 0; i < box->count(); ++i)
-        names.push_back(box->itemText(i).toStdString());
-    return names;
+    return serialPorts_.names();
 }
 
 int ConsoleLinkHost::selectedSerialPort() {
-    return window_.controls().hidden.serialPorts->currentIndex();
+    return serialPorts_.selected();
 }
 
 void ConsoleLinkHost::selectSerialPort(int index) {
-    ComboBox* box = window_.controls().hidden.serialPorts;
-    box->setCurrentIndex(index < box->count() ? index : -1);
+    serialPorts_.select(index);
 }
 
 TcpEndpoint ConsoleLinkHost::tcpEndpoint() {

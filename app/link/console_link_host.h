@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/link/serial_port_list.h"
 #include "link/link_engine.h"
 #include "link/link_timer_driver.h"
 
@@ -16,13 +17,14 @@ class StatusDialog;
 
 // The link engine's view of the console: the main window's LinkLabel and
 // link buttons, the status dialog, the communications window, the serial
-// port list and the TCP endpoint edits, and the refresh after a download.
+// ports to try and the TCP endpoint edits, and the refresh after a download.
 class ConsoleLinkHost : public LinkHost {
 public:
     // The timers come from `makeTimers`, so tests can run the link in
     // virtual time.
     ConsoleLinkHost(Console& console, MainWindow& window, StatusDialog& status, CommsWindow& comms,
-                    Prompter& prompter, const LinkTimerFactory& makeTimers);
+                    Prompter& prompter, SerialPortSource& serialPorts,
+                    const LinkTimerFactory& makeTimers);
 
     // The engine whose ticks the timers drive; set once, before any tick.
     void attach(LinkEngine& engine) { engine_ = &engine; }
@@ -64,6 +66,7 @@ private:
     StatusDialog& status_;
     CommsWindow& comms_;
     Prompter& prompter_;
+    SerialPortSource& serialPorts_;
     LinkEngine* engine_ = nullptr;
     std::unique_ptr<LinkTimerDriver> timers_;
     Watchers watchers_;

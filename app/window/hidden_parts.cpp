@@ -32,7 +32,6 @@ void InvisibleHelpers(QWidget* window) {
 
     // Stands for "no edit chosen".
     Make<Edit>(window, QStringLiteral("Example"))->setVisible(false);
-    Make<ComboBox>(window, QStringLiteral("ComComboBox1"))->setVisible(false);
 
     auto* graphTimer = new QTimer(window);
     graphTimer->setObjectName(QStringLiteral("Timer1"));

@@ -190,7 +190,6 @@ WindowControls CollectWindowControls(QWidget& window) {
     take(c.unlock.ok, "RzBmpButton4");
     take(c.hidden.placeholder, "Example");
     take(c.hidden.phasePictures, "ExampleBtn2");
-    take(c.hidden.serialPorts, "ComComboBox1");
     take(c.hidden.graphTimer, "Timer1");
     return c;
 }

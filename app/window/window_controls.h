@@ -187,7 +187,6 @@ struct WindowControls {
     struct Hidden {
         Edit* placeholder = nullptr;           // Example: stands for "no edit chosen"
         BitmapButton* phasePictures = nullptr; // ExampleBtn2
-        ComboBox* serialPorts = nullptr;       // ComComboBox1
         QTimer* graphTimer = nullptr;          // Timer1
     } hidden;
 };

@@ -11,6 +11,7 @@
 #include "app/workflows/unsaved_mark.h"
 #include "link/link_engine.h"
 #include "link/link_texts.h"
+#include "model/addresses.h"
 
 #include <QTimer>
 #include <utility>
@@ -20,7 +21,6 @@ namespace kdsp {
 namespace {
 
 constexpr int ClockIntervalMs = 100;
-constexpr Tag SystemModeRecall = makeTag(PageSystem, 2);
 
 struct ButtonTip {
     const char* chinese;
@@ -217,7 +217,7 @@ void Workflows::imageReplaced() {
     // Only a download that reports the recalled mode as current is that
     // mode; a recall the box never confirmed leaves no image.
     const PageTable& store = parts_.console->model().store();
-    if (recalledMode_ && store.value(SystemModeRecall) == *recalledMode_)
+    if (recalledMode_ && store.value(address::SystemMode) == *recalledMode_)
         modeImages_[*recalledMode_] = store;
     recalledMode_.reset();
     recording_.history().clear();
@@ -229,7 +229,7 @@ void Workflows::imageReplaced() {
 
 void Workflows::committed(Tag storeTag, std::int32_t value) {
     // The box's setup after this recall is the stored mode itself.
-    if (storeTag == SystemModeRecall && value >= 0 && value < ModesPerList)
+    if (storeTag == address::SystemMode && value >= 0 && value < ModesPerList)
         recalledMode_ = value;
 }
 

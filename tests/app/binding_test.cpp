@@ -61,7 +61,6 @@ TEST(ConsoleWindowTest, EveryNamedControlExists) {
         "SysLogoEdit",
         "ExampleBtn2",
         "Example",
-        "ComComboBox1",
         "Memo1",
         "MusScrollBox",
         "MusPanScrollBar",

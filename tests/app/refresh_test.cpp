@@ -123,7 +123,7 @@ TEST_F(ConsoleTest, ARefreshOnTheDynamicEqualiserKeepsEveryStoredGain) {
 
     // Editing a dynamic band (here an arrow key) still keeps to its floor.
     console.setActiveEdit(get<Edit>("DEQGainEdit1"));
-    console.applyTypedText(ActionStepUp);
+    console.applyTypedText(EditAction::StepUp);
     EXPECT_EQ(sink.sent, (std::vector<std::pair<Tag, std::int32_t>>{{makeTag(PageDeq, 4), 60}}));
 }
 
@@ -169,7 +169,7 @@ TEST_F(ConsoleTest, ValuesFromTheBoxAreBroughtIntoRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);
         console.model().viewValues().setValue(c.tag, c.value);
-        console.showValue(get<Edit>(c.edit), ActionSet, true, c.value);
+        console.showValue(get<Edit>(c.edit), EditAction::Set, true, c.value);
         EXPECT_EQ(get<Edit>(c.edit)->text(), c.text);
         EXPECT_EQ(console.model().viewValues().value(c.tag), c.kept);
         EXPECT_EQ(store().value(c.tag), c.kept);

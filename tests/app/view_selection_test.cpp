@@ -173,7 +173,7 @@ TEST_F(ConsoleTest, TabsAreRefusedWhileTheUnlockPanelShows) {
     main->click();
     EXPECT_EQ(window.pageArea()->currentIndex(), 0);
     EXPECT_FALSE(main->selectedLook());
-    EXPECT_EQ(console.currentViewType(), 0);
+    EXPECT_EQ(console.currentViewType(), ViewType::Music);
 
     get("FirstCheckGrop")->hide();
     main->click();
@@ -184,11 +184,11 @@ TEST_F(ConsoleTest, TabsAreRefusedWhileTheUnlockPanelShows) {
 
 TEST_F(ConsoleTest, TheEffectTabRemembersItsSubTab) {
     clickTab("FormEFFTabBtn");
-    EXPECT_EQ(console.currentView(), makeTag(PageEcho, 2));
+    EXPECT_EQ(console.currentView(), (ViewId{PageEcho, 2}));
     get<ToolButton>("RvbToolButton")->click();
     clickTab("FormMusTabBtn");
     clickTab("FormEFFTabBtn");
-    EXPECT_EQ(console.currentView(), makeTag(PageReverb, 2));
+    EXPECT_EQ(console.currentView(), (ViewId{PageReverb, 2}));
     EXPECT_EQ(get<PageControl>("EffPageControl")->currentIndex(), 1);
     EXPECT_TRUE(get<ToolButton>("RvbToolButton")->selectedLook());
 

@@ -77,36 +77,19 @@ TEST(ResolveStoreTag, MapsViewAddressesToStoreAddresses) {
 
 struct BandCase {
     Tag view;
-    int expected; // point * 256 + position, 0 for none
+    BandPoint expected; // {0, 0} for none
 };
 
 const BandCase BandCases[] = {
-    {makeTag(0, 4), 15 * 256},
-    {makeTag(0, 7), 16 * 256},
-    {makeTag(0, 10), 0},
-    {makeTag(0, 13), 3},
-    {makeTag(0, 84), 14 * 256 + 4},
-    {makeTag(0, 85), 0},
-    {makeTag(0, 91), 0},
-    {makeTag(2, 2), 0},
-    {makeTag(2, 16), 1 * 256 + 4},
-    {makeTag(2, 24), 2 * 256 + 2},
-    {makeTag(2, 7), 0},
-    {makeTag(3, 10), 20 * 256},
-    {makeTag(3, 12), 21 * 256},
-    {makeTag(3, 19), 4},
-    {makeTag(5, 9), 7 * 256},
-    {makeTag(7, 8), 8 * 256},
-    {makeTag(8, 17), 10 * 256},
-    {makeTag(8, 19), 11 * 256},
-    {makeTag(8, 26), 1 * 256},
-    {makeTag(20, 14), 4 * 256},
-    {makeTag(20, 31), 2 * 256 + 4},
-    {makeTag(21, 30), 5 * 256 + 4},
-    {makeTag(21, 31), 0},
-    {makeTag(22, 25), 4 * 256 + 4},
-    {makeTag(22, 0), 0},
-    {makeTag(25, 3), 0},
+    {makeTag(0, 4), {15, 0}},  {makeTag(0, 7), {16, 0}},  {makeTag(0, 10), {0, 0}},
+    {makeTag(0, 13), {0, 3}},  {makeTag(0, 84), {14, 4}}, {makeTag(0, 85), {0, 0}},
+    {makeTag(0, 91), {0, 0}},  {makeTag(2, 2), {0, 0}},   {makeTag(2, 16), {1, 4}},
+    {makeTag(2, 24), {2, 2}},  {makeTag(2, 7), {0, 0}},   {makeTag(3, 10), {20, 0}},
+    {makeTag(3, 12), {21, 0}}, {makeTag(3, 19), {0, 4}},  {makeTag(5, 9), {7, 0}},
+    {makeTag(7, 8), {8, 0}},   {makeTag(8, 17), {10, 0}}, {makeTag(8, 19), {11, 0}},
+    {makeTag(8, 26), {1, 0}},  {makeTag(20, 14), {4, 0}}, {makeTag(20, 31), {2, 4}},
+    {makeTag(21, 30), {5, 4}}, {makeTag(21, 31), {0, 0}}, {makeTag(22, 25), {4, 4}},
+    {makeTag(22, 0), {0, 0}},  {makeTag(25, 3), {0, 0}},
 };
 
 TEST(BandOfTag, FindsPointAndPosition) {
@@ -127,7 +110,7 @@ TEST(ResolveQSlot, FollowsTheBandTypeWithoutCopying) {
     };
     for (const auto& c : cases) {
         ViewValues view;
-        const Tag typeSlot = c.asked - BandOfTag(c.asked) % 256;
+        const Tag typeSlot = c.asked - BandOfTag(c.asked).position;
         view.setValue(typeSlot, c.type);
         EXPECT_EQ(ResolveQSlot(c.asked, view), c.expected) << "type " << c.type;
     }

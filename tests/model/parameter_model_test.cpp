@@ -52,6 +52,27 @@ TEST_F(ParameterModelTest, CommitWritesViewStoreAndSink) {
     EXPECT_EQ(sink.sent[0], std::make_pair(makeTag(4, 17), 150));
 }
 
+TEST_F(ParameterModelTest, CommitsWhileSendingIsSuppressedStayInTheConsole) {
+    {
+        const ApplyGuard::Scope outer = model.suppressSending();
+        {
+            const ApplyGuard::Scope inner = model.suppressSending();
+            model.commitValue(makeTag(PageMic1, 1), 3);
+        }
+        model.commitValue(makeTag(PageMic1, 2), 40);
+        model.resetEq(PageMic1);
+        EXPECT_TRUE(model.sendingSuppressed());
+    }
+    EXPECT_EQ(model.store().value(PageMic1, 1), 3);
+    EXPECT_EQ(model.store().value(PageMic1, 2), 40);
+    EXPECT_TRUE(sink.sent.empty());
+
+    model.commitValue(makeTag(PageMic1, 1), 4);
+    EXPECT_FALSE(model.sendingSuppressed());
+    ASSERT_EQ(sink.sent.size(), 1u);
+    EXPECT_EQ(sink.sent[0], std::make_pair(makeTag(PageMic1, 1), 4));
+}
+
 TEST_F(ParameterModelTest, ResolvingTheInputGainTellsWhetherItIsEditable) {
     model.store().setValue(PageMusic, 88, 0);
     model.resolveStoreTag(makeTag(0, 0));

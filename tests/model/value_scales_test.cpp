@@ -107,26 +107,26 @@ TEST(StepValue, StepsAndLimits) {
         const char* what;
         int kind;
         int index;
-        int action;
+        EditAction action;
         ValueContext context;
         int result;
     };
     const Case cases[] = {
-        {"frequency up", 2, 204, ActionStepUp, {}, 205},
-        {"frequency down at bottom", 2, 0, ActionStepDown, {}, 0},
-        {"frequency set", 2, 204, ActionSet, {}, 204},
-        {"frequency up at top stays typable", 2, 360, ActionStepUp, {}, 360},
-        {"peaking Q up", 4, 24, ActionStepUp, {}, 25},
-        {"shelving Q up from 24", 4, 24, ActionStepUp, shelf, 24},
-        {"shelving Q from above the limit", 4, 40, ActionStepDown, shelf, 24},
-        {"gain with auxiliary step", 3, 120, ActionStepUp, auxStep3, 123},
-        {"gain down with auxiliary step", 3, 1, ActionStepDown, auxStep3, 0},
-        {"input gain", 5, 40, ActionStepUp, {}, 40},
-        {"upper limit", 27, 120, ActionStepDown, {}, 120},
-        {"lower limit", 28, 60, ActionStepUp, {}, 61},
-        {"read-out kinds do not step", 8, 50, ActionStepUp, {}, 50},
-        {"read-out kinds are still limited", 8, 150, ActionStepUp, {}, 100},
-        {"unknown action", 3, 120, 7, {}, 120},
+        {"frequency up", 2, 204, EditAction::StepUp, {}, 205},
+        {"frequency down at bottom", 2, 0, EditAction::StepDown, {}, 0},
+        {"frequency set", 2, 204, EditAction::Set, {}, 204},
+        {"frequency up at top stays typable", 2, 360, EditAction::StepUp, {}, 360},
+        {"peaking Q up", 4, 24, EditAction::StepUp, {}, 25},
+        {"shelving Q up from 24", 4, 24, EditAction::StepUp, shelf, 24},
+        {"shelving Q from above the limit", 4, 40, EditAction::StepDown, shelf, 24},
+        {"gain with auxiliary step", 3, 120, EditAction::StepUp, auxStep3, 123},
+        {"gain down with auxiliary step", 3, 1, EditAction::StepDown, auxStep3, 0},
+        {"input gain", 5, 40, EditAction::StepUp, {}, 40},
+        {"upper limit", 27, 120, EditAction::StepDown, {}, 120},
+        {"lower limit", 28, 60, EditAction::StepUp, {}, 61},
+        {"read-out kinds do not step", 8, 50, EditAction::StepUp, {}, 50},
+        {"read-out kinds are still limited", 8, 150, EditAction::StepUp, {}, 100},
+        {"unknown action", 3, 120, static_cast<EditAction>(7), {}, 120},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StepValue(c.kind, c.index, c.action, c.context), c.result) << c.what;
@@ -205,28 +205,29 @@ TEST(ValueContextFor, RangesOfGainAndQ) {
         int currentViewPage;
         int kind;
         int index;
-        int action;
+        EditAction action;
         int result;
     };
     const Case cases[] = {
-        {"shelf Q on peaking slot", makeTag(PageMusic, 23), 0, 4, 50, ActionSet, 24},
-        {"shelf Q on shelf slot", makeTag(PageMusic, 24), 0, 4, 24, ActionStepUp, 24},
-        {"peaking Q", makeTag(PageHint, 4), 22, 4, 50, ActionStepUp, 51},
-        {"dynamic-equaliser shelf Q", makeTag(PageDeq, 16), 2, 4, 30, ActionSet, 24},
-        {"dynamic-equaliser gain floor", makeTag(PageDeq, 14), 2, 3, 70, ActionStepDown, 69},
-        {"dynamic-equaliser gain at floor", makeTag(PageDeq, 14), 2, 3, 60, ActionStepDown, 60},
-        {"dynamic-equaliser gain below floor", makeTag(PageDeq, 14), 2, 3, 0, ActionSet, 60},
-        {"music gain elsewhere", makeTag(PageMusic, 12), 0, 3, 0, ActionSet, 0},
-        {"music gain while the dynamic equaliser shows", makeTag(PageMusic, 12), 2, 3, 0, ActionSet,
-         0},
-        {"aux music bass up by three", makeTag(PageAux, 3), 21, 3, 120, ActionStepUp, 123},
-        {"aux music bass at upper", makeTag(PageAux, 3), 21, 3, 149, ActionStepUp, 150},
-        {"aux music bass at lower", makeTag(PageAux, 3), 21, 3, 92, ActionStepDown, 90},
-        {"aux mic treble upper", makeTag(PageAux, 28), 21, 3, 180, ActionSet, 130},
-        {"aux mic treble lower", makeTag(PageAux, 28), 21, 3, 0, ActionSet, 110},
-        {"aux limits kept in their scales", makeTag(PageAux, 13), 21, 3, 0, ActionSet, 120},
-        {"aux frequency steps by one", makeTag(PageAux, 2), 21, 2, 20, ActionStepUp, 21},
-        {"aux limit steps by one", makeTag(PageAux, 31), 21, 27, 150, ActionStepUp, 151},
+        {"shelf Q on peaking slot", makeTag(PageMusic, 23), 0, 4, 50, EditAction::Set, 24},
+        {"shelf Q on shelf slot", makeTag(PageMusic, 24), 0, 4, 24, EditAction::StepUp, 24},
+        {"peaking Q", makeTag(PageHint, 4), 22, 4, 50, EditAction::StepUp, 51},
+        {"dynamic-equaliser shelf Q", makeTag(PageDeq, 16), 2, 4, 30, EditAction::Set, 24},
+        {"dynamic-equaliser gain floor", makeTag(PageDeq, 14), 2, 3, 70, EditAction::StepDown, 69},
+        {"dynamic-equaliser gain at floor", makeTag(PageDeq, 14), 2, 3, 60, EditAction::StepDown,
+         60},
+        {"dynamic-equaliser gain below floor", makeTag(PageDeq, 14), 2, 3, 0, EditAction::Set, 60},
+        {"music gain elsewhere", makeTag(PageMusic, 12), 0, 3, 0, EditAction::Set, 0},
+        {"music gain while the dynamic equaliser shows", makeTag(PageMusic, 12), 2, 3, 0,
+         EditAction::Set, 0},
+        {"aux music bass up by three", makeTag(PageAux, 3), 21, 3, 120, EditAction::StepUp, 123},
+        {"aux music bass at upper", makeTag(PageAux, 3), 21, 3, 149, EditAction::StepUp, 150},
+        {"aux music bass at lower", makeTag(PageAux, 3), 21, 3, 92, EditAction::StepDown, 90},
+        {"aux mic treble upper", makeTag(PageAux, 28), 21, 3, 180, EditAction::Set, 130},
+        {"aux mic treble lower", makeTag(PageAux, 28), 21, 3, 0, EditAction::Set, 110},
+        {"aux limits kept in their scales", makeTag(PageAux, 13), 21, 3, 0, EditAction::Set, 120},
+        {"aux frequency steps by one", makeTag(PageAux, 2), 21, 2, 20, EditAction::StepUp, 21},
+        {"aux limit steps by one", makeTag(PageAux, 31), 21, 27, 150, EditAction::StepUp, 151},
     };
     for (const Case& c : cases) {
         const ValueContext context = ValueContextFor(c.tag, view, c.currentViewPage);

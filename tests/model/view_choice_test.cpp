@@ -10,10 +10,10 @@ namespace {
 TEST(ViewChoiceTest, EachTabPointsTheSharedPagesAtItsStorePages) {
     struct Case {
         const char* name;
-        int viewType;
+        ViewType viewType;
         ViewSelection before;
         ViewSelection after;
-        int view;
+        ViewId view;
     };
     const auto with = [](auto change) {
         ViewSelection selection;
@@ -22,55 +22,55 @@ TEST(ViewChoiceTest, EachTabPointsTheSharedPagesAtItsStorePages) {
     };
     const ViewSelection plain;
     const Case cases[] = {
-        {"music, left", 0, plain, plain, makeTag(0, 0)},
-        {"music, right", 0, with([](ViewSelection& s) { s.MusicLinkState = 2; }),
+        {"music, left", ViewType::Music, plain, plain, ViewId{PageMusic, 0}},
+        {"music, right", ViewType::Music, with([](ViewSelection& s) { s.MusicLinkState = 2; }),
          with([](ViewSelection& s) {
              s.MusicLinkState = 2;
              s.CurrentMusicPage = PageMusicRight;
          }),
-         makeTag(0, 0)},
-        {"microphone 1 leaves a split on the right", 2, with([](ViewSelection& s) {
+         ViewId{PageMusic, 0}},
+        {"microphone 1 leaves a split on the right", ViewType::Mic1, with([](ViewSelection& s) {
              s.MicLinkState = 2;
              s.CurrentMicPage = PageMic2;
          }),
-         plain, makeTag(PageMic1, 1)},
-        {"microphone 1 keeps a link", 2, with([](ViewSelection& s) { s.MicLinkState = 1; }),
-         with([](ViewSelection& s) { s.MicLinkState = 1; }), makeTag(PageMic1, 1)},
-        {"microphone 2 splits", 3, plain, with([](ViewSelection& s) {
-             s.MicLinkState = 2;
-             s.CurrentMicPage = PageMic2;
-         }),
-         makeTag(PageMic1, 1)},
-        {"microphone 2 linked edits microphone 1", 3,
+         plain, ViewId{PageMic1, 1}},
+        {"microphone 1 keeps a link", ViewType::Mic1,
          with([](ViewSelection& s) { s.MicLinkState = 1; }),
-         with([](ViewSelection& s) { s.MicLinkState = 1; }), makeTag(PageMic1, 1)},
-        {"effect shows the reverb when it was chosen", 4,
+         with([](ViewSelection& s) { s.MicLinkState = 1; }), ViewId{PageMic1, 1}},
+        {"microphone 2 splits", ViewType::Mic2, plain, with([](ViewSelection& s) {
+             s.MicLinkState = 2;
+             s.CurrentMicPage = PageMic2;
+         }),
+         ViewId{PageMic1, 1}},
+        {"microphone 2 linked edits microphone 1", ViewType::Mic2,
+         with([](ViewSelection& s) { s.MicLinkState = 1; }),
+         with([](ViewSelection& s) { s.MicLinkState = 1; }), ViewId{PageMic1, 1}},
+        {"effect shows the reverb when it was chosen", ViewType::Effect,
          with([](ViewSelection& s) { s.CurrentEffectPage = PageReverb; }),
-         with([](ViewSelection& s) { s.CurrentEffectPage = PageReverb; }), makeTag(PageReverb, 2)},
-        {"effect, echo", 4, plain, plain, makeTag(PageEcho, 2)},
-        {"main, disco, right", 5, with([](ViewSelection& s) { s.MainLinkState = 2; }),
+         with([](ViewSelection& s) { s.CurrentEffectPage = PageReverb; }), ViewId{PageReverb, 2}},
+        {"effect, echo", ViewType::Effect, plain, plain, ViewId{PageEcho, 2}},
+        {"main, disco, right", ViewType::Main, with([](ViewSelection& s) { s.MainLinkState = 2; }),
          with([](ViewSelection& s) {
              s.MainLinkState = 2;
              s.CurrentOutputPage = PageMain + 1 + 2;
          }),
-         makeTag(PageMain, 3)},
-        {"surround, sing", 6, with([](ViewSelection& s) { s.OutputModeOffset = 0; }),
-         with([](ViewSelection& s) {
+         ViewId{PageMain, 3}},
+        {"surround, sing", ViewType::Surround,
+         with([](ViewSelection& s) { s.OutputModeOffset = 0; }), with([](ViewSelection& s) {
              s.OutputModeOffset = 0;
              s.CurrentOutputPage = PageSurround;
          }),
-         makeTag(PageMain, 3)},
-        {"centre, disco", 7, plain,
-         with([](ViewSelection& s) { s.CurrentOutputPage = PageCenter + 1; }),
-         makeTag(PageMain, 3)},
-        {"sub, disco", 8, plain, with([](ViewSelection& s) { s.CurrentOutputPage = PageSub + 1; }),
-         makeTag(PageMain, 3)},
-        {"hint", 9, plain, plain, makeTag(PageHint, 4)},
-        {"record", 10, plain, plain, makeTag(PageRec, 5)},
-        {"auxiliary, second set", 11, plain, plain, makeTag(PageAux, 6)},
-        {"auxiliary, first set", 12, plain, plain, makeTag(PageAux, 6)},
-        {"dynamic equaliser", 1, plain, plain, makeTag(PageDeq, 8)},
-        {"unknown", 13, plain, plain, 0},
+         ViewId{PageMain, 3}},
+        {"centre, disco", ViewType::Center, plain,
+         with([](ViewSelection& s) { s.CurrentOutputPage = PageCenter + 1; }), ViewId{PageMain, 3}},
+        {"sub, disco", ViewType::Sub, plain,
+         with([](ViewSelection& s) { s.CurrentOutputPage = PageSub + 1; }), ViewId{PageMain, 3}},
+        {"hint", ViewType::Hint, plain, plain, ViewId{PageHint, 4}},
+        {"record", ViewType::Record, plain, plain, ViewId{PageRec, 5}},
+        {"auxiliary, second set", ViewType::AuxSecondSet, plain, plain, ViewId{PageAux, 6}},
+        {"auxiliary, first set", ViewType::AuxFirstSet, plain, plain, ViewId{PageAux, 6}},
+        {"dynamic equaliser", ViewType::DynamicEq, plain, plain, ViewId{PageDeq, 8}},
+        {"unknown", static_cast<ViewType>(13), plain, plain, ViewId{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,18 +86,20 @@ TEST(ViewChoiceTest, EachTabPointsTheSharedPagesAtItsStorePages) {
 
 TEST(ViewChoiceTest, PanelsFollowTheViewAndTheChannelSplit) {
     struct Case {
-        int viewType;
+        ViewType viewType;
         bool independent;
         ViewPanels panels;
     } cases[] = {
-        {0, true, {true, false}},  {0, false, {false, false}}, {2, false, {true, false}},
-        {3, false, {true, false}}, {5, true, {true, true}},    {6, false, {false, true}},
-        {7, true, {false, true}},  {8, true, {false, true}},   {1, true, {false, false}},
-        {4, true, {false, false}}, {11, true, {false, false}},
+        {ViewType::Music, true, {true, false}},         {ViewType::Music, false, {false, false}},
+        {ViewType::Mic1, false, {true, false}},         {ViewType::Mic2, false, {true, false}},
+        {ViewType::Main, true, {true, true}},           {ViewType::Surround, false, {false, true}},
+        {ViewType::Center, true, {false, true}},        {ViewType::Sub, true, {false, true}},
+        {ViewType::DynamicEq, true, {false, false}},    {ViewType::Effect, true, {false, false}},
+        {ViewType::AuxSecondSet, true, {false, false}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PanelsOfView(c.viewType, c.independent), c.panels)
-            << c.viewType << (c.independent ? " independent" : " linked");
+            << static_cast<int>(c.viewType) << (c.independent ? " independent" : " linked");
 }
 
 } // namespace

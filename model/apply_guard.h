@@ -2,9 +2,9 @@
 
 namespace kdsp {
 
-// Held while the console puts stored values into its own controls. What
-// shows then is nobody's edit: nothing is sent, no band is chosen and no
-// last edit is recorded. Scopes nest.
+// Held while stored values are put into the controls. What shows then is
+// nobody's edit: nothing is sent, no band is chosen and no last edit is
+// recorded. Scopes nest.
 class ApplyGuard {
 public:
     class Scope {
