@@ -1,18 +1,16 @@
 #include "link/link_state_texts.h"
 
-#include "link/link_engine.h"
-
 namespace kdsp {
 
-LinkText ConfirmationFailedMessage(int followUp) {
+LinkText ConfirmationFailedMessage(LinkState followUp) {
     switch (followUp) {
-    case link_state::SystemModeStored:
-    case link_state::HintModeStored:
+    case LinkState::SystemModeStored:
+    case LinkState::HintModeStored:
         return {"保存失败!", "Save failed!"};
-    case link_state::PasswordChanged:
+    case LinkState::PasswordChanged:
         return {"密码修改失败!", "Password change failed!"};
-    case link_state::Loading:
-    case link_state::LoadingHintPages:
+    case LinkState::Loading:
+    case LinkState::LoadingHintPages:
         return {"模式调用失败!", "Recall failed!"};
     default:
         return {};

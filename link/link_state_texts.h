@@ -1,6 +1,7 @@
 #pragma once
 
-#include "link/link_host.h"
+#include "link/link_events.h"
+#include "link/link_states.h"
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ struct LinkText {
     std::string_view english;
 };
 
-// LinkLabel captions.
+// The status line.
 inline constexpr LinkText SearchingStatus{"设备搜索...", "Search..."};
 inline constexpr LinkText LinkingStatus{"连接中...", "Linking..."};
 inline constexpr LinkText LoadingStatus{"加载中...", "Loading..."};
@@ -30,7 +31,7 @@ inline constexpr LinkText LinkFailedMessage{"连接失败!", "Off Line!"};
 
 // A command the box never confirmed, by the state its confirmation leads to;
 // empty for a plain write.
-LinkText ConfirmationFailedMessage(int followUp);
+LinkText ConfirmationFailedMessage(LinkState followUp);
 
 // The lost-link message, saying how many changes never reached the box.
 struct OwnedLinkText {
@@ -43,7 +44,7 @@ inline constexpr Rgb OnlineColour{0, 51, 153};
 inline constexpr Rgb LinkingColour{0, 0, 0};
 inline constexpr Rgb OffLineColour{255, 0, 0};
 
-// The status dialog's port label for the two transports without a port name.
+// Where the search is trying, for the two transports without a port name.
 inline constexpr std::string_view UsbPortLabel = "  USB";
 inline constexpr std::string_view NetworkPortLabel = "Network";
 
