@@ -295,7 +295,7 @@ bool LinkEngine::enterState(LinkState state) {
                       true);
         return true;
     case LinkState::LinkLost: {
-        const OwnedLinkText message = LinkLostText(unsentChanges(), unconfirmedChanges());
+        const Bilingual message = LinkLostText(unsentChanges(), unconfirmedChanges());
         pacer_.showCommandFailures();
         enterOffLine(true);
         events_.showPrompt(message.chinese, message.english);

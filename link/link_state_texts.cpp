@@ -2,7 +2,7 @@
 
 namespace kdsp {
 
-LinkText ConfirmationFailedMessage(LinkState followUp) {
+Bilingual ConfirmationFailedMessage(LinkState followUp) {
     switch (followUp) {
     case LinkState::SystemModeStored:
     case LinkState::HintModeStored:
@@ -17,8 +17,8 @@ LinkText ConfirmationFailedMessage(LinkState followUp) {
     }
 }
 
-OwnedLinkText LinkLostText(int unsentChanges, int unconfirmedChanges) {
-    OwnedLinkText text{std::string(LinkLostMessage.chinese), std::string(LinkLostMessage.english)};
+Bilingual LinkLostText(int unsentChanges, int unconfirmedChanges) {
+    Bilingual text = LinkLostMessage;
     if (unsentChanges > 0) {
         const std::string count = std::to_string(unsentChanges);
         text.chinese += " " + count + "个修改未送达设备。";

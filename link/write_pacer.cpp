@@ -166,9 +166,9 @@ void WritePacer::showCommandFailures() {
             failed.push_back(followUp);
     if (pendingCommand_)
         failed.push_back(pendingCommand_->followUp);
-    std::vector<std::string_view> shown;
+    std::vector<std::string> shown;
     for (const LinkState followUp : failed) {
-        const LinkText text = ConfirmationFailedMessage(followUp);
+        const Bilingual text = ConfirmationFailedMessage(followUp);
         if (text.english.empty() || std::ranges::find(shown, text.english) != shown.end())
             continue;
         shown.push_back(text.english);

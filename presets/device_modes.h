@@ -2,7 +2,7 @@
 
 #include "link/link_texts.h"
 #include "model/parameter_model.h"
-#include "presets/bilingual.h"
+#include "model/bilingual.h"
 #include "presets/preset_link.h"
 #include "presets/prompter.h"
 

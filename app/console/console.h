@@ -15,7 +15,7 @@
 #include "app/editors/volume_bars.h"
 #include "app/graph/graph_host.h"
 #include "model/parameter_model.h"
-#include "presets/bilingual.h"
+#include "model/bilingual.h"
 #include "presets/prompter.h"
 
 #include <QColor>

@@ -5,7 +5,7 @@
 #include "app/console/link_looks.h"
 #include "app/console/output_section.h"
 #include "model/parameter_model.h"
-#include "presets/bilingual.h"
+#include "model/bilingual.h"
 
 namespace kdsp {
 

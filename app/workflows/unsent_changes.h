@@ -2,7 +2,7 @@
 
 #include "model/image_diff.h"
 #include "model/parameter_store.h"
-#include "presets/bilingual.h"
+#include "model/bilingual.h"
 #include "presets/prompter.h"
 
 #include <optional>
