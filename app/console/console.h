@@ -95,7 +95,6 @@ public:
     }
     // The connected look (LinkBtn pressed, "断开") or the disconnected one.
     void setLinkButtonsConnected(bool connected) { links_.showConnected(connected); }
-    bool linkButtonsConnected() const { return links_.connected(); }
     // Where the refresh reads the names of the box's modes (list 0 system,
     // 1 hint; index 0..15).
     void setModeNameSource(std::function<std::string(int list, int index)> source) {
