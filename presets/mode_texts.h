@@ -2,8 +2,8 @@
 
 #include "link/frame_codec.h"
 #include "link/link_texts.h"
-#include "model/parameter_store.h"
 #include "model/bilingual.h"
+#include "model/parameter_store.h"
 
 #include <array>
 #include <string>

@@ -14,7 +14,7 @@ inline const Bilingual FileFormatErrorMessage{"文件格式错误!", "File forma
 inline const Bilingual FileCorruptedMessage{"数据文件损坏!", "Data file is corrupted!"};
 inline const Bilingual OverwriteCaption{"*系统提示*", "*Confirm*"};
 inline const Bilingual OverwriteQuestion{"文件已存在,覆盖它吗?",
-                                             "File already exists, overwrite it right?"};
+                                         "File already exists, overwrite it right?"};
 inline constexpr std::string_view LoadCaption = "Confirm"; // in both languages
 
 // Texts of this console's own checks.

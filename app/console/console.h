@@ -14,8 +14,8 @@
 #include "app/editors/system_settings.h"
 #include "app/editors/volume_bars.h"
 #include "app/graph/graph_host.h"
-#include "model/parameter_model.h"
 #include "model/bilingual.h"
+#include "model/parameter_model.h"
 #include "presets/prompter.h"
 
 #include <QColor>

@@ -4,8 +4,8 @@
 #include "app/console/edit_focus.h"
 #include "app/console/link_looks.h"
 #include "app/console/output_section.h"
-#include "model/parameter_model.h"
 #include "model/bilingual.h"
+#include "model/parameter_model.h"
 
 namespace kdsp {
 

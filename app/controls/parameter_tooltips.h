@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/parameter_catalogue.h"
 #include "model/bilingual.h"
+#include "model/parameter_catalogue.h"
 
 #include <QString>
 
