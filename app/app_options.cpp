@@ -1,9 +1,8 @@
 #include "app/app_options.h"
 
-#include "link/host_port.h"
+#include "link/qt/program_options.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 
 namespace kdsp {
 
@@ -12,8 +11,7 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, QString&
     parser.setApplicationDescription(
         "Control console of a karaoke digital signal processor. Without options it searches "
         "for the box over USB, each serial port, then TCP.");
-    parser.addHelpOption();
-    parser.addVersionOption();
+    ProgramOptions program("kdsp-console", parser);
     parser.addOptions({
         {"demo", "Run against a simulated box on a free loopback port."},
         {"tcp", "Preset the box's TCP endpoint.", "host:port"},
@@ -24,32 +22,23 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, QString&
          "and exit.",
          "FILE.png"},
     });
-    if (!parser.parse(arguments)) {
-        error = parser.errorText();
-        return std::nullopt;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        error = "unexpected argument '" + parser.positionalArguments().first() + "'";
+    if (!program.parse(arguments)) {
+        error = program.error();
         return std::nullopt;
     }
     AppOptions options;
-    if (parser.isSet("help") || parser.isSet("version")) {
-        options.infoText = parser.isSet("help")
-                               ? parser.helpText()
-                               : "kdsp-console " + QCoreApplication::applicationVersion() + '\n';
+    options.infoText = program.infoText();
+    if (!options.infoText.isEmpty())
         return options;
-    }
     options.demo = parser.isSet("demo");
     options.screenshotFile = parser.value("screenshot");
     options.audioFile = parser.value("audio-file");
-    if (parser.isSet("tcp")) {
-        const auto endpoint = ParseHostPort(parser.value("tcp").toStdString());
-        if (!endpoint || endpoint->port < 1) {
-            error = "--tcp needs HOST:PORT with a port 1..65535";
-            return std::nullopt;
-        }
+    if (const auto endpoint = program.tcpEndpoint(1)) {
         options.tcpHost = QString::fromStdString(endpoint->host);
         options.tcpPort = QString::number(endpoint->port);
+    } else if (program.failed()) {
+        error = program.error();
+        return std::nullopt;
     }
     if (parser.isSet("lang")) {
         const QString lang = parser.value("lang");

@@ -126,8 +126,8 @@ void ConsoleApp::makeLink(ConsoleSeams& seams) {
         hid_ = std::make_unique<HidapiService>(EngineHidEvents(engine_));
         hidScansItself_ = true;
     }
-    engine_ =
-        std::make_unique<LinkEngine>(console_->model().store(), *host_, *serial_, *tcp_, *hid_);
+    engine_ = std::make_unique<LinkEngine>(console_->model().store(), *host_, host_->endpoints(),
+                                           *serial_, *tcp_, *hid_);
     sink_.engine = engine_.get();
     host_->attach(*engine_);
     console_->setModeNameSource([this](int list, int index) {

@@ -40,10 +40,8 @@ BoxSession::BoxSession(const BoxConnection& connection, std::ostream& progress)
     } else if (kind == Kind::Serial) {
         ports_ = {connection_.device};
     }
-    if (!ports_.empty())
-        selectedPort_ = 0;
     timers_ = std::make_unique<LinkTimers>([this](LinkTimer timer) { engine_->tick(timer); });
-    engine_ = std::make_unique<LinkEngine>(model_.store(), *this, *serial_, *tcp_, *hid_);
+    engine_ = std::make_unique<LinkEngine>(model_.store(), *this, *this, *serial_, *tcp_, *hid_);
     sink_.engine = engine_.get();
     // A box named on the command line is tried alone and at once; a search
     // goes through the stages as the console's does.
@@ -123,7 +121,7 @@ bool BoxSession::storeMode(ModeList list, int index, std::string_view name) {
         return false;
     if (!startStoreMode(list, index, name))
         return false;
-    return waitFor([this] { return engine_->followUp() == 0 && engine_->online(); });
+    return waitFor([this] { return engine_->followUp() == LinkState::None && engine_->online(); });
 }
 
 bool BoxSession::startStoreMode(ModeList list, int index, std::string_view name) {
@@ -166,7 +164,7 @@ void BoxSession::showLinkStatus(std::string_view, std::string_view english) {
     }
 }
 
-void BoxSession::updateStatusDialog(int percent, bool visible) {
+void BoxSession::showProgress(int percent, bool visible) {
     // One line per tenth is enough to see a transfer move.
     if (visible && percent / 10 != lastPercent_ / 10) {
         lastPercent_ = percent;
@@ -174,7 +172,7 @@ void BoxSession::updateStatusDialog(int percent, bool visible) {
     }
 }
 
-void BoxSession::setPortLabel(std::string_view text) {
+void BoxSession::showPortTried(std::string_view text) {
     // The console spends a search tick past its last serial port on no name.
     if (text.find_first_not_of(' ') != std::string_view::npos)
         progress_ << "  trying " << text << '\n';
@@ -197,10 +195,6 @@ void BoxSession::showMessage(std::string_view text) {
     progress_ << text << '\n';
 }
 
-std::vector<std::string> BoxSession::serialPortNames() {
-    return ports_;
-}
-
 std::vector<std::string> BoxSession::systemPortNames() {
     std::vector<std::string> names;
     for (const QString& name : QtSerialPort::availablePortNames()) {
@@ -211,10 +205,6 @@ std::vector<std::string> BoxSession::systemPortNames() {
 #endif
     }
     return names;
-}
-
-void BoxSession::selectSerialPort(int index) {
-    selectedPort_ = index >= 0 && index < static_cast<int>(serialPortNames().size()) ? index : -1;
 }
 
 TcpEndpoint BoxSession::tcpEndpoint() {

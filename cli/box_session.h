@@ -20,7 +20,7 @@ namespace kdsp::cli {
 // The link engine under a Qt event loop with the console's surroundings
 // replaced by progress lines on stderr: one session connects, downloads and
 // then runs the caller's action while online.
-class BoxSession : public LinkHost {
+class BoxSession : public LinkEvents, public LinkEndpoints {
 public:
     BoxSession(const BoxConnection& connection, std::ostream& progress);
     ~BoxSession() override;
@@ -51,10 +51,10 @@ public:
     // onlineCount().
     void startRecall(ModeList list, int index);
     // A mode store on a quiet link; false when it cannot be sent. The box's
-    // answer ends with followUp() back at 0 and the link online.
+    // answer ends with followUp() back at LinkState::None and the link online.
     bool startStoreMode(ModeList list, int index, std::string_view name);
     // Mode stores and transfers still to finish.
-    int followUp() const { return engine_->followUp(); }
+    LinkState followUp() const { return engine_->followUp(); }
     bool online() const { return engine_->online(); }
     // Online with every write acknowledged.
     bool quiet() const;
@@ -73,28 +73,28 @@ public:
     const ParameterStore& store() const { return model_.store(); }
     const LinkTexts& texts() const { return engine_->texts(); }
 
-    // LinkHost
+    // LinkEvents
     void startTimer(LinkTimer timer, int intervalMs) override;
     void stopTimer(LinkTimer timer) override;
     void showLinkStatus(std::string_view chinese, std::string_view english) override;
-    void setLinkLabelColour(Rgb) override {}
-    void setLinkButtons(LinkButtonLook) override {}
-    void updateStatusDialog(int percent, bool visible) override;
-    void setPortLabel(std::string_view text) override;
+    void showStatusColour(Rgb) override {}
+    void showActivity(LinkActivity) override {}
+    void showProgress(int percent, bool visible) override;
+    void showPortTried(std::string_view text) override;
     void showPrompt(std::string_view chinese, std::string_view english) override;
     void showMessage(std::string_view text) override;
     void linkOnline() override { ++onlineCount_; }
-    void rebuildModeBoxes(ModeList, const std::array<std::string, ModesPerList>&) override {}
-    void showStoredValue(Tag, std::int32_t) override {}
-    void setDeviceIdCaption(std::string_view) override {}
-    std::vector<std::string> serialPortNames() override;
-    int selectedSerialPort() override { return selectedPort_; }
-    void selectSerialPort(int index) override;
-    TcpEndpoint tcpEndpoint() override;
+    void modeStored(ModeList) override {}
+    void valueReported(Tag, std::int32_t) override {}
+    void deviceIdChanged(std::string_view) override {}
     void addHistoryLine(std::string_view line) override;
-    void showDeviceList(const std::vector<std::string>& lines) override {
+    void deviceListChanged(const std::vector<std::string>& lines) override {
         usbDeviceSeen_ = usbDeviceSeen_ || !lines.empty();
     }
+
+    // LinkEndpoints
+    std::vector<std::string> serialPortNames() override { return ports_; }
+    TcpEndpoint tcpEndpoint() override;
 
     // The serial ports the system lists, by device path.
     static std::vector<std::string> systemPortNames();
@@ -122,7 +122,6 @@ private:
     NoObserver observer_;
     ParameterModel model_{sink_, observer_};
     std::vector<std::string> ports_;
-    int selectedPort_ = -1;
     int onlineCount_ = 0;
     bool failed_ = false;
     bool usbDeviceSeen_ = false;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <ostream>
 
 namespace kdsp::cli {
@@ -125,6 +127,15 @@ bool ParseNumber(const std::string& text, double& value) {
     const char* last = first + text.size();
     auto [end, ec] = std::from_chars(first, last, value);
     return ec == std::errc() && end == last && !text.empty();
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+    double wide = 0.0;
+    if (!ParseNumber(text, wide) || !std::isfinite(wide) ||
+        std::fabs(wide) > std::numeric_limits<float>::max())
+        return false;
+    value = static_cast<float>(wide);
+    return true;
 }
 
 int Run(Args args, Streams io, const BoxCommands& boxes) {

@@ -56,5 +56,7 @@ int BadUsage(Streams io, const std::string& message);
 bool ParseInt(const std::string& text, long long& value);
 // Parses a whole number in the C locale; false on anything else.
 bool ParseNumber(const std::string& text, double& value);
+// ParseNumber for a finite single-precision value; false on anything else.
+bool ParseFloat(const std::string& text, float& value);
 
 } // namespace kdsp::cli

@@ -18,21 +18,12 @@ namespace {
 // Long enough for any use of the command, short enough never to exhaust memory.
 constexpr long long MaxLength = 1 << 24;
 
-bool ParseSample(const std::string& text, float& value) {
-    double wide = 0.0;
-    if (!ParseNumber(text, wide) || !std::isfinite(wide) ||
-        std::fabs(wide) > std::numeric_limits<float>::max())
-        return false;
-    value = static_cast<float>(wide);
-    return true;
-}
-
 // A line of exactly two numbers separated by blanks.
 bool ParseLine(const std::string& line, dsp::Complex& value) {
     std::istringstream words(line);
     std::string re, im, extra;
-    return static_cast<bool>(words >> re >> im) && !(words >> extra) && ParseSample(re, value.re) &&
-           ParseSample(im, value.im);
+    return static_cast<bool>(words >> re >> im) && !(words >> extra) && ParseFloat(re, value.re) &&
+           ParseFloat(im, value.im);
 }
 
 // Six significant digits with "." whatever the locale.

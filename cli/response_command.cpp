@@ -20,15 +20,6 @@ bool ParseInt32(const std::string& text, int& value) {
     return true;
 }
 
-bool ParseSingle(const std::string& text, float& value) {
-    double wide = 0.0;
-    if (!ParseNumber(text, wide) || !std::isfinite(wide) ||
-        std::fabs(wide) > std::numeric_limits<float>::max())
-        return false;
-    value = static_cast<float>(wide);
-    return true;
-}
-
 // Four decimals with "." whatever the locale.
 void PrintDb(std::ostream& out, float db) {
     char text[64];
@@ -50,10 +41,10 @@ int RunResponseCommand(Args args, Streams io) {
     if (!ParseInt32(args[1], hz))
         return BadUsage(io, "FREQ must be a whole number of hertz, not '" + args[1] + "'");
     float q = 0.0f;
-    if (!ParseSingle(args[2], q))
+    if (!ParseFloat(args[2], q))
         return BadUsage(io, "Q must be a number, not '" + args[2] + "'");
     float gain = 0.0f;
-    if (!ParseSingle(args[3], gain))
+    if (!ParseFloat(args[3], gain))
         return BadUsage(io, "GAIN must be a number of decibels, not '" + args[3] + "'");
 
     dsp::ResponseCurve curve{};

@@ -1,7 +1,5 @@
 #include "link/bulk_transfer.h"
 
-#include "link/link_engine.h"
-
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -296,28 +294,6 @@ int BulkTransfer::lastChunk() const {
     if (step_ > LastPagePosition)
         return 0;
     return (SlotCount[static_cast<std::size_t>(step_)] - 1) / UsbChunkSlots;
-}
-
-// The engine's transfer timer.
-
-void LinkEngine::transferTick() {
-    if (!timerRunning(LinkTimer::Transfer))
-        return;
-    showDialog(true);
-    switch (transfer_.tick()) {
-    case BulkTransfer::Outcome::Running:
-        break;
-    case BulkTransfer::Outcome::Finished:
-        stopTimer(LinkTimer::Transfer);
-        commitStaging();
-        enterState(link_state::Online);
-        break;
-    case BulkTransfer::Outcome::Failed:
-        abandonTransfer();
-        // A reload or upload fails a link that was up: it is lost, not unfound.
-        enterState(transferAfterOnline_ ? link_state::LinkLost : link_state::Failed);
-        break;
-    }
 }
 
 } // namespace kdsp

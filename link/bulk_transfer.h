@@ -75,7 +75,7 @@ public:
     int percent() const;
     int step() const { return step_; }
     int end() const { return end_; }
-    // The connect and disconnect commands reset the progress bar's scale.
+    // The connect and disconnect commands reset the progress's scale.
     void setProgress(int step, int end) {
         step_ = step;
         end_ = end;

@@ -31,7 +31,7 @@ public:
     // The status reply carried a new pitch, already stored in page 0 slot 3;
     // it is shown as if refreshed, not sent back.
     virtual void pitchChanged(std::int32_t pitch) = 0;
-    // Caption for the device ID label.
+    // The device ID the box reported.
     virtual void deviceIdReceived(std::string_view id) = 0;
     // A value was written to the store (the pitch of a status reply included).
     virtual void valueStored(int page, int slot, std::int32_t value) {

@@ -1,7 +1,5 @@
 #include "link/hid_scan.h"
 
-#include "link/link_engine.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -52,60 +50,6 @@ std::string HidErrorLine(std::string_view what, std::string_view message, std::u
     char hex[16];
     std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(code));
     return std::string(what) + ": " + std::string(message) + " (" + hex + ")";
-}
-
-// USB entry points of the engine.
-
-void LinkEngine::hidDevicesChanged() {
-    HidScan scan = ScanHidDevices(hid_);
-    host_.showDeviceList(scan.lines);
-    selectedDevice_ = std::move(scan.selected);
-    usbPresent_ = selectedDevice_.has_value();
-
-    if (usbPresent_) {
-        // A working link is not dropped because some HID device came or went.
-        if (online_)
-            return;
-        transport_ = Transport::Usb;
-        pressLinkButton();
-        return;
-    }
-    // Only the first scan without the box acts: at start-up it hands the
-    // search to the serial ports, later it notices an unplugged box.
-    if (usbMissSeen_)
-        return;
-    usbMissSeen_ = true;
-    if (transport_ != Transport::Usb)
-        return;
-    if (online_) {
-        enterState(link_state::LinkLost);
-    } else {
-        transport_ = Transport::Serial;
-        pressLinkButton();
-    }
-}
-
-void LinkEngine::hidReportReceived(const std::string& deviceId, ByteView data) {
-    if (selectedDevice_ && selectedDevice_->id == deviceId)
-        decoder_.decode(Transport::Usb, data);
-}
-
-void LinkEngine::hidReadError(std::string_view message, std::uint32_t code) {
-    host_.addHistoryLine(HidErrorLine("READ ERROR", message, code));
-}
-
-void LinkEngine::hidRemoved(const HidDeviceInfo& device) {
-    host_.addHistoryLine("Removal of " + DeviceLine(device));
-}
-
-void LinkEngine::sendUsb(ByteView frame) {
-    if (!selectedDevice_)
-        return;
-    const Bytes report = BuildHidReport(frame, selectedDevice_->outputReportLength);
-    std::string message;
-    std::uint32_t code = 0;
-    if (!hid_.writeReport(selectedDevice_->id, report, message, code))
-        host_.addHistoryLine(HidErrorLine("WRITE ERROR", message, code));
 }
 
 } // namespace kdsp

@@ -10,32 +10,23 @@ constexpr int PitchSlot = 3;
 
 } // namespace
 
-LinkEngine::LinkEngine(ParameterStore& store, LinkHost& host, SerialPort& serial, ClientSocket& tcp,
-                       HidService& hid)
-    : store_(store), host_(host), serial_(serial), tcp_(tcp), hid_(hid) {
-    serial_.onHangUp([this] { transportHungUp(Transport::Serial); });
-    tcp_.onHangUp([this] { transportHungUp(Transport::Tcp); });
-}
+LinkEngine::LinkEngine(ParameterStore& store, LinkEvents& events, LinkEndpoints& endpoints,
+                       SerialPort& serial, ClientSocket& tcp, HidService& hid)
+    : store_(store), events_(events), endpoints_(endpoints), usb_(hid, channelHooks_, events),
+      serial_(serial, channelHooks_, events), tcp_(tcp, channelHooks_, events) {}
 
-LinkEngine::~LinkEngine() {
-    serial_.onHangUp({});
-    tcp_.onHangUp({});
-}
+LinkEngine::~LinkEngine() = default;
 
 void LinkEngine::DecoderHooks::pitchChanged(std::int32_t pitch) {
-    engine_.host_.showStoredValue(makeTag(PageMusic, PitchSlot), pitch);
+    engine_.events_.valueReported(makeTag(PageMusic, PitchSlot), pitch);
 }
 
 bool LinkEngine::DecoderHooks::pageFrameWanted(int page, int slot) {
-    if (engine_.transfer_.wantsPageFrame(page, slot))
+    if (engine_.transfer_.bulk().wantsPageFrame(page, slot))
         return true;
-    engine_.host_.addHistoryLine("IGNORED: page " + std::to_string(page) + " from slot " +
-                                 std::to_string(slot) + ", not asked for");
+    engine_.events_.addHistoryLine("IGNORED: page " + std::to_string(page) + " from slot " +
+                                   std::to_string(slot) + ", not asked for");
     return false;
-}
-
-void LinkEngine::StreamHooks::acknowledgeReceived() {
-    engine_.boxAnswered();
 }
 
 // --- Commands ---------------------------------------------------------------
@@ -53,8 +44,8 @@ void LinkEngine::pressUnlinkButton() {
 
 void LinkEngine::windowClosing() {
     if (online_)
-        sendValueFrame(
-            BuildValueFrame(CommandWrite, command::Connection, command::DisconnectValue));
+        channel().send(BuildValueFrame(CommandWrite, command::Connection, command::DisconnectValue),
+                       FrameKind::Value);
     online_ = false;
 }
 
@@ -62,146 +53,123 @@ void LinkEngine::connect() {
     answered_ = false;
     searchTries_ = 0;
     linkUpStage_ = 0;
-    serialFramer_.reset();
-    forgetPendingWork();
+    serial_.resetFraming();
+    pacer_.forgetPendingWork();
     tcpStageStarted_ = false;
     tcpRequestWaiting_ = false;
 
     // A retry tries the serial ports again, even after a search that ran past
-    // the last of them and left the list without a selection.
-    const bool havePorts = search_.serial && !host_.serialPortNames().empty();
+    // the last of them and left no port selected.
+    const bool havePorts = search_.serial && !endpoints_.serialPortNames().empty();
     if (havePorts)
-        host_.selectSerialPort(0);
-    const bool useUsb = usbPresent_ && search_.usb;
+        selectSerialPort(0);
+    const bool useUsb = usb_.present() && search_.usb;
     transport_ = useUsb ? Transport::Usb : (havePorts ? Transport::Serial : Transport::Tcp);
     const bool nothingToTry = !useUsb && !havePorts && !search_.tcp;
 
     startTimer(LinkTimer::Search, SearchIntervalMs);
-    host_.setLinkButtons(LinkButtonLook::Connected);
+    events_.showActivity(LinkActivity::Active);
     stopTimer(LinkTimer::Transfer);
     stopTimer(LinkTimer::Pacing);
-    abandonTransfer();
-    queue_.clear();
+    transfer_.abandon();
+    pacer_.clearQueue();
 
-    showStatusText(SearchingStatus.chinese, SearchingStatus.english);
-    transfer_.setProgress(0, BulkTransfer::FullEnd);
-    showDialog(true);
+    events_.showLinkStatus(SearchingStatus.chinese, SearchingStatus.english);
+    transfer_.bulk().setProgress(0, BulkTransfer::FullEnd);
+    showProgress(true);
     if (nothingToTry)
-        enterState(link_state::Failed);
+        enterState(LinkState::Failed);
     else if (search_.atOnce)
         searchTick();
 }
 
 void LinkEngine::disconnect() {
     online_ = false;
-    forgetPendingWork();
-    host_.setBusy(false);
-    host_.setLinkButtons(LinkButtonLook::Disconnected);
+    pacer_.forgetPendingWork();
+    events_.setBusy(false);
+    events_.showActivity(LinkActivity::Idle);
     stopTimer(LinkTimer::Search);
     stopTimer(LinkTimer::Transfer);
     stopTimer(LinkTimer::Pacing);
-    abandonTransfer();
+    transfer_.abandon();
 
-    sendValueFrame(BuildValueFrame(CommandWrite, command::Connection, command::DisconnectValue));
+    channel().send(BuildValueFrame(CommandWrite, command::Connection, command::DisconnectValue),
+                   FrameKind::Value);
 
-    showStatusText(OffLineStatus.chinese, OffLineStatus.english);
-    transfer_.setProgress(transfer_.step(), BulkTransfer::FullUploadEnd);
-    showDialog(false);
+    events_.showLinkStatus(OffLineStatus.chinese, OffLineStatus.english);
+    transfer_.bulk().setProgress(transfer_.bulk().step(), BulkTransfer::FullUploadEnd);
+    showProgress(false);
 }
 
 // --- Receiving --------------------------------------------------------------
 
 void LinkEngine::serialReceived(ByteView bytes) {
-    serialFramer_.feed(bytes);
+    serial_.feed(bytes);
 }
 
 void LinkEngine::tcpReceived(ByteView bytes) {
-    if (transport_ == Transport::Tcp)
-        tcpFramer_.feed(bytes);
+    if (&channel() == &tcp_)
+        tcp_.feed(bytes);
 }
 
-void LinkEngine::streamFrame(Transport transport, ByteView frame) {
-    decoder_.decode(transport, frame);
+void LinkEngine::hidReportReceived(const std::string& deviceId, ByteView data) {
+    usb_.reportReceived(deviceId, data);
 }
 
-void LinkEngine::transportHungUp(Transport transport) {
-    if (transport == Transport::Serial) {
-        host_.addHistoryLine("HANG-UP: serial port " + serialPortName_);
-        serial_.close();
-    } else {
-        host_.addHistoryLine("HANG-UP: TCP connection closed by the box");
-        tcp_.close();
-    }
-    const bool inUse =
-        transport == transport_ && !timerRunning(LinkTimer::Search) &&
-        (online_ || transfer_.running() || followUp_ != 0 || unanswered_ || pendingCommand_);
+void LinkEngine::channelHungUp(Transport transport) {
+    const bool inUse = transport == transport_ && !timerRunning(LinkTimer::Search) &&
+                       (online_ || transfer_.running() || pacer_.awaitingBox());
     if (!inUse)
         return;
-    if (transfer_.running() && !transferAfterOnline_) {
-        enterState(link_state::Failed);
+    if (transfer_.running() && !transfer_.afterOnline()) {
+        enterState(LinkState::Failed);
         return;
     }
-    stopTimer(LinkTimer::Pacing);
-    enterState(link_state::LinkLost);
+    lose();
 }
 
 void LinkEngine::boxAnswered() {
     answered_ = true;
-    acknowledged_ = true;
-    if (unanswered_ && unanswered_->resends > 0) {
-        const int took = unanswered_->sinceFirstSend;
-        quietLength_ = took + took / 2 + 2;
-        quietTicks_ = quietLength_;
-        quietRestarts_ = 0;
-    } else if (!unanswered_ && quietTicks_ > 0) {
-        answerDuringQuiet();
-    }
-    unanswered_.reset();
-    silenceClockRunning_ = false;
-    transfer_.acknowledgeReceived();
+    pacer_.answered();
+    transfer_.bulk().acknowledgeReceived();
     if (search_.atOnce && timerRunning(LinkTimer::Search))
         searchTick();
 }
 
 // --- Sending ----------------------------------------------------------------
 
-void LinkEngine::sendValueFrame(ByteView frame) {
-    switch (transport_) {
-    case Transport::Usb:
-        sendUsb(frame);
-        break;
-    case Transport::Serial:
-        // A lost value frame shows as a missing acknowledge.
-        if (serial_.isOpen())
-            serial_.write(frame);
-        break;
-    case Transport::Tcp:
-        tcp_.send(frame);
-        break;
-    }
-}
-
-void LinkEngine::sendBlockFrame(ByteView frame) {
-    switch (transport_) {
-    case Transport::Usb:
-        sendUsb(frame);
-        break;
-    case Transport::Serial:
-        if (serial_.isOpen() && !serial_.write(frame))
-            host_.addHistoryLine("WRITE ERROR: serial port " + serialPortName_);
-        break;
-    case Transport::Tcp:
-        tcp_.send(frame);
-        break;
-    }
-}
-
 void LinkEngine::sendConnectRequest() {
-    sendValueFrame(BuildValueFrame(CommandWrite, command::Connection, command::ConnectValue));
+    channel().send(BuildValueFrame(CommandWrite, command::Connection, command::ConnectValue),
+                   FrameKind::Value);
 }
 
 void LinkEngine::sendTextCommand(Tag address, std::string_view text) {
-    sendBlockFrame(BuildTextCommand(address, text));
+    channel().send(BuildTextCommand(address, text), FrameKind::Block);
+}
+
+void LinkEngine::sendParameter(Tag storeTag, std::int32_t value) {
+    if (online_)
+        pacer_.send(storeTag, value);
+}
+
+void LinkEngine::sendConfirmedCommand(Tag address, std::string_view text, LinkState followUp) {
+    pacer_.sendConfirmed(address, text, followUp);
+}
+
+void LinkEngine::recallSent() {
+    events_.showLinkStatus(LoadingStatus.chinese, LoadingStatus.english);
+    awaitAcknowledgement();
+}
+
+void LinkEngine::awaitAcknowledgement() {
+    online_ = false;
+    pacer_.restartPolling();
+    events_.setBusy(true);
+}
+
+void LinkEngine::lose() {
+    stopTimer(LinkTimer::Pacing);
+    enterState(LinkState::LinkLost);
 }
 
 // --- Timers and the status display ------------------------------------------
@@ -211,7 +179,7 @@ void LinkEngine::startTimer(LinkTimer timer, int intervalMs) {
     if (state.running && state.intervalMs == intervalMs)
         return;
     state = {true, intervalMs};
-    host_.startTimer(timer, intervalMs);
+    events_.startTimer(timer, intervalMs);
 }
 
 void LinkEngine::stopTimer(LinkTimer timer) {
@@ -219,7 +187,7 @@ void LinkEngine::stopTimer(LinkTimer timer) {
     if (!state.running)
         return;
     state.running = false;
-    host_.stopTimer(timer);
+    events_.stopTimer(timer);
 }
 
 void LinkEngine::timersForTransfer() {
@@ -228,161 +196,13 @@ void LinkEngine::timersForTransfer() {
     stopTimer(LinkTimer::Pacing);
 }
 
-void LinkEngine::showDialog(bool visible) {
-    host_.updateStatusDialog(transfer_.percent(), visible);
-}
-
-void LinkEngine::showStatusText(std::string_view chinese, std::string_view english) {
-    host_.showLinkStatus(chinese, english);
+void LinkEngine::showProgress(bool visible) {
+    events_.showProgress(transfer_.bulk().percent(), visible);
 }
 
 void LinkEngine::showStatus(std::string_view chinese, std::string_view english) {
-    showStatusText(chinese, english);
-    showDialog(true);
-}
-
-// --- State entries ----------------------------------------------------------
-
-void LinkEngine::startTransfer(TransferKind kind, bool afterOnline) {
-    transferAfterOnline_ = afterOnline;
-    // Nothing the user does may change the store under a transfer.
-    host_.setBusy(true);
-    const bool download =
-        kind == TransferKind::FullDownload || kind == TransferKind::PartialDownload;
-    if (download) {
-        // A download that fails part-way must leave the console's image as
-        // it was, not half the box's.
-        staging_.emplace(Staging{store_, texts_});
-        decoder_.receiveInto(staging_->store, staging_->texts);
-    }
-    transfer_.start(kind, transport_);
-}
-
-void LinkEngine::abandonTransfer() {
-    transfer_.abandon();
-    staging_.reset();
-    decoder_.receiveInto(store_, texts_);
-}
-
-void LinkEngine::commitStaging() {
-    if (!staging_)
-        return;
-    const bool newDeviceId = staging_->texts.deviceId != texts_.deviceId;
-    store_ = staging_->store;
-    texts_ = std::move(staging_->texts);
-    abandonTransfer();
-    if (newDeviceId)
-        host_.setDeviceIdCaption(texts_.deviceId);
-}
-
-bool LinkEngine::enterState(int code) {
-    switch (code) {
-    case link_state::Online:
-        enterOnline();
-        return true;
-    case link_state::Loading:
-        timersForTransfer();
-        showStatusText(LoadingStatus.chinese, LoadingStatus.english);
-        online_ = false;
-        startTransfer(TransferKind::FullDownload, true);
-        return true;
-    case link_state::SystemModeStored:
-        enterModeStored(ModeList::System);
-        return true;
-    case link_state::Linking:
-        timersForTransfer();
-        showStatusText(LinkingStatus.chinese, LinkingStatus.english);
-        online_ = false;
-        host_.setLinkLabelColour(LinkingColour);
-        transfer_.readOnlyPages(linkUpPages_);
-        startTransfer(TransferKind::FullDownload, false);
-        return true;
-    case link_state::PasswordChanged:
-        host_.showPrompt(PasswordChangedMessage.chinese, PasswordChangedMessage.english);
-        return true;
-    case link_state::UploadAll:
-    case link_state::UploadHintPages:
-        if (!online_)
-            return true;
-        if (!linkQuiet()) {
-            // The upload's acknowledges would pass for the write's or the
-            // command's still awaited: it starts once the box has answered.
-            deferredUpload_ = code;
-            return true;
-        }
-        timersForTransfer();
-        showStatusText(UploadingStatus.chinese, UploadingStatus.english);
-        online_ = false;
-        startTransfer(code == link_state::UploadAll ? TransferKind::FullUpload
-                                                    : TransferKind::PartialUpload,
-                      true);
-        return true;
-    case link_state::LinkLost: {
-        const OwnedLinkText message = LinkLostText(unsentChanges(), unconfirmedChanges());
-        showCommandFailures();
-        enterOffLine(true);
-        host_.showPrompt(message.chinese, message.english);
-        return true;
-    }
-    case link_state::Failed:
-        enterOffLine(false);
-        tcp_.close();
-        host_.showPrompt(LinkFailedMessage.chinese, LinkFailedMessage.english);
-        return true;
-    case link_state::LoadingHintPages:
-        timersForTransfer();
-        showStatusText(LoadingStatus.chinese, LoadingStatus.english);
-        online_ = false;
-        startTransfer(TransferKind::PartialDownload, true);
-        return true;
-    case link_state::HintModeStored:
-        enterModeStored(ModeList::Hint);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void LinkEngine::enterOnline() {
-    // Reading the output mode and refreshing the console is the host's part.
-    if (linkUpStage_ == 0)
-        linkUpStage_ = 1;
-    host_.linkOnline();
-    online_ = true;
-    host_.setBusy(false);
-    host_.setLinkLabelColour(OnlineColour);
-    host_.setLinkButtons(LinkButtonLook::Connected);
-    showStatusText(OnlineStatus.chinese, OnlineStatus.english);
-    showDialog(false);
-    startTimer(LinkTimer::Pacing, PacingIntervalMs);
-}
-
-void LinkEngine::enterModeStored(ModeList list) {
-    host_.rebuildModeBoxes(list, texts_.names(list));
-    online_ = true;
-    host_.setBusy(false);
-    showStatusText(OnlineStatus.chinese, OnlineStatus.english);
-    host_.setLinkLabelColour(OnlineColour);
-    // The store put up the dialog with "Saving..."; the box has answered.
-    showDialog(false);
-    host_.showPrompt(SaveSuccessMessage.chinese, SaveSuccessMessage.english);
-}
-
-void LinkEngine::enterOffLine(bool linkLost) {
-    stopTimer(LinkTimer::Transfer);
-    stopTimer(LinkTimer::Search);
-    abandonTransfer();
-    forgetPendingWork();
-    host_.setBusy(false);
-    if (linkLost) {
-        // A lost link must not go on sending what is left in the queue.
-        stopTimer(LinkTimer::Pacing);
-        online_ = false;
-    }
-    host_.setLinkButtons(LinkButtonLook::Disconnected);
-    showStatusText(OffLineStatus.chinese, OffLineStatus.english);
-    host_.setLinkLabelColour(OffLineColour);
-    showDialog(false);
+    events_.showLinkStatus(chinese, english);
+    showProgress(true);
 }
 
 void LinkEngine::tick(LinkTimer timer) {
@@ -397,6 +217,186 @@ void LinkEngine::tick(LinkTimer timer) {
         pacingTick();
         break;
     }
+}
+
+void LinkEngine::transferTick() {
+    if (!timerRunning(LinkTimer::Transfer))
+        return;
+    showProgress(true);
+    switch (transfer_.tick()) {
+    case BulkTransfer::Outcome::Running:
+        break;
+    case BulkTransfer::Outcome::Finished:
+        stopTimer(LinkTimer::Transfer);
+        transfer_.commit();
+        enterState(LinkState::Online);
+        break;
+    case BulkTransfer::Outcome::Failed:
+        transfer_.abandon();
+        // A reload or upload fails a link that was up: it is lost, not unfound.
+        enterState(transfer_.afterOnline() ? LinkState::LinkLost : LinkState::Failed);
+        break;
+    }
+}
+
+void LinkEngine::pacingTick() {
+    if (timerRunning(LinkTimer::Pacing))
+        pacer_.tick();
+}
+
+// --- State entries ----------------------------------------------------------
+
+void LinkEngine::startTransfer(TransferKind kind, bool afterOnline) {
+    // Nothing the user does may change the store under a transfer.
+    events_.setBusy(true);
+    transfer_.start(kind, transport_, afterOnline);
+}
+
+bool LinkEngine::enterState(LinkState state) {
+    switch (state) {
+    case LinkState::Online:
+        enterOnline();
+        return true;
+    case LinkState::Loading:
+        timersForTransfer();
+        events_.showLinkStatus(LoadingStatus.chinese, LoadingStatus.english);
+        online_ = false;
+        startTransfer(TransferKind::FullDownload, true);
+        return true;
+    case LinkState::SystemModeStored:
+        enterModeStored(ModeList::System);
+        return true;
+    case LinkState::Linking:
+        timersForTransfer();
+        events_.showLinkStatus(LinkingStatus.chinese, LinkingStatus.english);
+        online_ = false;
+        events_.showStatusColour(LinkingColour);
+        transfer_.bulk().readOnlyPages(linkUpPages_);
+        startTransfer(TransferKind::FullDownload, false);
+        return true;
+    case LinkState::PasswordChanged:
+        events_.showPrompt(PasswordChangedMessage.chinese, PasswordChangedMessage.english);
+        return true;
+    case LinkState::UploadAll:
+    case LinkState::UploadHintPages:
+        if (!online_)
+            return true;
+        if (!pacer_.quiet()) {
+            // The upload's acknowledges would pass for the write's or the
+            // command's still awaited: it starts once the box has answered.
+            pacer_.deferUpload(state);
+            return true;
+        }
+        timersForTransfer();
+        events_.showLinkStatus(UploadingStatus.chinese, UploadingStatus.english);
+        online_ = false;
+        startTransfer(state == LinkState::UploadAll ? TransferKind::FullUpload
+                                                    : TransferKind::PartialUpload,
+                      true);
+        return true;
+    case LinkState::LinkLost: {
+        const Bilingual message = LinkLostText(unsentChanges(), unconfirmedChanges());
+        pacer_.showCommandFailures();
+        enterOffLine(true);
+        events_.showPrompt(message.chinese, message.english);
+        return true;
+    }
+    case LinkState::Failed:
+        enterOffLine(false);
+        tcp_.close();
+        events_.showPrompt(LinkFailedMessage.chinese, LinkFailedMessage.english);
+        return true;
+    case LinkState::LoadingHintPages:
+        timersForTransfer();
+        events_.showLinkStatus(LoadingStatus.chinese, LoadingStatus.english);
+        online_ = false;
+        startTransfer(TransferKind::PartialDownload, true);
+        return true;
+    case LinkState::HintModeStored:
+        enterModeStored(ModeList::Hint);
+        return true;
+    case LinkState::None:
+        break;
+    }
+    return false;
+}
+
+void LinkEngine::enterOnline() {
+    // Reading the output mode and refreshing the console is the host's part.
+    if (linkUpStage_ == 0)
+        linkUpStage_ = 1;
+    events_.linkOnline();
+    online_ = true;
+    events_.setBusy(false);
+    events_.showStatusColour(OnlineColour);
+    events_.showActivity(LinkActivity::Active);
+    events_.showLinkStatus(OnlineStatus.chinese, OnlineStatus.english);
+    showProgress(false);
+    startTimer(LinkTimer::Pacing, PacingIntervalMs);
+}
+
+void LinkEngine::enterModeStored(ModeList list) {
+    events_.modeStored(list);
+    online_ = true;
+    events_.setBusy(false);
+    events_.showLinkStatus(OnlineStatus.chinese, OnlineStatus.english);
+    events_.showStatusColour(OnlineColour);
+    // The store put up the progress with "Saving..."; the box has answered.
+    showProgress(false);
+    events_.showPrompt(SaveSuccessMessage.chinese, SaveSuccessMessage.english);
+}
+
+void LinkEngine::enterOffLine(bool linkLost) {
+    stopTimer(LinkTimer::Transfer);
+    stopTimer(LinkTimer::Search);
+    transfer_.abandon();
+    pacer_.forgetPendingWork();
+    events_.setBusy(false);
+    if (linkLost) {
+        // A lost link must not go on sending what is left in the queue.
+        stopTimer(LinkTimer::Pacing);
+        online_ = false;
+    }
+    events_.showActivity(LinkActivity::Idle);
+    events_.showLinkStatus(OffLineStatus.chinese, OffLineStatus.english);
+    events_.showStatusColour(OffLineColour);
+    showProgress(false);
+}
+
+// --- USB --------------------------------------------------------------------
+
+void LinkEngine::hidDevicesChanged() {
+    events_.deviceListChanged(usb_.rescan());
+
+    if (usb_.present()) {
+        // A working link is not dropped because some HID device came or went.
+        if (online_)
+            return;
+        transport_ = Transport::Usb;
+        pressLinkButton();
+        return;
+    }
+    // Only the first scan without the box acts: at start-up it hands the
+    // search to the serial ports, later it notices an unplugged box.
+    if (usbMissSeen_)
+        return;
+    usbMissSeen_ = true;
+    if (transport_ != Transport::Usb)
+        return;
+    if (online_) {
+        enterState(LinkState::LinkLost);
+    } else {
+        transport_ = Transport::Serial;
+        pressLinkButton();
+    }
+}
+
+void LinkEngine::hidReadError(std::string_view message, std::uint32_t code) {
+    events_.addHistoryLine(HidErrorLine("READ ERROR", message, code));
+}
+
+void LinkEngine::hidRemoved(const HidDeviceInfo& device) {
+    events_.addHistoryLine("Removal of " + DeviceLine(device));
 }
 
 } // namespace kdsp

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "link/bulk_transfer.h"
+#include "link/frame_channel.h"
 #include "link/frame_codec.h"
 #include "link/frame_decoder.h"
-#include "link/link_host.h"
+#include "link/link_events.h"
 #include "link/link_states.h"
 #include "link/link_texts.h"
-#include "link/stream_framer.h"
+#include "link/staged_transfer.h"
 #include "link/transports.h"
-#include "link/write_pacing.h"
+#include "link/write_pacer.h"
 #include "model/parameter_model.h"
 #include "model/parameter_store.h"
 
@@ -22,23 +23,23 @@
 namespace kdsp {
 
 inline constexpr int SearchIntervalMs = 1000;
-inline constexpr int TransferIntervalMs = 50;
-inline constexpr int TcpTransferIntervalMs = 160;
 inline constexpr int PacingIntervalMs = 20;
 
 // The console's link to the box: finds it over USB, the listed serial ports
 // and TCP; makes the handshake; runs the bulk transfers; paces single
 // writes and keeps the link alive. Everything happens inside the entry
 // points below, called on the user-interface thread; the engine never
-// sleeps and never reads a clock. Its timers belong to the host, which
-// calls the matching tick while a timer runs (ticks that arrive while the
-// engine has its timer stopped are ignored).
-class LinkEngine : public CommitSink {
+// sleeps and never reads a clock. Its timers belong to the program around
+// it, which calls the matching tick while a timer runs (ticks that arrive
+// while the engine has its timer stopped are ignored). Sending goes through
+// the channel of the transport the search settled on; the write pacing and
+// the bulk transfer are classes of their own.
+class LinkEngine : public CommitSink, private PacedLink {
 public:
     // Which stages a search runs. The console's runs them all, the first
     // request on the first tick and the download on the tick after the
     // answer; a tool that knows where the box is may try one transport and
-    // go at once. A search whose stages are used up fails (state 9).
+    // go at once. A search whose stages are used up fails (LinkState::Failed).
     struct SearchOptions {
         bool usb = true;
         bool serial = true;
@@ -47,9 +48,9 @@ public:
     };
 
     // `store` is the console's image of the box: replies are written into
-    // it and uploads read from it. Nothing is sent or asked of the host here.
-    LinkEngine(ParameterStore& store, LinkHost& host, SerialPort& serial, ClientSocket& tcp,
-               HidService& hid);
+    // it and uploads read from it. Nothing is sent or told here.
+    LinkEngine(ParameterStore& store, LinkEvents& events, LinkEndpoints& endpoints,
+               SerialPort& serial, ClientSocket& tcp, HidService& hid);
 
     ~LinkEngine() override;
 
@@ -57,14 +58,14 @@ public:
     LinkEngine& operator=(const LinkEngine&) = delete;
 
     // --- Commands -----------------------------------------------------------
-    // LinkBtn: starts a search when off line (again from the start when one
-    // runs), disconnects when online.
+    // The user's link command: starts a search when off line (again from
+    // the start when one runs), disconnects when online.
     void pressLinkButton();
-    // UnLinkBtn: disconnects, sending the disconnect notice.
+    // The user's unlink command: disconnects, sending the disconnect notice.
     void pressUnlinkButton();
     // The main window closes: a linked box gets the disconnect notice.
     void windowClosing();
-    // Starts the TCP connection to the endpoint on screen (also TcpBtn).
+    // Starts the TCP connection to the endpoint the user typed.
     // False, with a history line, when the port text is not a whole number
     // 1..65535; nothing is started then.
     bool startTcpConnection();
@@ -83,10 +84,6 @@ public:
     void tcpReceived(ByteView bytes);
     // The TCP connection is up: a search waiting for it sends its request.
     void tcpConnected();
-    // The serial port or the TCP connection went away under the link (the
-    // transports report it themselves). A link in use over it is lost at
-    // once, and the port is closed; a search just hears no answer there.
-    void transportHungUp(Transport transport);
     // A device arrived or left: rescan, and start or leave the link.
     void hidDevicesChanged();
     // One input report, without its report ID byte. Only the selected box is heard.
@@ -106,12 +103,12 @@ public:
     // confirmed.
     void sendTextCommand(Tag address, std::string_view text);
     // A text command the box must confirm (a mode store, a password change):
-    // it leaves behind the writes already made, and `followUp` (link_state)
-    // is entered only on the box's acknowledge. Unconfirmed after its
-    // resends, the console says so and the link is lost. A new device
-    // password reaches texts() only with the box's acknowledge.
-    void sendConfirmedCommand(Tag address, std::string_view text, int followUp);
-    // LinkLabel and the status dialog, shown.
+    // it leaves behind the writes already made, and `followUp` is entered
+    // only on the box's acknowledge. Unconfirmed after its resends, the
+    // console says so and the link is lost. A new device password reaches
+    // texts() only with the box's acknowledge.
+    void sendConfirmedCommand(Tag address, std::string_view text, LinkState followUp);
+    // The status line, with the progress shown.
     void showStatus(std::string_view chinese, std::string_view english);
     // Off line with no missed polls: stop polling and wait for the box to
     // acknowledge the command just sent.
@@ -124,8 +121,8 @@ public:
     // reload after a recall always reads everything.
     void setLinkUpPages(std::optional<std::vector<int>> pages) { linkUpPages_ = std::move(pages); }
 
-    // Runs a state entry; false for a code that is none of link_state.
-    bool enterState(int code);
+    // Runs a state entry; false for None or a number that is no state.
+    bool enterState(LinkState state) override;
 
     // --- Flags the console's refresh uses -----------------------------------
     // 0 after the connect command, 1 after the first link-up; the refresh
@@ -134,19 +131,22 @@ public:
     void setLinkUpStage(int stage) { linkUpStage_ = stage; }
 
     // --- State --------------------------------------------------------------
-    bool online() const { return online_; }
+    bool online() const override { return online_; }
     Transport transport() const { return transport_; }
-    bool usbPresent() const { return usbPresent_; }
+    bool usbPresent() const { return usb_.present(); }
     bool answered() const { return answered_; }
-    bool acknowledged() const { return acknowledged_; }
-    int followUp() const { return followUp_; }
-    std::size_t queuedWrites() const { return queue_.size(); }
+    bool acknowledged() const { return pacer_.acknowledged(); }
+    LinkState followUp() const { return pacer_.followUp(); }
+    std::size_t queuedWrites() const { return pacer_.queuedWrites(); }
     // Parameter changes the box never got: still queued.
-    int unsentChanges() const;
+    int unsentChanges() const { return pacer_.unsentChanges(); }
     // A change sent but not acknowledged: the box may or may not have it.
-    int unconfirmedChanges() const;
+    int unconfirmedChanges() const { return pacer_.unconfirmedChanges(); }
     bool timerRunning(LinkTimer timer) const { return timers_[index(timer)].running; }
     bool transferRunning() const { return transfer_.running(); }
+    // The serial port the search is at, as an index into the endpoints'
+    // list; -1 for none (no ports, or the search has gone past the last).
+    int selectedSerialPort();
 
     // Names, password, system code and device ID as the box sent them; the
     // mode commands also name a mode here ahead of the box.
@@ -154,50 +154,56 @@ public:
     const LinkTexts& texts() const { return texts_; }
 
 private:
-    // The decoder's and framers' view of the engine.
+    // The decoder's view of the engine.
     class DecoderHooks : public DecoderEvents {
     public:
         explicit DecoderHooks(LinkEngine& engine) : engine_(engine) {}
         void acknowledged() override { engine_.boxAnswered(); }
         void frameDecoded(int page, int slot) override {
-            engine_.transfer_.frameReceived(page, slot);
+            engine_.transfer_.bulk().frameReceived(page, slot);
         }
         bool pageFrameWanted(int page, int slot) override;
-        void frameLost() override { engine_.transfer_.markFrameLost(); }
-        void showMessage(std::string_view text) override { engine_.host_.showMessage(text); }
+        void frameLost() override { engine_.transfer_.bulk().markFrameLost(); }
+        void showMessage(std::string_view text) override { engine_.events_.showMessage(text); }
         void pitchChanged(std::int32_t pitch) override;
         void deviceIdReceived(std::string_view id) override {
             // A download shows what it read once it has read everything.
-            if (!engine_.staging_)
-                engine_.host_.setDeviceIdCaption(id);
+            if (!engine_.transfer_.staging())
+                engine_.events_.deviceIdChanged(id);
         }
         std::optional<int> outstandingNameRequest(ModeList list) const override {
-            return engine_.transfer_.outstandingName(list);
+            return engine_.transfer_.bulk().outstandingName(list);
         }
 
     private:
         LinkEngine& engine_;
     };
 
-    class StreamHooks : public FramerListener {
+    // The channels' view of the engine.
+    class ChannelHooks : public ChannelListener {
     public:
-        StreamHooks(LinkEngine& engine, Transport transport)
-            : engine_(engine), transport_(transport) {}
-        void frameReceived(ByteView frame) override { engine_.streamFrame(transport_, frame); }
-        // As the decoder would judge it, without reading it again.
-        void frameDamaged(ByteView) override { engine_.transfer_.markFrameLost(); }
-        void acknowledgeReceived() override;
+        explicit ChannelHooks(LinkEngine& engine) : engine_(engine) {}
+        void frameArrived(Transport transport, ByteView block) override {
+            engine_.decoder_.decode(transport, block);
+        }
+        void frameDamaged() override { engine_.transfer_.bulk().markFrameLost(); }
+        void acknowledgeArrived() override { engine_.boxAnswered(); }
+        void hungUp(Transport transport) override { engine_.channelHungUp(transport); }
 
     private:
         LinkEngine& engine_;
-        Transport transport_;
     };
 
-    class TransportSink : public FrameSink {
+    // The transfer's requests go to the current channel.
+    class ChannelSink : public FrameSink {
     public:
-        explicit TransportSink(LinkEngine& engine) : engine_(engine) {}
-        void sendValueFrame(ByteView frame) override { engine_.sendValueFrame(frame); }
-        void sendBlockFrame(ByteView frame) override { engine_.sendBlockFrame(frame); }
+        explicit ChannelSink(LinkEngine& engine) : engine_(engine) {}
+        void sendValueFrame(ByteView frame) override {
+            engine_.channel().send(frame, FrameKind::Value);
+        }
+        void sendBlockFrame(ByteView frame) override {
+            engine_.channel().send(frame, FrameKind::Block);
+        }
 
     private:
         LinkEngine& engine_;
@@ -208,124 +214,77 @@ private:
         int intervalMs = 0;
     };
 
-    enum class Sent { Write, Command };
-    // The write or command the box has yet to acknowledge.
-    struct Unanswered {
-        Bytes frame;
-        Sent kind = Sent::Write;
-        int waitTicks = 0;
-        int ticks = 0;
-        int resends = 0;
-        int sinceFirstSend = 0;
-    };
-    // A confirmed command waiting for the writes made before it.
-    struct PendingCommand {
-        Bytes frame;
-        int followUp = 0;
-    };
-
-    // What a download has received so far.
-    struct Staging {
-        ParameterStore store;
-        LinkTexts texts;
-    };
-
     static constexpr std::size_t index(LinkTimer timer) { return static_cast<std::size_t>(timer); }
+    static constexpr std::size_t index(Transport transport) {
+        return static_cast<std::size_t>(transport);
+    }
+
+    // PacedLink
+    bool pacingRunning() const override { return timerRunning(LinkTimer::Pacing); }
+    FrameChannel& channel() override { return *channels_[index(transport_)]; }
+    void recallSent() override;
+    void lose() override;
+    void showPrompt(std::string_view chinese, std::string_view english) override {
+        events_.showPrompt(chinese, english);
+    }
+    void passwordConfirmed(const std::string& password) override {
+        texts_.devicePassword = password;
+    }
 
     // link_engine.cpp
     void connect();
     void disconnect();
     void boxAnswered();
-    void streamFrame(Transport transport, ByteView frame);
+    // A link in use over the channel that hung up is lost at once; a
+    // search just hears no answer there.
+    void channelHungUp(Transport transport);
     void startTimer(LinkTimer timer, int intervalMs);
     void stopTimer(LinkTimer timer);
     void timersForTransfer();
     void startTransfer(TransferKind kind, bool afterOnline);
-    void abandonTransfer();
-    void commitStaging();
-    void showDialog(bool visible);
-    void showStatusText(std::string_view chinese, std::string_view english);
+    void showProgress(bool visible);
     void enterOnline();
     void enterModeStored(ModeList list);
     void enterOffLine(bool linkLost);
-    void sendValueFrame(ByteView frame);
-    void sendBlockFrame(ByteView frame);
     void sendConnectRequest();
-
-    // write_pacing.cpp
-    void sendWrite(const QueuedWrite& write);
-    void sendPendingCommand();
-    void sendAwaited(Bytes frame, int followUp, Sent kind);
-    bool resendUnanswered();
-    void startSilenceClock();
-    // Nothing awaits the box's answer, and no answer is owed.
-    bool linkQuiet() const {
-        return !unanswered_ && !pendingCommand_ && followUp_ == 0 && quietTicks_ == 0;
-    }
-    void answerDuringQuiet();
-    void showCommandFailures();
-    // Follow-ups, the pending command and the unanswered write die with the link.
-    void forgetPendingWork();
 
     // link_search.cpp
     void searchUsb();
     void searchSerial();
     void searchTcp();
+    void selectSerialPort(int index);
     void startTcpStage();
     void leaveSerialStage();
     bool beginTcpStage();
     void requestOverTcp();
 
-    // hid_scan.cpp
-    void sendUsb(ByteView frame);
-
     ParameterStore& store_;
-    LinkHost& host_;
-    SerialPort& serial_;
-    ClientSocket& tcp_;
-    HidService& hid_;
+    LinkEvents& events_;
+    LinkEndpoints& endpoints_;
 
     DecoderHooks decoderHooks_{*this};
-    StreamHooks serialHooks_{*this, Transport::Serial};
-    StreamHooks tcpHooks_{*this, Transport::Tcp};
-    TransportSink sink_{*this};
+    ChannelHooks channelHooks_{*this};
+    ChannelSink sink_{*this};
     LinkTexts texts_;
     FrameDecoder decoder_{store_, texts_, decoderHooks_};
-    StreamFramer serialFramer_{serialHooks_};
-    StreamFramer tcpFramer_{tcpHooks_};
-    BulkTransfer transfer_{store_, sink_};
-    std::optional<Staging> staging_;
-    WriteQueue queue_;
+    UsbChannel usb_;
+    SerialChannel serial_;
+    TcpChannel tcp_;
+    // By transport.
+    std::array<FrameChannel*, 3> channels_{&usb_, &serial_, &tcp_};
+    StagedTransfer transfer_{store_, texts_, decoder_, events_, sink_};
+    WritePacer pacer_{*this};
     std::array<TimerState, 3> timers_{};
 
     Transport transport_ = Transport::Usb;
-    bool usbPresent_ = false;
     bool usbMissSeen_ = false;
-    std::optional<HidDeviceInfo> selectedDevice_;
-    std::string serialPortName_;
     bool answered_ = false;
-    bool acknowledged_ = false;
     bool online_ = false;
-    int followUp_ = 0;
-    std::optional<Unanswered> unanswered_;
-    std::optional<PendingCommand> pendingCommand_;
-    bool silenceClockRunning_ = false;
-    int silentTicks_ = 0;
-    // After an acknowledge to a write sent more than once, nothing goes out
-    // until the box has been quiet this long, so that an acknowledge it still
-    // owes is not taken for the next write's.
-    int quietLength_ = 0;
-    int quietTicks_ = 0;
-    int quietRestarts_ = 0;
-    std::optional<std::string> passwordOnConfirm_;
-    std::optional<int> deferredUpload_;
-    bool transferAfterOnline_ = false;
     bool tcpRequestWaiting_ = false;
     bool tcpStageStarted_ = false;
     int searchTries_ = 0;
+    int selectedPort_ = 0;
     int lastPortIndex_ = -1;
-    int pollTicks_ = 0;
-    int missedPolls_ = 0;
     int linkUpStage_ = 0;
     int transferIntervalMs_ = TransferIntervalMs;
     SearchOptions search_;

@@ -4,6 +4,7 @@
 #include "link/link_engine.h"
 #include "link/link_state_texts.h"
 
+#include <array>
 #include <charconv>
 
 namespace kdsp {
@@ -38,31 +39,33 @@ std::optional<std::uint16_t> parsePort(std::string_view text) {
 void LinkEngine::searchTick() {
     if (!timerRunning(LinkTimer::Search))
         return;
-    showDialog(true);
+    showProgress(true);
     if (answered_) {
-        transferIntervalMs_ =
-            transport_ == Transport::Tcp ? TcpTransferIntervalMs : TransferIntervalMs;
-        enterState(link_state::Linking);
+        transferIntervalMs_ = channel().transferIntervalMs();
+        enterState(LinkState::Linking);
         return;
     }
-    switch (transport_) {
-    case Transport::Usb:
-        searchUsb();
-        break;
-    case Transport::Serial:
-        searchSerial();
-        break;
-    case Transport::Tcp:
-        searchTcp();
-        break;
-    }
+    // The stage of the transport the search is at, by transport.
+    static constexpr std::array<void (LinkEngine::*)(), 3> Stages = {
+        &LinkEngine::searchUsb, &LinkEngine::searchSerial, &LinkEngine::searchTcp};
+    (this->*Stages[index(transport_)])();
+}
+
+int LinkEngine::selectedSerialPort() {
+    const auto count = static_cast<int>(endpoints_.serialPortNames().size());
+    return selectedPort_ >= 0 && selectedPort_ < count ? selectedPort_ : -1;
+}
+
+void LinkEngine::selectSerialPort(int index) {
+    const auto count = static_cast<int>(endpoints_.serialPortNames().size());
+    selectedPort_ = index >= 0 && index < count ? index : -1;
 }
 
 void LinkEngine::searchUsb() {
     ++searchTries_;
-    if (usbPresent_ && searchTries_ < UsbTries) {
+    if (usb_.present() && searchTries_ < UsbTries) {
         sendConnectRequest();
-        host_.setPortLabel(UsbPortLabel);
+        events_.showPortTried(UsbPortLabel);
         return;
     }
     transport_ = Transport::Serial;
@@ -72,21 +75,21 @@ void LinkEngine::searchUsb() {
 }
 
 void LinkEngine::searchSerial() {
-    if (searchTries_ > lastPortIndex_ + 1 || host_.selectedSerialPort() < 0) {
+    if (searchTries_ > lastPortIndex_ + 1 || selectedSerialPort() < 0) {
         leaveSerialStage();
         return;
     }
     if (serial_.isOpen())
         serial_.close();
-    const std::vector<std::string> names = host_.serialPortNames();
+    const std::vector<std::string> names = endpoints_.serialPortNames();
     const bool listed = static_cast<std::size_t>(searchTries_) < names.size();
-    // Past the last entry the list has no selection and the tick is spent
-    // on an empty name; the next one moves on to TCP.
-    host_.selectSerialPort(listed ? searchTries_ : -1);
-    serialPortName_ = listed ? names[static_cast<std::size_t>(searchTries_)] : std::string();
-    host_.setPortLabel(serialPortName_);
-    lastPortIndex_ = host_.selectedSerialPort();
-    if (!serialPortName_.empty() && serial_.open(serialPortName_))
+    // Past the last entry no port is selected and the tick is spent on an
+    // empty name; the next one moves on to TCP.
+    selectSerialPort(listed ? searchTries_ : -1);
+    const std::string name = listed ? names[static_cast<std::size_t>(searchTries_)] : std::string();
+    events_.showPortTried(name);
+    lastPortIndex_ = selectedSerialPort();
+    if (serial_.open(name))
         sendConnectRequest();
     ++searchTries_;
 }
@@ -97,7 +100,7 @@ void LinkEngine::leaveSerialStage() {
         return;
     }
     searchTries_ = 0;
-    enterState(link_state::Failed);
+    enterState(LinkState::Failed);
 }
 
 void LinkEngine::startTcpStage() {
@@ -118,13 +121,13 @@ void LinkEngine::searchTcp() {
         return;
     }
     searchTries_ = 0;
-    enterState(link_state::Failed); // closes the connection
+    enterState(LinkState::Failed); // closes the connection
 }
 
 bool LinkEngine::beginTcpStage() {
-    host_.setPortLabel(NetworkPortLabel);
+    events_.showPortTried(NetworkPortLabel);
     if (!startTcpConnection()) {
-        enterState(link_state::Failed);
+        enterState(LinkState::Failed);
         return false;
     }
     tcpStageStarted_ = true;
@@ -147,14 +150,13 @@ void LinkEngine::tcpConnected() {
 }
 
 bool LinkEngine::startTcpConnection() {
-    const TcpEndpoint endpoint = host_.tcpEndpoint();
+    const TcpEndpoint endpoint = endpoints_.tcpEndpoint();
     const std::optional<std::uint16_t> port = parsePort(endpoint.port);
     if (!port) {
-        host_.addHistoryLine("TCP port \"" + endpoint.port +
-                             "\" is not a whole number 1..65535: TCP skipped");
+        events_.addHistoryLine("TCP port \"" + endpoint.port +
+                               "\" is not a whole number 1..65535: TCP skipped");
         return false;
     }
-    tcpFramer_.reset(); // a new connection starts clean
     tcp_.start(endpoint.host, *port);
     return true;
 }

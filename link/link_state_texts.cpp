@@ -1,26 +1,24 @@
 #include "link/link_state_texts.h"
 
-#include "link/link_engine.h"
-
 namespace kdsp {
 
-LinkText ConfirmationFailedMessage(int followUp) {
+Bilingual ConfirmationFailedMessage(LinkState followUp) {
     switch (followUp) {
-    case link_state::SystemModeStored:
-    case link_state::HintModeStored:
+    case LinkState::SystemModeStored:
+    case LinkState::HintModeStored:
         return {"保存失败!", "Save failed!"};
-    case link_state::PasswordChanged:
+    case LinkState::PasswordChanged:
         return {"密码修改失败!", "Password change failed!"};
-    case link_state::Loading:
-    case link_state::LoadingHintPages:
+    case LinkState::Loading:
+    case LinkState::LoadingHintPages:
         return {"模式调用失败!", "Recall failed!"};
     default:
         return {};
     }
 }
 
-OwnedLinkText LinkLostText(int unsentChanges, int unconfirmedChanges) {
-    OwnedLinkText text{std::string(LinkLostMessage.chinese), std::string(LinkLostMessage.english)};
+Bilingual LinkLostText(int unsentChanges, int unconfirmedChanges) {
+    Bilingual text = LinkLostMessage;
     if (unsentChanges > 0) {
         const std::string count = std::to_string(unsentChanges);
         text.chinese += " " + count + "个修改未送达设备。";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/link_host.h"
+#include "link/link_events.h"
 
 #include <functional>
 #include <memory>

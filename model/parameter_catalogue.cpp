@@ -49,8 +49,8 @@ struct Output {
     std::string_view block;
     std::string_view channel;
     std::string_view mode;
-    Caption delay;
-    Caption mute;
+    Bilingual delay;
+    Bilingual mute;
     bool holdsLimiter;
     int rightViewPage; // the view page of its delay and mute controls
 };
@@ -111,7 +111,7 @@ class Builder {
 public:
     explicit Builder(std::vector<Parameter>& entries) : entries_(entries) {}
 
-    Parameter& add(std::string name, Tag tag, ValueKind kind, Tag viewTag, Caption caption,
+    Parameter& add(std::string name, Tag tag, ValueKind kind, Tag viewTag, Bilingual caption,
                    const Where& where) {
         Parameter p;
         p.name = std::move(name);
@@ -141,7 +141,7 @@ public:
 
     // One band's five slots: `prefix`.type, .freq, .gain, .q, .shelf_q.
     void band(std::string_view prefix, int page, int viewPage, int b, const Where& where,
-              const Caption& stem) {
+              const Bilingual& stem) {
         const int first = bandSlot(page, b);
         const int viewFirst = bandSlot(viewPage, b);
         for (int offset = 0; offset < SlotsPerBand; ++offset) {
@@ -223,7 +223,7 @@ void addDynamicEq(Builder& b) {
     for (int s = 1; s <= 3; ++s) {
         const std::string n = std::to_string(s);
         const std::string prefix = "deq." + n;
-        const Caption stem{"动态均衡" + n, "Dynamic EQ " + n};
+        const Bilingual stem{"动态均衡" + n, "Dynamic EQ " + n};
         const int base = 10 * (s - 1);
         // The trigger buttons sit under the section's title.
         b.add(prefix + ".trigger", makeTag(PageDeq, base + 1), DeqTrigger,
@@ -294,7 +294,7 @@ void addAux(Builder& b) {
           {"增益步进 (dB)", "Gain step (dB)"}, {"aux", "", ""});
     for (int group = 0; group < 2; ++group) {
         const std::string block = group == 0 ? "aux.music" : "aux.mic";
-        const Caption owner = group == 0 ? Caption{"音乐", "Music"} : Caption{"话筒", "MIC"};
+        const Bilingual owner = group == 0 ? Bilingual{"音乐", "Music"} : Bilingual{"话筒", "MIC"};
         const Where where{"aux", "", ""};
         for (int i = 0; i < 3; ++i) {
             const int b6 = 3 * group + i;
@@ -302,7 +302,7 @@ void addAux(Builder& b) {
             b.band(prefix, PageAux, PageAux, b6, where,
                    {owner.chinese + AuxBandChinese[i], owner.english + " " + AuxBandEnglish[i]});
             const int limit = 31 + 2 * b6;
-            const Caption row{AuxBandChinese[i], AuxBandEnglish[i]};
+            const Bilingual row{AuxBandChinese[i], AuxBandEnglish[i]};
             b.add(prefix + ".gain_max", makeTag(PageAux, limit), AuxUpperLimit,
                   makeTag(PageAux, limit), {row.chinese + "上限", row.english + " Upper"}, where)
                 .band = b6 + 1;

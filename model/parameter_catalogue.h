@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/bilingual.h"
 #include "model/page_catalogue.h"
 #include "model/value_kind.h"
 #include "model/value_scales.h"
@@ -13,12 +14,6 @@
 
 namespace kdsp {
 
-// A text in both console languages (UTF-8).
-struct Caption {
-    std::string chinese;
-    std::string english;
-};
-
 // One store slot the box uses.
 struct Parameter {
     std::string name; // dotted, lower case, stable: scripts and files rely on it
@@ -29,7 +24,7 @@ struct Parameter {
     ValueContext context; // what LimitValue needs for this slot
     // Where the range depends on more than the slot ("" when it does not).
     std::string rangeNote;
-    Caption caption;
+    Bilingual caption;
     Tag viewTag = 0;     // the address of the window control that shows it
     std::string control; // that control's name ("" when none shows it)
 

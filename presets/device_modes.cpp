@@ -34,8 +34,8 @@ bool DeviceModes::store(ModeList list, int index, std::string_view name, Languag
     const std::string kept = CutModeName(name);
     names_.names(list)[static_cast<std::size_t>(index)] = kept;
     link_.sendConfirmedCommand(ModeStoreTag(list), StoreCommandText(index, kept),
-                               list == ModeList::System ? link_state::SystemModeStored
-                                                        : link_state::HintModeStored);
+                               list == ModeList::System ? LinkState::SystemModeStored
+                                                        : LinkState::HintModeStored);
     link_.showStatus(SavingStatus.chinese, SavingStatus.english);
     link_.awaitAcknowledgement();
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "link/link_texts.h"
+#include "model/bilingual.h"
 #include "model/parameter_model.h"
-#include "presets/bilingual.h"
 #include "presets/preset_link.h"
 #include "presets/prompter.h"
 

@@ -13,8 +13,8 @@ public:
     explicit EngineLinkAdapter(LinkEngine& engine) : engine_(engine) {}
 
     bool online() const override { return engine_.online(); }
-    void enterState(int state) override { engine_.enterState(state); }
-    void sendConfirmedCommand(Tag address, std::string_view text, int followUp) override {
+    void enterState(LinkState state) override { engine_.enterState(state); }
+    void sendConfirmedCommand(Tag address, std::string_view text, LinkState followUp) override {
         engine_.sendConfirmedCommand(address, text, followUp);
     }
     void showStatus(std::string_view chinese, std::string_view english) override {

@@ -2,8 +2,8 @@
 
 #include "link/frame_codec.h"
 #include "link/link_texts.h"
+#include "model/bilingual.h"
 #include "model/parameter_store.h"
-#include "presets/bilingual.h"
 
 #include <array>
 #include <string>
@@ -73,7 +73,7 @@ std::string RecallQuestion(std::string_view item, Language language);
 // "保存当前模式为 N-NAME?" / "Save Mode to N-NAME?", N = index + 1.
 std::string StoreQuestion(int index, std::string_view name, Language language);
 
-inline constexpr Bilingual SavingStatus{"保存中...", "Saving..."};
+inline const Bilingual SavingStatus{"保存中...", "Saving..."};
 
 // A mode name as the box keeps it: at most 20 bytes, cut before a UTF-8
 // character that would not fit whole.

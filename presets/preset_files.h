@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/bilingual.h"
 #include "model/parameter_store.h"
-#include "presets/bilingual.h"
 #include "presets/preset_folders.h"
 #include "presets/preset_kind.h"
 #include "presets/preset_link.h"

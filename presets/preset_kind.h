@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/link_states.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -15,7 +17,7 @@ struct PresetKindInfo {
     int headerMask;              // XORed into both header numbers
     int firstPageWritten, lastPageWritten;
     int firstPageAccepted, lastPageAccepted; // a load stores only these
-    int uploadState;                         // link state that sends a good load
+    LinkState uploadState;                   // link state that sends a good load
 };
 
 const PresetKindInfo& InfoOf(PresetKind kind);

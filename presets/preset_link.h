@@ -14,13 +14,13 @@ class PresetLink {
 public:
     virtual ~PresetLink() = default;
     virtual bool online() const = 0;
-    // Runs a state entry of the link (link_state::UploadAll, link_state::UploadHintPages).
-    virtual void enterState(int state) = 0;
+    // Runs a state entry of the link (LinkState::UploadAll, LinkState::UploadHintPages).
+    virtual void enterState(LinkState state) = 0;
     // Sends a text command of the command page, in the wire form of its
     // address (BuildTextCommand), that the box must confirm: `followUp` is
     // entered once the box acknowledges it, and the user is told if it never
     // does.
-    virtual void sendConfirmedCommand(Tag address, std::string_view text, int followUp) = 0;
+    virtual void sendConfirmedCommand(Tag address, std::string_view text, LinkState followUp) = 0;
     // Shows a status pair in the link label and in the status dialog, which
     // stays up until the link closes it.
     virtual void showStatus(std::string_view chinese, std::string_view english) = 0;

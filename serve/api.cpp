@@ -127,7 +127,7 @@ void Api::params(ServedBox& box, const ApiRequest& request, Reply& reply) {
             values.append(ValueJson(p.tag, image->value(p.tag)));
     }
     reply(JsonReply({{"box", QString::fromStdString(box.name())},
-                     {"state", LinkStateName(box.state())},
+                     {"state", BoxStateName(box.state())},
                      {"values", values}}));
 }
 

@@ -43,7 +43,7 @@ QJsonObject ValueJson(Tag tag, std::int32_t value) {
 QJsonObject BoxJson(const ServedBox& box) {
     QJsonObject json{{"name", text(box.name())},
                      {"address", text(cli::BoxAddressText(box.connection()))},
-                     {"state", LinkStateName(box.state())},
+                     {"state", BoxStateName(box.state())},
                      {"reason", text(box.reason())}};
     if (const ParameterStore* image = box.image()) {
         const LinkTexts& texts = *box.texts();

@@ -24,15 +24,15 @@ constexpr int WatchIntervalMs = 2;
 
 } // namespace
 
-const char* LinkStateName(LinkState state) {
+const char* BoxStateName(BoxState state) {
     switch (state) {
-    case LinkState::Connecting:
+    case BoxState::Connecting:
         return "connecting";
-    case LinkState::Online:
+    case BoxState::Online:
         return "online";
-    case LinkState::Loading:
+    case BoxState::Loading:
         return "loading";
-    case LinkState::Offline:
+    case BoxState::Offline:
         return "offline";
     }
     return "offline";
@@ -78,16 +78,16 @@ void ServedBox::connectNow() {
     session_ = std::make_unique<Session>(connection_, *this);
     everOnline_ = false;
     reason_.clear();
-    setState(pending_.empty() ? LinkState::Connecting : LinkState::Loading);
+    setState(pending_.empty() ? BoxState::Connecting : BoxState::Loading);
     session_->start();
     watchTimer_.start();
 }
 
 std::optional<Outcome> ServedBox::refusal() const {
-    if (state_ == LinkState::Offline || state_ == LinkState::Connecting)
+    if (state_ == BoxState::Offline || state_ == BoxState::Connecting)
         return Outcome{503, "box " + name_ + " is not linked" +
                                 (reason_.empty() ? std::string() : ": " + reason_)};
-    if (state_ == LinkState::Loading)
+    if (state_ == BoxState::Loading)
         return Outcome{409, "box " + name_ + " is loading; try again when it is online"};
     return std::nullopt;
 }
@@ -115,7 +115,7 @@ void ServedBox::recall(ModeList list, int index, Done done) {
         return done(*refused);
     afterQuiet(std::move(done), [this, list, index](Done reply) {
         pending_.push_back({std::move(reply), session_->onlineCount(), Pending::Kind::Load, {}});
-        setState(LinkState::Loading);
+        setState(BoxState::Loading);
         session_->startRecall(list, index);
     });
 }
@@ -128,7 +128,7 @@ void ServedBox::storeMode(ModeList list, int index, std::string name, Done done)
             return reply({409, "box " + name_ + " cannot store a mode now"});
         pending_.push_back(
             {std::move(reply), session_->onlineCount(), Pending::Kind::StoreMode, {}});
-        setState(LinkState::Loading);
+        setState(BoxState::Loading);
     });
 }
 
@@ -137,13 +137,13 @@ void ServedBox::upload(PresetKind kind, std::vector<PresetValue> values, Done do
         return done(*refused);
     afterQuiet(std::move(done), [this, kind, values = std::move(values)](Done reply) {
         pending_.push_back({std::move(reply), session_->onlineCount(), Pending::Kind::Load, {}});
-        setState(LinkState::Loading);
+        setState(BoxState::Loading);
         session_->startUpload(kind, values);
     });
 }
 
 void ServedBox::reload(Done done) {
-    if (state_ == LinkState::Loading)
+    if (state_ == BoxState::Loading)
         return done({409, "box " + name_ + " is loading already"});
     auto start = [this](Done reply) {
         // A fresh link downloads the whole image; the new session's first
@@ -151,7 +151,7 @@ void ServedBox::reload(Done done) {
         pending_.push_back({std::move(reply), 0, Pending::Kind::Load, {}});
         connectNow();
     };
-    if (state_ == LinkState::Online)
+    if (state_ == BoxState::Online)
         afterQuiet(std::move(done), std::move(start));
     else
         start(std::move(done));
@@ -173,7 +173,7 @@ void ServedBox::watch() {
             published_.setValue(v.tag, v.value);
         observer_.valuesChanged(*this, values);
     }
-    if (state_ != LinkState::Online || !everOnline_) {
+    if (state_ != BoxState::Online || !everOnline_) {
         if (!session_->online())
             return;
         const bool storing = std::ranges::any_of(
@@ -181,7 +181,7 @@ void ServedBox::watch() {
         const bool loaded = std::ranges::all_of(pending_, [this](const Pending& p) {
             return p.kind != Pending::Kind::Load || session_->onlineCount() > p.onlineCountAtStart;
         });
-        if (!loaded || (storing && session_->followUp() != 0))
+        if (!loaded || (storing && session_->followUp() != kdsp::LinkState::None))
             return;
         reported_.clear();
         everOnline_ = true;
@@ -192,7 +192,7 @@ void ServedBox::watch() {
         } else {
             publishImageChanges();
         }
-        setState(LinkState::Online);
+        setState(BoxState::Online);
         finishAll({});
         return;
     }
@@ -228,7 +228,7 @@ void ServedBox::linkLost() {
     for (Waiting& w : waiting)
         w.done(lost);
     finishAll(lost);
-    setState(LinkState::Offline);
+    setState(BoxState::Offline);
     retryTimer_.start(retryMs_);
 }
 
@@ -266,7 +266,7 @@ void ServedBox::finishAll(const Outcome& outcome) {
         p.done(outcome);
 }
 
-void ServedBox::setState(LinkState state) {
+void ServedBox::setState(BoxState state) {
     if (state == state_)
         return;
     state_ = state;

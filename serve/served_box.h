@@ -18,8 +18,8 @@
 namespace kdsp::serve {
 
 // Where a box's link stands, as clients see it.
-enum class LinkState { Connecting, Online, Loading, Offline };
-const char* LinkStateName(LinkState state);
+enum class BoxState { Connecting, Online, Loading, Offline };
+const char* BoxStateName(BoxState state);
 
 // The outcome of an operation on the box: ok, or why not with the HTTP
 // status that fits it.
@@ -51,7 +51,7 @@ public:
 
     const std::string& name() const { return name_; }
     const cli::BoxConnection& connection() const { return connection_; }
-    LinkState state() const { return state_; }
+    BoxState state() const { return state_; }
     // Why the link was lost or failed; empty while it stands.
     const std::string& reason() const { return reason_; }
     // The box's image as clients know it, kept through a lost link;
@@ -90,7 +90,7 @@ private:
     void connectNow();
     void watch();
     void linkLost();
-    void setState(LinkState state);
+    void setState(BoxState state);
     void publishImageChanges();
     void finishAll(const Outcome& outcome);
     void finishAcknowledgedWrites();
@@ -113,7 +113,7 @@ private:
     LinkTexts texts_;
     bool known_ = false;      // published_ holds a download
     bool everOnline_ = false; // the current session has linked
-    LinkState state_ = LinkState::Connecting;
+    BoxState state_ = BoxState::Connecting;
     std::string reason_;
     std::vector<Pending> pending_;
     // The link's own queue sends each write, however many come; writes

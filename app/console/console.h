@@ -13,8 +13,8 @@
 #include "app/editors/system_settings.h"
 #include "app/editors/volume_bars.h"
 #include "app/graph/graph_host.h"
+#include "model/bilingual.h"
 #include "model/parameter_model.h"
-#include "presets/bilingual.h"
 #include "presets/prompter.h"
 
 #include <QColor>
@@ -94,7 +94,6 @@ public:
     }
     // The connected look (LinkBtn pressed, "断开") or the disconnected one.
     void setLinkButtonsConnected(bool connected) { links_.showConnected(connected); }
-    bool linkButtonsConnected() const { return links_.connected(); }
     // Where the refresh reads the names of the box's modes (list 0 system,
     // 1 hint; index 0..15).
     void setModeNameSource(std::function<std::string(int list, int index)> source) {

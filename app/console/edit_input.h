@@ -3,7 +3,7 @@
 #include "app/console/control_bindings.h"
 #include "app/console/edit_focus.h"
 #include "app/console/value_presenter.h"
-#include "presets/bilingual.h"
+#include "model/bilingual.h"
 #include "presets/prompter.h"
 
 namespace kdsp {

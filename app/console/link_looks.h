@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/console/control_bindings.h"
-#include "presets/bilingual.h"
+#include "model/bilingual.h"
 
 #include <string_view>
 

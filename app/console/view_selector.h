@@ -4,9 +4,9 @@
 #include "app/console/edit_focus.h"
 #include "app/console/link_looks.h"
 #include "app/console/output_section.h"
+#include "model/bilingual.h"
 #include "model/parameter_model.h"
 #include "model/view_choice.h"
-#include "presets/bilingual.h"
 
 namespace kdsp {
 

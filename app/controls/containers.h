@@ -47,7 +47,6 @@ public:
 
     void addSheet(TabSheet* sheet);
     TabSheet* sheet(int index) const;
-    int sheetCount() const { return count(); }
     void setTabsShown(bool shown);
 };
 

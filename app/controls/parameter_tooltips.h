@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/bilingual.h"
 #include "model/parameter_catalogue.h"
-#include "presets/bilingual.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/bilingual.h"
 #include "model/parameter_store.h"
-#include "presets/bilingual.h"
 #include "presets/preset_diff.h"
 #include "presets/preset_folders.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/bilingual.h"
+#include "model/bilingual.h"
 
 #include <QDialog>
 

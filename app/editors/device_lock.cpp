@@ -85,7 +85,7 @@ void DeviceLock::changePassword() {
     // The box's acknowledgement brings "Password is changed!" and the new
     // password into the console's copy.
     link_.sendConfirmedCommand(command::DevicePassword, text.toStdString(),
-                               link_state::PasswordChanged);
+                               LinkState::PasswordChanged);
     newPassword_->clear();
     newPassword_->setEnabled(false);
     oldPassword_->clear();

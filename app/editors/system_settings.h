@@ -2,8 +2,8 @@
 
 #include "app/console/control_bindings.h"
 #include "app/console/value_presenter.h"
+#include "model/bilingual.h"
 #include "model/parameter_model.h"
-#include "presets/bilingual.h"
 
 #include <functional>
 

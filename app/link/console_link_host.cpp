@@ -1,7 +1,6 @@
 #include "app/link/console_link_host.h"
 
 #include "app/console/console.h"
-#include "app/controls/inputs.h"
 #include "app/controls/labels.h"
 #include "app/dialogs/comms_window.h"
 #include "app/dialogs/status_dialog.h"
@@ -15,7 +14,7 @@ ConsoleLinkHost::ConsoleLinkHost(Console& console, MainWindow& window, StatusDia
                                  CommsWindow& comms, Prompter& prompter,
                                  SerialPortSource& serialPorts, const LinkTimerFactory& makeTimers)
     : console_(console), window_(window), status_(status), comms_(comms), prompter_(prompter),
-      serialPorts_(serialPorts), timers_(makeTimers([this](LinkTimer timer) {
+      endpoints_(window, serialPorts), timers_(makeTimers([this](LinkTimer timer) {
           if (!engine_)
               return;
           engine_->tick(timer);
@@ -27,18 +26,18 @@ void ConsoleLinkHost::showLinkStatus(std::string_view chinese, std::string_view 
     console_.showLinkStatus(chinese, english);
 }
 
-void ConsoleLinkHost::setLinkLabelColour(Rgb colour) {
+void ConsoleLinkHost::showStatusColour(Rgb colour) {
     PlainLabel* label = window_.controls().tabs.linkLabel;
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
     label->setPalette(palette);
 }
 
-void ConsoleLinkHost::setLinkButtons(LinkButtonLook look) {
-    console_.setLinkButtonsConnected(look == LinkButtonLook::Connected);
+void ConsoleLinkHost::showActivity(LinkActivity activity) {
+    console_.setLinkButtonsConnected(activity == LinkActivity::Active);
 }
 
-void ConsoleLinkHost::updateStatusDialog(int percent, bool visible) {
+void ConsoleLinkHost::showProgress(int percent, bool visible) {
     status_.setStatus(window_.controls().tabs.linkLabel->text(), percent);
     if (visible && !status_.isVisible())
         status_.show();
@@ -46,7 +45,7 @@ void ConsoleLinkHost::updateStatusDialog(int percent, bool visible) {
         status_.hide();
 }
 
-void ConsoleLinkHost::setPortLabel(std::string_view text) {
+void ConsoleLinkHost::showPortTried(std::string_view text) {
     status_.setPortLabel(QtText(text));
 }
 
@@ -71,8 +70,7 @@ void ConsoleLinkHost::linkOnline() {
     window_.show();
 }
 
-void ConsoleLinkHost::rebuildModeBoxes(ModeList list,
-                                       const std::array<std::string, ModesPerList>&) {
+void ConsoleLinkHost::modeStored(ModeList list) {
     // The boxes read their names from the link's texts, where the store
     // already named the mode just saved.
     console_.rebuildModeList(list == ModeList::System ? 0 : 1);
@@ -80,38 +78,21 @@ void ConsoleLinkHost::rebuildModeBoxes(ModeList list,
         watchers_.modeStored(list);
 }
 
-void ConsoleLinkHost::showStoredValue(Tag tag, std::int32_t value) {
+void ConsoleLinkHost::valueReported(Tag tag, std::int32_t value) {
     console_.showStoredValue(tag, value);
     if (watchers_.valueReported)
         watchers_.valueReported(tag);
 }
 
-void ConsoleLinkHost::setDeviceIdCaption(std::string_view id) {
+void ConsoleLinkHost::deviceIdChanged(std::string_view id) {
     window_.controls().pages.deviceId->setText(QtText(id));
-}
-
-std::vector<std::string> ConsoleLinkHost::serialPortNames() {
-    return serialPorts_.names();
-}
-
-int ConsoleLinkHost::selectedSerialPort() {
-    return serialPorts_.selected();
-}
-
-void ConsoleLinkHost::selectSerialPort(int index) {
-    serialPorts_.select(index);
-}
-
-TcpEndpoint ConsoleLinkHost::tcpEndpoint() {
-    const WindowControls::Settings& settings = window_.controls().settings;
-    return {settings.host->text().trimmed().toStdString(), settings.port->text().toStdString()};
 }
 
 void ConsoleLinkHost::addHistoryLine(std::string_view line) {
     comms_.addHistoryLine(QtText(line));
 }
 
-void ConsoleLinkHost::showDeviceList(const std::vector<std::string>& lines) {
+void ConsoleLinkHost::deviceListChanged(const std::vector<std::string>& lines) {
     comms_.showDeviceList(lines);
 }
 

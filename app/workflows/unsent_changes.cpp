@@ -116,7 +116,7 @@ void UnsentChanges::upload() {
     });
     if (pages) {
         uploading_ = true;
-        engine_.enterState(link_state::UploadAll);
+        engine_.enterState(LinkState::UploadAll);
         return;
     }
     sendSwitches();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/bilingual.h"
 #include "model/image_diff.h"
 #include "model/parameter_store.h"
-#include "presets/bilingual.h"
 #include "presets/prompter.h"
 
 #include <optional>

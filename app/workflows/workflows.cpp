@@ -6,6 +6,7 @@
 #include "app/controls/inputs.h"
 #include "app/dialogs/compare_dialog.h"
 #include "app/editors/file_panel.h"
+#include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "app/workflows/undo_keys.h"
 #include "app/workflows/unsaved_mark.h"
@@ -22,13 +23,8 @@ namespace {
 
 constexpr int ClockIntervalMs = 100;
 
-struct ButtonTip {
-    const char* chinese;
-    const char* english;
-};
-
 // In the order of buttons() below.
-const ButtonTip Tips[] = {
+const Bilingual Tips[] = {
     {"撤销上一步修改 (Ctrl+Z)", "Undo the last change (Ctrl+Z)"},
     {"重做撤销的修改 (Ctrl+Shift+Z, Ctrl+Y)", "Redo the change undone (Ctrl+Shift+Z, Ctrl+Y)"},
     {"调音A: 空时保存当前参数, 否则切换到A",
@@ -265,8 +261,7 @@ void Workflows::showState() {
 void Workflows::showLanguage(Language language) {
     const auto shown = buttons(parts_.window->controls().title);
     for (std::size_t i = 0; i < shown.size(); ++i)
-        shown[i]->setToolTip(
-            QString::fromUtf8(language == Language::Chinese ? Tips[i].chinese : Tips[i].english));
+        shown[i]->setToolTip(QtText(Tips[i].in(language)));
 }
 
 bool Workflows::mayClose() {

@@ -4,7 +4,7 @@
 #include "app/workflows/unsaved_question.h"
 #include "app/workflows/unsent_changes.h"
 #include "model/ab_slots.h"
-#include "presets/bilingual.h"
+#include "model/bilingual.h"
 #include "presets/preset_folders.h"
 #include "presets/preset_kind.h"
 

@@ -2,9 +2,9 @@
 
 #include "chain/chain_settings.h"
 #include "link/host_port.h"
+#include "link/qt/program_options.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 
 namespace kdsp {
 
@@ -77,8 +77,7 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
     QCommandLineParser parser;
     parser.setApplicationDescription("A simulated karaoke processor on loopback TCP and, with "
                                      "--pty, a pseudo-terminal. Runs until SIGINT or SIGTERM.");
-    parser.addHelpOption();
-    parser.addVersionOption();
+    ProgramOptions program("kdsp-boxsim", parser);
     parser.addOptions({
         {"tcp", "Serve TCP on HOST:PORT (default 127.0.0.1:8899; port 0 picks a free one).",
          "host:port"},
@@ -114,30 +113,21 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
          "file"},
         {"room-delay-ms", "The room's delay from speaker to listener (default 5).", "ms"},
     });
-    if (!parser.parse(arguments)) {
-        error = parser.errorText();
-        return std::nullopt;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        error = "unexpected argument '" + parser.positionalArguments().first() + "'";
+    if (!program.parse(arguments)) {
+        error = program.error();
         return std::nullopt;
     }
 
     BoxSimOptions options;
-    if (parser.isSet("help") || parser.isSet("version")) {
-        options.infoText = parser.isSet("help")
-                               ? parser.helpText()
-                               : "kdsp-boxsim " + QCoreApplication::applicationVersion() + '\n';
+    options.infoText = program.infoText();
+    if (!options.infoText.isEmpty())
         return options;
-    }
-    if (parser.isSet("tcp")) {
-        const auto endpoint = ParseHostPort(parser.value("tcp").toStdString());
-        if (!endpoint) {
-            error = "--tcp needs HOST:PORT with a port 0..65535";
-            return std::nullopt;
-        }
+    if (const auto endpoint = program.tcpEndpoint(0)) {
         options.host = QString::fromStdString(endpoint->host);
         options.port = static_cast<quint16>(endpoint->port);
+    } else if (program.failed()) {
+        error = program.error();
+        return std::nullopt;
     }
     options.allowRemote = parser.isSet("allow-remote");
     if (!options.allowRemote && !isLoopback(options.host)) {

@@ -62,13 +62,12 @@ struct ConsoleRigHost : RecordingHost {
         RecordingHost::linkOnline();
         console_->refreshAfterDownload();
     }
-    void rebuildModeBoxes(ModeList list,
-                          const std::array<std::string, ModesPerList>& names) override {
-        RecordingHost::rebuildModeBoxes(list, names);
+    void modeStored(ModeList list) override {
+        RecordingHost::modeStored(list);
         console_->rebuildModeList(list == ModeList::System ? 0 : 1);
     }
-    void showStoredValue(Tag tag, std::int32_t value) override {
-        RecordingHost::showStoredValue(tag, value);
+    void valueReported(Tag tag, std::int32_t value) override {
+        RecordingHost::valueReported(tag, value);
         console_->showStoredValue(tag, value);
     }
     void showPrompt(std::string_view chinese, std::string_view english) override {
@@ -98,7 +97,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         console.start();
         host.ports = {"COM3"};
-        host.selected = 0;
         serial.boxes["COM3"] = &box;
     }
 
@@ -184,7 +182,7 @@ protected:
     } sink;
     MainWindow window;
     Console console{window, sink, prompter};
-    LinkEngine engine{console.model().store(), host, serial, tcp, hid};
+    LinkEngine engine{console.model().store(), host, host, serial, tcp, hid};
     EngineEditorLink link{engine};
     QTemporaryDir presetBase;
     Editors editors{window, console, link, prompter,

@@ -31,7 +31,7 @@ PlainLabel* labelAt(QGridLayout* grid, int row, int column) {
 // The text the window puts beside a control: the label of its grid row
 // (with the column's header label, if any), the label just before it in a
 // row or column of controls, or else the title of the group around it.
-std::optional<Caption> windowCaption(const MainWindow& window, QWidget* control) {
+std::optional<Bilingual> windowCaption(const MainWindow& window, QWidget* control) {
     for (QGridLayout* grid : window.findChildren<QGridLayout*>()) {
         const int index = grid->indexOf(control);
         if (index < 0)
@@ -41,7 +41,7 @@ std::optional<Caption> windowCaption(const MainWindow& window, QWidget* control)
         PlainLabel* label = labelAt(grid, row, 0);
         if (label == nullptr)
             break;
-        Caption caption{label->caption().toStdString(), label->otherCaption().toStdString()};
+        Bilingual caption{label->caption().toStdString(), label->otherCaption().toStdString()};
         if (PlainLabel* header = row > 0 ? labelAt(grid, 0, column) : nullptr) {
             caption.chinese += header->caption().toStdString();
             caption.english += " " + header->otherCaption().toStdString();
@@ -53,12 +53,12 @@ std::optional<Caption> windowCaption(const MainWindow& window, QWidget* control)
         if (index <= 0)
             continue;
         if (auto* label = qobject_cast<PlainLabel*>(box->itemAt(index - 1)->widget()))
-            return Caption{label->caption().toStdString(), label->otherCaption().toStdString()};
+            return Bilingual{label->caption().toStdString(), label->otherCaption().toStdString()};
     }
     for (QWidget* parent = control->parentWidget(); parent != nullptr;
          parent = parent->parentWidget()) {
         if (auto* group = qobject_cast<GroupBox*>(parent))
-            return Caption{group->caption().toStdString(), group->otherCaption().toStdString()};
+            return Bilingual{group->caption().toStdString(), group->otherCaption().toStdString()};
     }
     return std::nullopt;
 }

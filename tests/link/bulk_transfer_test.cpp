@@ -170,7 +170,7 @@ TEST(BulkTransfer, UsbMovesPagesInChunksOf25Slots) {
         EXPECT_EQ(startingWith(transferRequests(box), "read " + page), c.download);
 
         box.clearReceivedFrames();
-        rig.engine.enterState(link_state::UploadAll);
+        rig.engine.enterState(LinkState::UploadAll);
         rig.runTransfer();
         EXPECT_EQ(startingWith(transferRequests(box), "upload " + page), c.upload);
     }
@@ -181,7 +181,7 @@ TEST(BulkTransfer, SerialUploadSendsAPageAsOneBlock) {
     BoxSimulator& box = rig.boxOn(Transport::Serial);
     rig.linkUp();
     box.clearReceivedFrames();
-    rig.engine.enterState(link_state::UploadAll);
+    rig.engine.enterState(LinkState::UploadAll);
     ASSERT_FALSE(box.receivedFrames().empty());
     const Bytes& page0 = box.receivedFrames().front();
     EXPECT_EQ(page0[2], 196); // 95 values, page and first slot, plus 4
@@ -201,7 +201,7 @@ TEST(BulkTransfer, FullUploadWritesEveryPageThenReadsPage25) {
         box.clearReceivedFrames();
         rig.trace.clear();
 
-        rig.engine.enterState(link_state::UploadAll);
+        rig.engine.enterState(LinkState::UploadAll);
         EXPECT_EQ(rig.host.status, "Download...");
         EXPECT_FALSE(rig.engine.online());
         rig.runTransfer();
@@ -217,8 +217,8 @@ TEST(BulkTransfer, FullUploadWritesEveryPageThenReadsPage25) {
 }
 
 TEST(BulkTransfer, HintPagesMoveAloneAndShowProgressFrom88Percent) {
-    for (const int state : {link_state::LoadingHintPages, link_state::UploadHintPages}) {
-        SCOPED_TRACE(state);
+    for (const LinkState state : {LinkState::LoadingHintPages, LinkState::UploadHintPages}) {
+        SCOPED_TRACE(static_cast<int>(state));
         Rig rig;
         BoxSimulator& box = rig.boxOn(Transport::Serial);
         rig.linkUp();
@@ -229,7 +229,7 @@ TEST(BulkTransfer, HintPagesMoveAloneAndShowProgressFrom88Percent) {
         rig.runTransfer();
 
         EXPECT_TRUE(rig.engine.online());
-        if (state == link_state::LoadingHintPages)
+        if (state == LinkState::LoadingHintPages)
             EXPECT_EQ(transferRequests(box),
                       (std::vector<std::string>{"read page 22 from 0", "read page 23 from 0",
                                                 "read page 24 from 0"}));
@@ -245,12 +245,12 @@ TEST(BulkTransfer, HintPagesMoveAloneAndShowProgressFrom88Percent) {
 }
 
 TEST(BulkTransfer, UploadsStartOnlyWhileOnline) {
-    for (const int state : {link_state::UploadAll, link_state::UploadHintPages}) {
+    for (const LinkState state : {LinkState::UploadAll, LinkState::UploadHintPages}) {
         Rig rig;
         BoxSimulator& box = rig.boxOn(Transport::Serial);
         rig.engine.enterState(state);
-        EXPECT_FALSE(rig.engine.timerRunning(LinkTimer::Transfer)) << state;
-        EXPECT_TRUE(box.receivedFrames().empty()) << state;
+        EXPECT_FALSE(rig.engine.timerRunning(LinkTimer::Transfer)) << static_cast<int>(state);
+        EXPECT_TRUE(box.receivedFrames().empty()) << static_cast<int>(state);
     }
 }
 
@@ -317,7 +317,7 @@ TEST(BulkTransfer, AnUploadThatFailsLosesTheLink) {
     Rig rig;
     BoxSimulator& box = rig.boxOn(Transport::Serial);
     rig.linkUp();
-    rig.engine.enterState(link_state::UploadAll);
+    rig.engine.enterState(LinkState::UploadAll);
     for (int t = 0; t < 100 && transferRequests(box).back().rfind("upload page 25", 0) != 0; ++t) {
         rig.engine.transferTick();
         rig.pump();
@@ -333,22 +333,22 @@ TEST(BulkTransfer, AnUploadThatFailsLosesTheLink) {
 
 struct StagingCase {
     const char* name;
-    int state;    // the download, entered once the link is up (0: the first download)
-    int answered; // requests answered before the box falls silent; -1: never
+    LinkState state; // the download, entered once the link is up (None: the first download)
+    int answered;    // requests answered before the box falls silent; -1: never
 };
 
 // The box changes under the console (a front panel, another console) and
 // the next download is cut off part-way: values, names and information
 // already received must not leak into the console's image.
 const StagingCase StagingCases[] = {
-    {"first download, cut in the page reads", 0, 12},
-    {"first download, cut in the system names", 0, 30},
-    {"first download, cut in the last information read", 0, 65},
-    {"reload, cut in the page reads", link_state::Loading, 5},
-    {"reload, cut in the hint names", link_state::Loading, 50},
-    {"hint reload, cut after one page", link_state::LoadingHintPages, 1},
-    {"reload, complete", link_state::Loading, -1},
-    {"hint reload, complete", link_state::LoadingHintPages, -1},
+    {"first download, cut in the page reads", LinkState::None, 12},
+    {"first download, cut in the system names", LinkState::None, 30},
+    {"first download, cut in the last information read", LinkState::None, 65},
+    {"reload, cut in the page reads", LinkState::Loading, 5},
+    {"reload, cut in the hint names", LinkState::Loading, 50},
+    {"hint reload, cut after one page", LinkState::LoadingHintPages, 1},
+    {"reload, complete", LinkState::Loading, -1},
+    {"hint reload, complete", LinkState::LoadingHintPages, -1},
 };
 
 TEST(BulkTransfer, ADownloadReachesTheConsoleOnlyWhenComplete) {
@@ -356,7 +356,7 @@ TEST(BulkTransfer, ADownloadReachesTheConsoleOnlyWhenComplete) {
         SCOPED_TRACE(c.name);
         Rig rig;
         BoxSimulator& box = rig.boxOn(Transport::Serial);
-        if (c.state == 0) {
+        if (c.state == LinkState::None) {
             rig.searchUntilLinking();
         } else {
             rig.linkUp();
@@ -374,10 +374,10 @@ TEST(BulkTransfer, ADownloadReachesTheConsoleOnlyWhenComplete) {
         const ParameterStore before = rig.store;
         const LinkTexts textsBefore = rig.engine.texts();
         const std::string captionBefore = rig.host.deviceId;
-        if (c.state != 0)
+        if (c.state != LinkState::None)
             rig.engine.enterState(c.state);
         box.clearReceivedFrames();
-        if (c.state != 0)
+        if (c.state != LinkState::None)
             rig.pump();
 
         for (int t = 0; t < 200 && c.answered >= 0 &&
@@ -401,11 +401,11 @@ TEST(BulkTransfer, ADownloadReachesTheConsoleOnlyWhenComplete) {
             EXPECT_EQ(rig.host.deviceId, captionBefore);
         } else {
             ASSERT_TRUE(rig.engine.online());
-            const int first = c.state == link_state::LoadingHintPages ? PageHint : 0;
-            const int last = c.state == link_state::LoadingHintPages ? PageHint + 2 : PageVolume;
+            const int first = c.state == LinkState::LoadingHintPages ? PageHint : 0;
+            const int last = c.state == LinkState::LoadingHintPages ? PageHint + 2 : PageVolume;
             for (int page = first; page <= last; ++page)
                 EXPECT_EQ(rig.store.value(page, 1), box.store().value(page, 1)) << page;
-            if (c.state == link_state::Loading) {
+            if (c.state == LinkState::Loading) {
                 EXPECT_EQ(rig.store.value(PageSystem, 0x15), 4242);
                 EXPECT_EQ(texts.systemModeNames[3], "CHANGED");
                 EXPECT_EQ(texts.hintModeNames[0], "HINT CHANGED");
@@ -469,7 +469,7 @@ TEST(BulkTransfer, LateLostOrStrayRepliesEndExactOrFail) {
             for (int page = 0; page <= PageVolume; ++page)
                 rig.store.setValue(page, 2, box.store().value(page, 2) + 1);
             c.fault(box.faults());
-            rig.engine.enterState(link_state::UploadAll);
+            rig.engine.enterState(LinkState::UploadAll);
         } else {
             rig.searchUntilLinking();
             c.fault(box.faults());

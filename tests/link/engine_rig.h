@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/link_engine.h"
-#include "link/link_host.h"
+#include "link/link_events.h"
 #include "link/transports.h"
 #include "sim/box_simulator.h"
 
@@ -58,17 +58,16 @@ inline std::vector<std::string> Describe(const std::vector<Bytes>& frames) {
 
 // What the console around the engine would have shown. The events a user
 // or the box would notice also go to the shared trace.
-struct RecordingHost : LinkHost {
+struct RecordingHost : LinkEvents, LinkEndpoints {
     explicit RecordingHost(std::vector<std::string>& trace) : trace_(trace) {}
 
     std::vector<std::string> ports;
-    int selected = -1;
     TcpEndpoint endpoint{"127.0.0.1", "8899"};
 
     std::map<LinkTimer, int> intervals;
     std::string status = "Off Line";
     Rgb colour{};
-    LinkButtonLook buttons = LinkButtonLook::Disconnected;
+    LinkActivity activity = LinkActivity::Idle;
     bool dialogVisible = false;
     std::vector<int> percents;
     std::string portLabel;
@@ -87,37 +86,31 @@ struct RecordingHost : LinkHost {
         status = english;
         trace_.push_back("status " + status);
     }
-    void setLinkLabelColour(Rgb c) override { colour = c; }
-    void setLinkButtons(LinkButtonLook look) override { buttons = look; }
-    void updateStatusDialog(int percent, bool visible) override {
+    void showStatusColour(Rgb c) override { colour = c; }
+    void showActivity(LinkActivity a) override { activity = a; }
+    void showProgress(int percent, bool visible) override {
         percents.push_back(percent);
         dialogVisible = visible;
     }
-    void setPortLabel(std::string_view text) override { portLabel = text; }
+    void showPortTried(std::string_view text) override { portLabel = text; }
     void showPrompt(std::string_view chinese, std::string_view english) override {
         prompts.push_back(std::string(chinese) + "/" + std::string(english));
         trace_.push_back("prompt " + prompts.back());
     }
     void showMessage(std::string_view text) override { messages.emplace_back(text); }
     void linkOnline() override { ++onlineRefreshes; }
-    void rebuildModeBoxes(ModeList list, const std::array<std::string, ModesPerList>&) override {
-        rebuiltLists.push_back(list);
-    }
-    void showStoredValue(Tag tag, std::int32_t value) override {
+    void modeStored(ModeList list) override { rebuiltLists.push_back(list); }
+    void valueReported(Tag tag, std::int32_t value) override {
         shownValues.emplace_back(tag, value);
     }
-    void setDeviceIdCaption(std::string_view id) override { deviceId = id; }
+    void deviceIdChanged(std::string_view id) override { deviceId = id; }
     std::vector<std::string> serialPortNames() override { return ports; }
-    int selectedSerialPort() override { return selected; }
-    void selectSerialPort(int index) override {
-        selected = index >= 0 && static_cast<std::size_t>(index) < ports.size() ? index : -1;
-    }
     TcpEndpoint tcpEndpoint() override { return endpoint; }
     void addHistoryLine(std::string_view line) override {
         history.emplace_back(line);
         trace_.push_back("history " + history.back());
     }
-    void showDeviceList(const std::vector<std::string>& lines) override { deviceList = lines; }
+    void deviceListChanged(const std::vector<std::string>& lines) override { deviceList = lines; }
 
 private:
     std::vector<std::string>& trace_;
@@ -284,7 +277,7 @@ struct Rig {
     FakeSerialPort serial{trace};
     FakeSocket tcp{trace};
     FakeHid hid{trace};
-    LinkEngine engine{store, host, serial, tcp, hid};
+    LinkEngine engine{store, host, host, serial, tcp, hid};
     std::vector<std::unique_ptr<BoxSimulator>> boxes;
 
     BoxSimulator& addBox(Transport transport) {
@@ -307,7 +300,6 @@ struct Rig {
 
     void listPorts(std::vector<std::string> names, std::map<std::string, BoxSimulator*> attached) {
         host.ports = names;
-        host.selected = names.empty() ? -1 : 0;
         for (const std::string& name : names)
             serial.boxes[name] = attached.contains(name) ? attached[name] : nullptr;
     }

@@ -52,7 +52,7 @@ public:
         const LinkEngine& engine = rig_.engine;
         ASSERT_FALSE(engine.timerRunning(LinkTimer::Transfer)) << "stuck in a transfer";
         ASSERT_FALSE(engine.timerRunning(LinkTimer::Search)) << "stuck searching";
-        ASSERT_EQ(engine.followUp(), 0) << "stuck waiting for the box to confirm";
+        ASSERT_EQ(engine.followUp(), LinkState::None) << "stuck waiting for the box to confirm";
         // Faults the console's resends can make up for never cost the link.
         ASSERT_TRUE(engine.online() || linkMayEnd_) << "lost without cause";
         if (engine.online()) {
@@ -120,7 +120,7 @@ private:
             break;
         case 4:
             if (rig_.engine.online())
-                rig_.engine.enterState(link_state::UploadAll);
+                rig_.engine.enterState(LinkState::UploadAll);
             break;
         case 5:
             injectFault();
@@ -149,7 +149,7 @@ private:
         ++passwordChanges_;
         mayLoseTheCommand();
         rig_.engine.sendConfirmedCommand(command::DevicePassword, newPassword_,
-                                         link_state::PasswordChanged);
+                                         LinkState::PasswordChanged);
     }
 
     // The line loses the command, and perhaps its resend, on the way.
@@ -196,7 +196,7 @@ private:
         // As the console's mode panel does: the list shows the new name at once.
         rig_.engine.texts().systemModeNames[StoreIndex] = name;
         rig_.engine.sendConfirmedCommand(command::SystemModeStore, text,
-                                         link_state::SystemModeStored);
+                                         LinkState::SystemModeStored);
         rig_.engine.awaitAcknowledgement();
     }
 
@@ -296,7 +296,7 @@ private:
     bool settled() const {
         const LinkEngine& engine = rig_.engine;
         if (engine.timerRunning(LinkTimer::Transfer) || engine.timerRunning(LinkTimer::Search) ||
-            engine.followUp() != 0)
+            engine.followUp() != LinkState::None)
             return false;
         return !engine.online() || (engine.acknowledged() && engine.queuedWrites() == 0);
     }

@@ -129,7 +129,7 @@ TEST(LinkSearch, TriesUsbThenEachSerialPortThenTcp) {
         if (c.transferInterval != 0)
             EXPECT_EQ(rig.host.intervals[LinkTimer::Transfer], c.transferInterval);
         else
-            EXPECT_EQ(rig.host.buttons, LinkButtonLook::Disconnected);
+            EXPECT_EQ(rig.host.activity, LinkActivity::Idle);
     }
 }
 
@@ -208,7 +208,7 @@ TEST(LinkSearch, RetryAfterAFailedSearchTriesTheSerialPortsAgain) {
     rig.engine.hidDevicesChanged();
     rig.searchTicks(6); // COM1, empty, three TCP ticks, failure
     ASSERT_EQ(rig.host.prompts, std::vector<std::string>{"连接失败!/Off Line!"});
-    ASSERT_EQ(rig.host.selected, -1);
+    ASSERT_EQ(rig.engine.selectedSerialPort(), -1);
 
     rig.engine.pressLinkButton();
     EXPECT_EQ(rig.traceTicks(1, [&] { rig.engine.searchTick(); }),
@@ -229,7 +229,7 @@ TEST(LinkSearch, LinkButtonWhileOnlineDisconnects) {
     for (LinkTimer timer : {LinkTimer::Search, LinkTimer::Transfer, LinkTimer::Pacing})
         EXPECT_FALSE(rig.engine.timerRunning(timer));
     EXPECT_EQ(rig.host.status, "Off Line");
-    EXPECT_EQ(rig.host.buttons, LinkButtonLook::Disconnected);
+    EXPECT_EQ(rig.host.activity, LinkActivity::Idle);
     EXPECT_FALSE(rig.host.dialogVisible);
     EXPECT_TRUE(rig.serial.isOpen()); // the port stays open for the next search
 }
@@ -295,7 +295,7 @@ const HangUpCase HangUpCases[] = {
      Transport::Serial,
      [](Rig& rig) {
          ReachOnline(rig);
-         rig.engine.enterState(link_state::Loading);
+         rig.engine.enterState(LinkState::Loading);
      },
      {LostPrompt}},
     {"serial, waiting for a store to be confirmed",
@@ -304,7 +304,7 @@ const HangUpCase HangUpCases[] = {
          ReachOnline(rig);
          rig.serial.boxes["COM3"]->faults().setSilent(true);
          rig.engine.sendConfirmedCommand(command::SystemModeStore, std::string("\4\0Party", 7),
-                                         link_state::SystemModeStored);
+                                         LinkState::SystemModeStored);
          rig.engine.awaitAcknowledgement();
      },
      {"保存失败!/Save failed!", LostPrompt}},
@@ -328,7 +328,7 @@ TEST(LinkSearch, AHangUpEndsTheLinkAtOnce) {
         EXPECT_EQ(rig.host.prompts, c.prompts);
         EXPECT_FALSE(rig.engine.online());
         EXPECT_EQ(rig.host.status, "Off Line");
-        EXPECT_EQ(rig.host.buttons, LinkButtonLook::Disconnected);
+        EXPECT_EQ(rig.host.activity, LinkActivity::Idle);
         for (const LinkTimer timer : {LinkTimer::Search, LinkTimer::Transfer, LinkTimer::Pacing})
             EXPECT_FALSE(rig.engine.timerRunning(timer));
         EXPECT_FALSE(rig.serial.isOpen());

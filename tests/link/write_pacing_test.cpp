@@ -117,7 +117,7 @@ TEST(WritePacing, ChangesWaitForTheBoxAndCollapse) {
             sent.push_back(line);
         EXPECT_EQ(sent, c.sent);
         EXPECT_TRUE(rig.engine.online());
-        EXPECT_EQ(rig.engine.followUp(), 0);
+        EXPECT_EQ(rig.engine.followUp(), LinkState::None);
         EXPECT_FALSE(rig.engine.timerRunning(LinkTimer::Transfer));
         EXPECT_EQ(rig.host.status, "Online");
     }
@@ -189,7 +189,7 @@ const KeepAliveCase KeepAliveCases[] = {
          rig.box.faults().setSilent(true);
          rig.pacingTrace(50);
          rig.engine.sendConfirmedCommand(command::SystemModeStore, std::string("\4\0Party", 7),
-                                         link_state::SystemModeStored);
+                                         LinkState::SystemModeStored);
          rig.engine.awaitAcknowledgement();
          rig.box.clearReceivedFrames();
          rig.ticked = 0;
@@ -224,7 +224,7 @@ const KeepAliveCase KeepAliveCases[] = {
      [](OnlineRig& rig) {
          rig.box.faults().setSilent(true);
          rig.engine.sendConfirmedCommand(command::SystemModeStore, std::string("\4\0Party", 7),
-                                         link_state::SystemModeStored);
+                                         LinkState::SystemModeStored);
          rig.engine.awaitAcknowledgement();
          rig.box.clearReceivedFrames();
      },
@@ -248,7 +248,7 @@ TEST(WritePacing, KeepAlivePollsEverySecondAndGivesUpAfterFive) {
             EXPECT_FALSE(rig.engine.timerRunning(LinkTimer::Pacing));
             EXPECT_EQ(rig.host.status, "Off Line");
             EXPECT_EQ(rig.host.colour, OffLineColour);
-            EXPECT_EQ(rig.host.buttons, LinkButtonLook::Disconnected);
+            EXPECT_EQ(rig.host.activity, LinkActivity::Idle);
         }
     }
 }
@@ -262,12 +262,12 @@ struct ConfirmationCase {
 
 void StoreParty(LinkEngine& engine) {
     engine.sendConfirmedCommand(command::SystemModeStore, std::string("\4\0Party", 7),
-                                link_state::SystemModeStored);
+                                LinkState::SystemModeStored);
     engine.awaitAcknowledgement();
 }
 
 void ChangePassword(LinkEngine& engine) {
-    engine.sendConfirmedCommand(command::DevicePassword, "1357", link_state::PasswordChanged);
+    engine.sendConfirmedCommand(command::DevicePassword, "1357", LinkState::PasswordChanged);
 }
 
 // Acknowledges name no request. A box slower than the resend wait answers
@@ -359,7 +359,7 @@ TEST(WritePacing, FollowUpsDieWithTheLink) {
     OnlineRig rig;
     rig.box.faults().setSilent(true);
     rig.engine.sendConfirmedCommand(command::SystemModeStore, std::string("\4\0Party", 7),
-                                    link_state::SystemModeStored);
+                                    LinkState::SystemModeStored);
     rig.engine.awaitAcknowledgement();
     rig.engine.pressUnlinkButton();
     rig.box.faults().setSilent(false);
@@ -368,7 +368,7 @@ TEST(WritePacing, FollowUpsDieWithTheLink) {
     rig.runTransfer();
     rig.pacingTrace(100);
     EXPECT_TRUE(rig.engine.online());
-    EXPECT_EQ(rig.engine.followUp(), 0);
+    EXPECT_EQ(rig.engine.followUp(), LinkState::None);
     EXPECT_TRUE(rig.host.prompts.empty());
 }
 
@@ -416,7 +416,7 @@ const FollowUpCase FollowUpCases[] = {
     {"a system mode store reports success",
      [](LinkEngine& e) {
          e.sendConfirmedCommand(command::SystemModeStore, storeText(4, "Party"),
-                                link_state::SystemModeStored);
+                                LinkState::SystemModeStored);
          e.showStatus("保存中...", "Saving...");
          e.awaitAcknowledgement();
      },
@@ -428,7 +428,7 @@ const FollowUpCase FollowUpCases[] = {
     {"a hint mode store reports success",
      [](LinkEngine& e) {
          e.sendConfirmedCommand(command::HintModeStore, storeText(1, "Duet"),
-                                link_state::HintModeStored);
+                                LinkState::HintModeStored);
          e.showStatus("保存中...", "Saving...");
          e.awaitAcknowledgement();
      },
@@ -449,7 +449,7 @@ const FollowUpCase FollowUpCases[] = {
      [](const OnlineRig& rig) { EXPECT_EQ(rig.store.value(PageSystem, 2), 3); }},
     {"a password change is confirmed",
      [](LinkEngine& e) {
-         e.sendConfirmedCommand(command::DevicePassword, "1357", link_state::PasswordChanged);
+         e.sendConfirmedCommand(command::DevicePassword, "1357", LinkState::PasswordChanged);
      },
      "Online",
      0,
@@ -473,7 +473,7 @@ TEST(WritePacing, FollowUpsRunOnceTheBoxAcknowledges) {
 
         EXPECT_TRUE(rig.engine.online());
         EXPECT_EQ(rig.host.status, "Online");
-        EXPECT_EQ(rig.engine.followUp(), 0);
+        EXPECT_EQ(rig.engine.followUp(), LinkState::None);
         EXPECT_EQ(rig.box.receivedFrames().size(), c.reloadRequests);
         EXPECT_EQ(rig.host.rebuiltLists,
                   c.rebuilt ? std::vector<ModeList>{*c.rebuilt} : std::vector<ModeList>{});

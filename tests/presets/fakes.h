@@ -49,10 +49,10 @@ struct RecordingLink : PresetLink {
     int acknowledgementWaits = 0;
 
     bool online() const override { return isOnline; }
-    void enterState(int state) override { states.push_back(state); }
-    void sendConfirmedCommand(Tag address, std::string_view text, int followUp) override {
+    void enterState(LinkState state) override { states.push_back(static_cast<int>(state)); }
+    void sendConfirmedCommand(Tag address, std::string_view text, LinkState followUp) override {
         textCommands.push_back({address, std::string(text)});
-        followUps.push_back(followUp);
+        followUps.push_back(static_cast<int>(followUp));
     }
     void showStatus(std::string_view chinese, std::string_view english) override {
         statuses.emplace_back(chinese, english);

@@ -1,0 +1,274 @@
+#include "link/write_pacer.h"
+
+#include "link/bulk_transfer.h"
+#include "link/link_state_texts.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kdsp {
+
+namespace {
+
+Bytes writeFrame(const QueuedWrite& write) {
+    return BuildValueFrame(CommandWrite, write.tag, write.value);
+}
+
+// The state a write enters once the box has acknowledged it.
+LinkState followUpOf(Tag tag) {
+    switch (tag) {
+    case command::SystemModeRecall:
+        return LinkState::Loading;
+    case command::HintModeRecall:
+        return LinkState::LoadingHintPages;
+    case command::SystemModeStore:
+        return LinkState::SystemModeStored;
+    case command::HintModeStore:
+        return LinkState::HintModeStored;
+    default:
+        return LinkState::None;
+    }
+}
+
+bool isRecall(LinkState followUp) {
+    return followUp == LinkState::Loading || followUp == LinkState::LoadingHintPages;
+}
+
+} // namespace
+
+void WritePacer::send(Tag storeTag, std::int32_t value) {
+    pollTicks_ = 0;
+    // Behind a quiet gap or a confirmed command whose follow-up has yet to
+    // run, a write waits its turn like any other.
+    if (!acknowledged_ || !queue_.empty() || pendingCommand_ || quietTicks_ > 0 ||
+        followUp_ != LinkState::None) {
+        queue_.put(storeTag, value);
+        // Edits made behind a recall would reach the box after the mode it
+        // loads, and the console would show the mode: none are taken.
+        if (isRecall(followUpOf(storeTag)))
+            link_.recallSent();
+        return;
+    }
+    queue_.rewind();
+    queue_.put(storeTag, value);
+    sendWrite(queue_.take());
+}
+
+void WritePacer::sendWrite(const QueuedWrite& write) {
+    // A recall or store is confirmed however it left: queued or at once.
+    const LinkState followUp = followUpOf(write.tag);
+    if (isRecall(followUp))
+        link_.recallSent();
+    sendAwaited(writeFrame(write), followUp, Sent::Write);
+}
+
+void WritePacer::sendConfirmed(Tag address, std::string_view text, LinkState followUp) {
+    if (address == command::DevicePassword)
+        passwordOnConfirm_ = std::string(text);
+    pendingCommand_ = PendingCommand{BuildTextCommand(address, text), followUp};
+    sendPendingCommand();
+}
+
+void WritePacer::sendPendingCommand() {
+    // Behind every write already made, so one acknowledge answers one request.
+    if (!pendingCommand_ || !acknowledged_ || !queue_.empty() || quietTicks_ > 0)
+        return;
+    const PendingCommand command = std::move(*pendingCommand_);
+    pendingCommand_.reset();
+    sendAwaited(command.frame, command.followUp, Sent::Command);
+}
+
+void WritePacer::sendFrame(ByteView frame, Sent kind) {
+    link_.channel().send(frame, kind == Sent::Write ? FrameKind::Value : FrameKind::Block);
+}
+
+void WritePacer::sendAwaited(Bytes frame, LinkState followUp, Sent kind) {
+    followUp_ = followUp;
+    sendFrame(frame, kind);
+    acknowledged_ = false;
+    startSilenceClock();
+    // The box may take a while to load or store a whole mode.
+    const int wait = followUp != LinkState::None || kind == Sent::Command
+                         ? CommandAckWaitTicks
+                         : link_.channel().writeAckWaitTicks();
+    unanswered_ = Unanswered{std::move(frame), kind, wait, 0, 0, 0};
+}
+
+void WritePacer::answered() {
+    acknowledged_ = true;
+    if (unanswered_ && unanswered_->resends > 0) {
+        const int took = unanswered_->sinceFirstSend;
+        quietLength_ = took + took / 2 + 2;
+        quietTicks_ = quietLength_;
+        quietRestarts_ = 0;
+    } else if (!unanswered_ && quietTicks_ > 0) {
+        answerDuringQuiet();
+    }
+    unanswered_.reset();
+    silenceClockRunning_ = false;
+}
+
+void WritePacer::startSilenceClock() {
+    if (!silenceClockRunning_) {
+        silenceClockRunning_ = true;
+        silentTicks_ = 0;
+    }
+}
+
+void WritePacer::forgetPendingWork() {
+    followUp_ = LinkState::None;
+    pendingCommand_.reset();
+    unanswered_.reset();
+    silenceClockRunning_ = false;
+    quietTicks_ = 0;
+    passwordOnConfirm_.reset();
+    deferredUpload_.reset();
+}
+
+void WritePacer::answerDuringQuiet() {
+    // Swallowed: it answers a copy of the write already confirmed.
+    quietTicks_ = quietLength_;
+    ++quietRestarts_;
+}
+
+int WritePacer::unsentChanges() const {
+    int count = 0;
+    // A mode command has a message of its own.
+    for (const QueuedWrite& write : queue_.waiting())
+        if (followUpOf(write.tag) == LinkState::None)
+            ++count;
+    return count;
+}
+
+int WritePacer::unconfirmedChanges() const {
+    return unanswered_ && unanswered_->kind == Sent::Write && followUp_ == LinkState::None ? 1 : 0;
+}
+
+void WritePacer::showCommandFailures() {
+    // A command the box confirmed just before the link went is done, though
+    // its follow-up never ran: the user hears that it worked.
+    if (acknowledged_ && !unanswered_ && followUp_ != LinkState::None) {
+        if (followUp_ == LinkState::SystemModeStored || followUp_ == LinkState::HintModeStored)
+            link_.showPrompt(SaveSuccessMessage.chinese, SaveSuccessMessage.english);
+        if (followUp_ == LinkState::PasswordChanged) {
+            if (passwordOnConfirm_)
+                link_.passwordConfirmed(*passwordOnConfirm_);
+            link_.showPrompt(PasswordChangedMessage.chinese, PasswordChangedMessage.english);
+        }
+    }
+    // Every mode command or password change the box never confirmed, sent
+    // or still waiting its turn, says so in its own words.
+    std::vector<LinkState> failed;
+    if (unanswered_ && followUp_ != LinkState::None)
+        failed.push_back(followUp_);
+    for (const QueuedWrite& write : queue_.waiting())
+        if (const LinkState followUp = followUpOf(write.tag); followUp != LinkState::None)
+            failed.push_back(followUp);
+    if (pendingCommand_)
+        failed.push_back(pendingCommand_->followUp);
+    std::vector<std::string> shown;
+    for (const LinkState followUp : failed) {
+        const Bilingual text = ConfirmationFailedMessage(followUp);
+        if (text.english.empty() || std::ranges::find(shown, text.english) != shown.end())
+            continue;
+        shown.push_back(text.english);
+        link_.showPrompt(text.chinese, text.english);
+    }
+}
+
+bool WritePacer::resendUnanswered() {
+    if (acknowledged_ || !unanswered_)
+        return true;
+    ++unanswered_->sinceFirstSend;
+    if (++unanswered_->ticks < unanswered_->waitTicks)
+        return true;
+    if (unanswered_->resends == MaxWriteResends) {
+        link_.lose();
+        return false;
+    }
+    // A write sets a value, so sending it again is harmless.
+    ++unanswered_->resends;
+    unanswered_->ticks = 0;
+    sendFrame(unanswered_->frame, unanswered_->kind);
+    return true;
+}
+
+void WritePacer::tick() {
+    if (pollTicks_ > PollPeriodTicks)
+        pollTicks_ = PollPeriodTicks;
+    else
+        ++pollTicks_;
+
+    // Five seconds without a word from the box lose the link, whatever the
+    // user does meanwhile.
+    if (silenceClockRunning_ && ++silentTicks_ >= SilentTicksUntilLost) {
+        link_.lose();
+        return;
+    }
+    if (!resendUnanswered())
+        return;
+    if (quietTicks_ > 0) {
+        if (quietRestarts_ > BulkTransfer::MaxQuietRestarts) {
+            // A box that keeps answering what nobody asked is not trusted
+            // with the next write.
+            link_.lose();
+            return;
+        }
+        --quietTicks_;
+        return;
+    }
+
+    if (acknowledged_ && followUp_ != LinkState::None) {
+        enterFollowUp();
+        if (!link_.pacingRunning())
+            return;
+    }
+
+    if (deferredUpload_ && link_.online() && quiet()) {
+        const LinkState upload = *deferredUpload_;
+        deferredUpload_.reset();
+        link_.enterState(upload);
+        return;
+    }
+    if (acknowledged_ && !queue_.empty()) {
+        missedPolls_ = 0;
+        pollTicks_ = 0;
+        sendWrite(queue_.take());
+    }
+    sendPendingCommand();
+
+    if (link_.online() && pollTicks_ == PollPeriodTicks)
+        poll();
+}
+
+void WritePacer::enterFollowUp() {
+    // Cleared before the entry, which may show a modal message.
+    const LinkState state = followUp_;
+    followUp_ = LinkState::None;
+    missedPolls_ = 0;
+    pollTicks_ = 0;
+    if (state == LinkState::PasswordChanged && passwordOnConfirm_) {
+        link_.passwordConfirmed(*passwordOnConfirm_);
+        passwordOnConfirm_.reset();
+    }
+    link_.enterState(state);
+}
+
+void WritePacer::poll() {
+    pollTicks_ = 0;
+    ++missedPolls_;
+    const Bytes frame =
+        BuildValueFrame(CommandRead, command::BlockRequest, command::StatusPollValue);
+    if (acknowledged_) {
+        acknowledged_ = false;
+        missedPolls_ = 0;
+        link_.channel().send(frame, FrameKind::Value);
+        startSilenceClock();
+    } else if (missedPolls_ % 2 == 0 && queue_.empty() && !unanswered_) {
+        // Never while a write or command waits: the box's answer to the
+        // poll would pass for its acknowledge.
+        link_.channel().send(frame, FrameKind::Value);
+    }
+}
+
+} // namespace kdsp

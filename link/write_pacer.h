@@ -1,0 +1,117 @@
+#pragma once
+
+#include "link/frame_channel.h"
+#include "link/link_states.h"
+#include "link/write_pacing.h"
+
+#include <optional>
+#include <string>
+
+namespace kdsp {
+
+// What the pacer needs from the link around it.
+class PacedLink {
+public:
+    virtual ~PacedLink() = default;
+    virtual bool online() const = 0;
+    virtual bool pacingRunning() const = 0;
+    virtual FrameChannel& channel() = 0;
+    // A recall went out: the console waits, taking no edits, for its reload.
+    virtual void recallSent() = 0;
+    // The box's silence or its stray answers lose the link.
+    virtual void lose() = 0;
+    virtual bool enterState(LinkState state) = 0;
+    virtual void showPrompt(std::string_view chinese, std::string_view english) = 0;
+    // The box confirmed a new device password.
+    virtual void passwordConfirmed(const std::string& password) = 0;
+};
+
+// Single writes and confirmed commands, one awaiting the box's acknowledge
+// at a time, and the keep-alive poll: everything the pacing timer drives.
+class WritePacer {
+public:
+    explicit WritePacer(PacedLink& link) : link_(link) {}
+
+    // A committed change: sent at once when the box has answered the last
+    // write, queued otherwise. The caller has checked that the link is online.
+    void send(Tag storeTag, std::int32_t value);
+    // A text command the box must confirm before `followUp` is entered.
+    void sendConfirmed(Tag address, std::string_view text, LinkState followUp);
+    // The box answered: an acknowledge or a status reply.
+    void answered();
+    // One pacing tick; the caller has checked that the timer runs.
+    void tick();
+
+    // Nothing awaits the box's answer, and no answer is owed.
+    bool quiet() const {
+        return !unanswered_ && !pendingCommand_ && followUp_ == LinkState::None && quietTicks_ == 0;
+    }
+    // Something the box has yet to answer or confirm.
+    bool awaitingBox() const {
+        return followUp_ != LinkState::None || unanswered_ || pendingCommand_;
+    }
+    // An upload asked for while the link was not quiet: it starts once it is.
+    void deferUpload(LinkState upload) { deferredUpload_ = upload; }
+    // Follow-ups, the pending command and the unanswered write die with the link.
+    void forgetPendingWork();
+    void clearQueue() { queue_.clear(); }
+    void restartPolling() { missedPolls_ = 0; }
+    // What a lost link leaves undone, each said once in its own words.
+    void showCommandFailures();
+
+    bool acknowledged() const { return acknowledged_; }
+    LinkState followUp() const { return followUp_; }
+    std::size_t queuedWrites() const { return queue_.size(); }
+    // Parameter changes the box never got: still queued.
+    int unsentChanges() const;
+    // A change sent but not acknowledged: the box may or may not have it.
+    int unconfirmedChanges() const;
+
+private:
+    enum class Sent { Write, Command };
+    // The write or command the box has yet to acknowledge.
+    struct Unanswered {
+        Bytes frame;
+        Sent kind = Sent::Write;
+        int waitTicks = 0;
+        int ticks = 0;
+        int resends = 0;
+        int sinceFirstSend = 0;
+    };
+    // A confirmed command waiting for the writes made before it.
+    struct PendingCommand {
+        Bytes frame;
+        LinkState followUp = LinkState::None;
+    };
+
+    void sendWrite(const QueuedWrite& write);
+    void sendPendingCommand();
+    void sendAwaited(Bytes frame, LinkState followUp, Sent kind);
+    void sendFrame(ByteView frame, Sent kind);
+    bool resendUnanswered();
+    void startSilenceClock();
+    void answerDuringQuiet();
+    void poll();
+    void enterFollowUp();
+
+    PacedLink& link_;
+    WriteQueue queue_;
+    bool acknowledged_ = false;
+    LinkState followUp_ = LinkState::None;
+    std::optional<Unanswered> unanswered_;
+    std::optional<PendingCommand> pendingCommand_;
+    bool silenceClockRunning_ = false;
+    int silentTicks_ = 0;
+    // After an acknowledge to a write sent more than once, nothing goes out
+    // until the box has been quiet this long, so that an acknowledge it still
+    // owes is not taken for the next write's.
+    int quietLength_ = 0;
+    int quietTicks_ = 0;
+    int quietRestarts_ = 0;
+    std::optional<std::string> passwordOnConfirm_;
+    std::optional<LinkState> deferredUpload_;
+    int pollTicks_ = 0;
+    int missedPolls_ = 0;
+};
+
+} // namespace kdsp
