@@ -44,7 +44,7 @@ public:
     Session(const cli::BoxConnection& connection, ServedBox& box)
         : BoxSession(connection, quietStream()), box_(box) {}
 
-    void showStoredValue(Tag tag, std::int32_t value) override {
+    void valueReported(Tag tag, std::int32_t value) override {
         box_.reported_.push_back({tag, value});
     }
 
