@@ -32,6 +32,14 @@ def check(ok, what):
         failures.append(what)
 
 
+def eventually(condition, what):
+    """A check of something the page or the box does in its own time."""
+    deadline = time.monotonic() + PATIENCE
+    while not condition() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    check(condition(), what)
+
+
 def line_matching(process, pattern, stream=None):
     for raw in stream or process.stdout:
         found = re.search(pattern, raw)
@@ -117,8 +125,8 @@ def main():
         wait_for(lambda: page.eval(f"{music}.max") == "84"
                  and page.eval("document.getElementById('link').dataset.state") == "online",
                  "the page to show the box")
-        check(page.eval("document.querySelectorAll('#modes button').length") == 16,
-              "the page shows the sixteen modes")
+        eventually(lambda: page.eval("document.querySelectorAll('#modes button').length") == 16,
+                   "the page shows the sixteen modes")
         check(page.eval("document.querySelector('label[for=slider-system-volume-music]')"
                         ".textContent") == "Music", "the slider has its label")
 
@@ -128,7 +136,8 @@ def main():
         page.key("End", 35)
         wait_for(lambda: http(port, "GET", "/api/v1/boxes/box1/params/system.volume.music")[1]
                  .get("value") == 84, "the daemon to take the slider's value")
-        check(len(open(log).read().splitlines()) > frames_before, "the box logged the write")
+        eventually(lambda: len(open(log).read().splitlines()) > frames_before,
+                   "the box logged the write")
         status, reloaded = http(port, "POST", "/api/v1/boxes/box1/reload")
         value = http(port, "GET", "/api/v1/boxes/box1/params/system.volume.music")[1]["value"]
         check(status == 200 and value == 84, "the box holds the slider's value")
@@ -137,12 +146,12 @@ def main():
         started = time.monotonic()
         cli = subprocess.run([KDSP, "box", "--daemon", f"http://127.0.0.1:{port}/box1", "set",
                               "echo_a.effect.level", "35%"], capture_output=True, text=True)
-        check(cli.returncode == 0, "kdsp box --daemon set")
+        check(cli.returncode == 0, "kdsp box --daemon set " + cli.stderr.strip())
         effect = "document.getElementById('slider-echo_a-effect-level')"
         wait_for(lambda: page.eval(f"{effect}.value") == "35", "the page to show the change")
         print(f"info the command line's change showed after {time.monotonic() - started:.3f} s")
-        check(page.eval(f"{effect}.getAttribute('aria-valuetext')") == "35%",
-              "the slider says its value with the unit")
+        eventually(lambda: page.eval(f"{effect}.getAttribute('aria-valuetext')") == "35%",
+                   "the slider says its value with the unit")
 
         page.eval("document.activeElement.blur()")
         shot = page.call("Page.captureScreenshot", format="png")["data"]
@@ -156,7 +165,8 @@ def main():
         page.call("Page.reload")
         music_label = "document.querySelector('label[for=slider-system-volume-music]')?.textContent"
         wait_for(lambda: page.eval(music_label) == "音乐", "the page in Chinese")
-        check(page.eval("document.documentElement.lang") == "zh-CN", "the page says it is Chinese")
+        eventually(lambda: page.eval("document.documentElement.lang") == "zh-CN",
+                   "the page says it is Chinese")
     finally:
         for process in (browser, serve, sim):
             if process:
