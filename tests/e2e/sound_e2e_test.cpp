@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -109,7 +110,9 @@ protected:
     }
 
     // The level in dB of the tone in the left channel of `source`, from the
-    // end of two and a half seconds, when a change made before has come through.
+    // end of two and a half seconds of recorded sound, when a change made
+    // before has come through. Counted in recorded sound, not in wall time:
+    // on a loaded machine the recorder may take seconds to start.
     std::optional<double> toneLevel(const QString& source) {
         const QString path = folder.filePath("recorded.raw");
         QFile::remove(path);
@@ -117,7 +120,9 @@ protected:
                                           "--device=" + source, path});
         if (!recorder.waitForStarted())
             return std::nullopt;
-        QThread::msleep(2500);
+        constexpr qint64 wantedBytes = 4 * Rate * 5 / 2;
+        for (int waited = 0; waited < 300 && QFileInfo(path).size() < wantedBytes; ++waited)
+            QThread::msleep(100);
         recorder.terminate();
         recorder.waitForFinished();
         QFile file(path);
