@@ -12,6 +12,8 @@
 // The programs default to ../app/kdsp-console and kdsp_minimal_window
 // beside this one.
 
+#include "console_beside_minimal.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,12 +121,7 @@ int main(int argc, char** argv) {
         else
             programs.emplace_back(argv[i]);
     }
-    const std::filesystem::path here =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    if (programs.empty())
-        programs.push_back((here.parent_path() / "app" / "kdsp-console").string());
-    if (programs.size() < 2)
-        programs.push_back((here / "kdsp_minimal_window").string());
+    programs = kdsp::bench::ConsoleBesideMinimal(std::move(programs));
 
     const Result console = Measure({programs[0], "--demo"}, settle, measure);
     const Result minimal = Measure({programs[1]}, 3.0, measure);

@@ -13,6 +13,8 @@
 // kdsp_minimal_window beside this one. Each run gets an empty settings
 // folder, so every start is a first start.
 
+#include "console_beside_minimal.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -26,6 +28,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -169,12 +172,7 @@ int main(int argc, char** argv) {
         else
             programs.emplace_back(argv[i]);
     }
-    const std::filesystem::path here =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    if (programs.empty())
-        programs.push_back((here.parent_path() / "app" / "kdsp-console").string());
-    if (programs.size() < 2)
-        programs.push_back((here / "kdsp_minimal_window").string());
+    programs = kdsp::bench::ConsoleBesideMinimal(std::move(programs));
 
     MapWatch watch;
     if (!watch.ok()) {

@@ -1,4 +1,5 @@
 #include "kdsp/version.h"
+#include "link/qt/quit_on_signals.h"
 #include "serve/access_policy.h"
 #include "serve/api.h"
 #include "serve/http_front.h"
@@ -8,12 +9,8 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QSocketNotifier>
 #include <QTcpServer>
-#include <csignal>
 #include <iostream>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace kdsp;
 using namespace kdsp::serve;
@@ -28,24 +25,6 @@ std::optional<QByteArray> token(const ServeOptions& options, std::string& error)
         return std::nullopt;
     }
     return LoadOrCreateToken(*file, error);
-}
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    const ssize_t written = ::write(signalPipe[1], &byte, 1);
-    (void)written;
-}
-
-// A service manager stops the daemon with SIGTERM: the boxes get their
-// sign-off on the way out.
-void quitOnSignals(QCoreApplication& app) {
-    ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
 }
 
 QString urlHost(const std::string& host) {
@@ -119,7 +98,7 @@ int main(int argc, char** argv) {
     for (const auto& box : boxes)
         box->start();
 
-    quitOnSignals(app);
+    QuitOnSignals(app);
     const int status = QCoreApplication::exec();
     boxes.clear();
     return status;

@@ -2,6 +2,7 @@
 // pseudo-terminal, for running the console and tests without hardware.
 #include "kdsp/version.h"
 #include "link/frame_codec.h"
+#include "link/qt/quit_on_signals.h"
 #include "measure/response_text.h"
 #include "presets/atomic_file.h"
 #include "sim/box_state_file.h"
@@ -12,32 +13,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHostInfo>
-#include <QSocketNotifier>
 #include <QTextStream>
-#include <csignal>
 #include <memory>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    const ssize_t written = ::write(signalPipe[1], &byte, 1);
-    (void)written;
-}
-
-// SIGINT and SIGTERM end the event loop, so the state is saved on the way out.
-void quitOnSignals(QCoreApplication& app) {
-    ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-}
 
 QString hexOf(const QByteArray& frame) {
     return QString::fromStdString(
@@ -197,7 +177,7 @@ int main(int argc, char** argv) {
 
     // Before the endpoints are printed: whoever reads them may stop the
     // simulator at once, and the state must still be saved.
-    quitOnSignals(app);
+    kdsp::QuitOnSignals(app);
     std::vector<std::unique_ptr<ServedBox>> boxes;
     std::unique_ptr<kdsp::SimAudio> sound;
     for (std::size_t k = 1; k <= options->boxes; ++k) {
