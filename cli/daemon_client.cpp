@@ -10,10 +10,16 @@
 #include <QNetworkReply>
 #include <QUrl>
 #include <ostream>
+#include <string>
 
 namespace kdsp::cli {
 
 namespace {
+
+// The daemon answers a write once the box acknowledges it and a reload once
+// the whole box is read, so a long silence is normal; one that outlasts this
+// is a daemon that will never answer.
+constexpr int SilenceLimitMs = 180'000;
 
 struct Answer {
     int status = 0; // 0: no answer
@@ -31,6 +37,7 @@ public:
         url.setQuery(path.section('?', 1));
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setTransferTimeout(SilenceLimitMs);
         if (const char* token = SystemEnvironment("KDSP_SERVE_TOKEN"))
             request.setRawHeader("Authorization", QByteArray("Bearer ") + token);
         QNetworkReply* reply = net_.sendCustomRequest(
@@ -41,10 +48,14 @@ public:
         reply->deleteLater();
         Answer answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (answer.status == 0) {
+            answer.error = reply->error() == QNetworkReply::OperationCanceledError
+                               ? "no answer within " + std::to_string(SilenceLimitMs / 1000) + " s"
+                               : reply->errorString().toStdString();
+            return answer;
+        }
         answer.json = QJsonDocument::fromJson(reply->readAll()).object();
-        if (answer.status == 0)
-            answer.error = reply->errorString().toStdString();
-        else if (answer.status != 200)
+        if (answer.status != 200)
             answer.error =
                 answer.json.value("error").toObject().value("message").toString().toStdString();
         return answer;
