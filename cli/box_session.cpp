@@ -127,7 +127,7 @@ bool BoxSession::storeMode(ModeList list, int index, std::string_view name) {
 bool BoxSession::startStoreMode(ModeList list, int index, std::string_view name) {
     AgreeingPrompter prompter;
     EnginePresetLink link(*engine_);
-    DeviceModes modes(model_, engine_->texts(), prompter, link);
+    DeviceModes modes(model_, prompter, link);
     return modes.store(list, index, name, Language::English);
 }
 

@@ -1,5 +1,7 @@
 #include "link/frame_codec.h"
 
+#include "link/link_texts.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -51,6 +53,23 @@ Bytes BuildTextCommand(Tag address, std::string_view text) {
         payload.resize(2 + command::StoreNameLength, ' ');
     }
     return BuildBlockFrame(command, address, payload);
+}
+
+std::string StoreCommandText(int index, std::string_view name) {
+    std::string text;
+    text += static_cast<char>(index);
+    text += '\0';
+    text += name;
+    return text;
+}
+
+std::optional<StoredMode> StoredModeOf(std::string_view text) {
+    if (text.size() < 2 || text[1] != '\0')
+        return std::nullopt;
+    const int index = static_cast<unsigned char>(text[0]);
+    if (index >= ModesPerList)
+        return std::nullopt;
+    return StoredMode{index, std::string(text.substr(2))};
 }
 
 std::string FormatHex(ByteView bytes) {

@@ -3,7 +3,9 @@
 #include "model/page_catalogue.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +68,15 @@ Bytes BuildBlockFrame(std::uint8_t command, Tag address, ByteView payload);
 // first two characters (index and 0 as set by the caller), then the name
 // padded with spaces to 20; any other address is a write of the text as is.
 Bytes BuildTextCommand(Tag address, std::string_view text);
+
+// Text of a mode store command: the index byte, a zero byte, then the name.
+std::string StoreCommandText(int index, std::string_view name);
+struct StoredMode {
+    int index = 0;
+    std::string name;
+};
+// The mode a store command's text names; nothing for a text of another form.
+std::optional<StoredMode> StoredModeOf(std::string_view text);
 
 // Upper-case hex pairs separated by single spaces: "F5 C0 06 ...".
 std::string FormatHex(ByteView bytes);

@@ -161,6 +161,20 @@ void LinkEngine::recallSent() {
     awaitAcknowledgement();
 }
 
+void LinkEngine::commandConfirmed(Tag address, const std::string& text) {
+    if (address == command::DevicePassword) {
+        texts_.devicePassword = text;
+        return;
+    }
+    const bool system = address == command::SystemModeStore;
+    if (!system && address != command::HintModeStore)
+        return;
+    if (const std::optional<StoredMode> stored = StoredModeOf(text))
+        texts_.names(system ? ModeList::System
+                            : ModeList::Hint)[static_cast<std::size_t>(stored->index)] =
+            stored->name;
+}
+
 void LinkEngine::awaitAcknowledgement() {
     online_ = false;
     pacer_.restartPolling();

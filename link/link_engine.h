@@ -227,9 +227,7 @@ private:
     void showPrompt(std::string_view chinese, std::string_view english) override {
         events_.showPrompt(chinese, english);
     }
-    void passwordConfirmed(const std::string& password) override {
-        texts_.devicePassword = password;
-    }
+    void commandConfirmed(Tag address, const std::string& text) override;
 
     // link_engine.cpp
     void connect();

@@ -63,8 +63,7 @@ void WritePacer::sendWrite(const QueuedWrite& write) {
 }
 
 void WritePacer::sendConfirmed(Tag address, std::string_view text, LinkState followUp) {
-    if (address == command::DevicePassword)
-        passwordOnConfirm_ = std::string(text);
+    textOnConfirm_ = ConfirmedText{address, std::string(text), followUp};
     pendingCommand_ = PendingCommand{BuildTextCommand(address, text), followUp};
     sendPendingCommand();
 }
@@ -121,7 +120,7 @@ void WritePacer::forgetPendingWork() {
     unanswered_.reset();
     silenceClockRunning_ = false;
     quietTicks_ = 0;
-    passwordOnConfirm_.reset();
+    textOnConfirm_.reset();
     deferredUpload_.reset();
 }
 
@@ -148,13 +147,11 @@ void WritePacer::showCommandFailures() {
     // A command the box confirmed just before the link went is done, though
     // its follow-up never ran: the user hears that it worked.
     if (acknowledged_ && !unanswered_ && followUp_ != LinkState::None) {
+        confirmText(followUp_);
         if (followUp_ == LinkState::SystemModeStored || followUp_ == LinkState::HintModeStored)
             link_.showPrompt(SaveSuccessMessage.chinese, SaveSuccessMessage.english);
-        if (followUp_ == LinkState::PasswordChanged) {
-            if (passwordOnConfirm_)
-                link_.passwordConfirmed(*passwordOnConfirm_);
+        if (followUp_ == LinkState::PasswordChanged)
             link_.showPrompt(PasswordChangedMessage.chinese, PasswordChangedMessage.english);
-        }
     }
     // Every mode command or password change the box never confirmed, sent
     // or still waiting its turn, says so in its own words.
@@ -247,11 +244,18 @@ void WritePacer::enterFollowUp() {
     followUp_ = LinkState::None;
     missedPolls_ = 0;
     pollTicks_ = 0;
-    if (state == LinkState::PasswordChanged && passwordOnConfirm_) {
-        link_.passwordConfirmed(*passwordOnConfirm_);
-        passwordOnConfirm_.reset();
-    }
+    confirmText(state);
     link_.enterState(state);
+}
+
+void WritePacer::confirmText(LinkState followUp) {
+    // A recall's follow-up may come while a store waits its turn: only the
+    // command's own confirmation counts.
+    if (!textOnConfirm_ || textOnConfirm_->followUp != followUp)
+        return;
+    const ConfirmedText confirmed = std::move(*textOnConfirm_);
+    textOnConfirm_.reset();
+    link_.commandConfirmed(confirmed.address, confirmed.text);
 }
 
 void WritePacer::poll() {

@@ -22,8 +22,9 @@ public:
     virtual void lose() = 0;
     virtual bool enterState(LinkState state) = 0;
     virtual void showPrompt(std::string_view chinese, std::string_view english) = 0;
-    // The box confirmed a new device password.
-    virtual void passwordConfirmed(const std::string& password) = 0;
+    // The box confirmed a text command (a new device password, a mode
+    // stored under a name): what it holds may change only now.
+    virtual void commandConfirmed(Tag address, const std::string& text) = 0;
 };
 
 // Single writes and confirmed commands, one awaiting the box's acknowledge
@@ -93,6 +94,7 @@ private:
     void answerDuringQuiet();
     void poll();
     void enterFollowUp();
+    void confirmText(LinkState followUp);
 
     PacedLink& link_;
     WriteQueue queue_;
@@ -108,7 +110,13 @@ private:
     int quietLength_ = 0;
     int quietTicks_ = 0;
     int quietRestarts_ = 0;
-    std::optional<std::string> passwordOnConfirm_;
+    // The text command awaiting the box's confirmation, and what confirms it.
+    struct ConfirmedText {
+        Tag address;
+        std::string text;
+        LinkState followUp = LinkState::None;
+    };
+    std::optional<ConfirmedText> textOnConfirm_;
     std::optional<LinkState> deferredUpload_;
     int pollTicks_ = 0;
     int missedPolls_ = 0;

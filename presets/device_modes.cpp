@@ -12,9 +12,8 @@ bool isModeIndex(int index) {
 
 } // namespace
 
-DeviceModes::DeviceModes(ParameterModel& model, LinkTexts& names, Prompter& prompter,
-                         PresetLink& link)
-    : model_(model), names_(names), prompter_(prompter), link_(link) {}
+DeviceModes::DeviceModes(ParameterModel& model, Prompter& prompter, PresetLink& link)
+    : model_(model), prompter_(prompter), link_(link) {}
 
 bool DeviceModes::recall(ModeList list, int index, std::string_view item, Language language) {
     if (!isModeIndex(index))
@@ -32,7 +31,6 @@ bool DeviceModes::store(ModeList list, int index, std::string_view name, Languag
                        QuestionButtons::YesNo))
         return false;
     const std::string kept = CutModeName(name);
-    names_.names(list)[static_cast<std::size_t>(index)] = kept;
     link_.sendConfirmedCommand(ModeStoreTag(list), StoreCommandText(index, kept),
                                list == ModeList::System ? LinkState::SystemModeStored
                                                         : LinkState::HintModeStored);

@@ -14,10 +14,7 @@ namespace kdsp {
 // console sends one command and follows the box.
 class DeviceModes {
 public:
-    // `names` is the link's table of mode names, which the store updates
-    // ahead of the box so that the list rebuilt on its acknowledgement
-    // shows the new name.
-    DeviceModes(ParameterModel& model, LinkTexts& names, Prompter& prompter, PresetLink& link);
+    DeviceModes(ParameterModel& model, Prompter& prompter, PresetLink& link);
 
     // Asks "模式切换为ITEM?" / "Load Mode toITEM?"; on Yes commits `index`
     // to the list's recall slot through the model, so the store shows the
@@ -25,15 +22,15 @@ public:
     // (No, or an index outside 0..15).
     bool recall(ModeList list, int index, std::string_view item, Language language);
 
-    // Asks "保存当前模式为 N-NAME?" / "Save Mode to N-NAME?"; on Yes names the
-    // mode locally, sends the store command, arms the list's follow-up, shows
+    // Asks "保存当前模式为 N-NAME?" / "Save Mode to N-NAME?"; on Yes sends the
+    // store command, arms the list's follow-up, shows
     // "保存中..." / "Saving..." and leaves the link waiting for the box. The
     // name is cut to the 20 bytes the box keeps; an empty name is allowed.
+    // The link's list of names changes only when the box confirms.
     bool store(ModeList list, int index, std::string_view name, Language language);
 
 private:
     ParameterModel& model_;
-    LinkTexts& names_;
     Prompter& prompter_;
     PresetLink& link_;
 };

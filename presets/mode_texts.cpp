@@ -83,12 +83,4 @@ std::string CutModeName(std::string_view name) {
     return std::string(name.substr(0, end));
 }
 
-std::string StoreCommandText(int index, std::string_view name) {
-    std::string text;
-    text += static_cast<char>(index);
-    text += '\0';
-    text += name;
-    return text;
-}
-
 } // namespace kdsp

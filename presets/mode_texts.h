@@ -79,7 +79,4 @@ inline const Bilingual SavingStatus{"保存中...", "Saving..."};
 // character that would not fit whole.
 std::string CutModeName(std::string_view name);
 
-// Text of a store command: the index byte, a zero byte, then the name.
-std::string StoreCommandText(int index, std::string_view name);
-
 } // namespace kdsp

@@ -294,6 +294,17 @@ const ConfirmationCase ConfirmationCases[] = {
      },
      {{A, 1}},
      StoreParty},
+    {"a store the box never gets, while it would answer polls",
+     [](FaultKnobs& f) {
+         for (std::size_t n = 1; n <= 4; ++n)
+             f.dropRequest(n);
+     },
+     {},
+     StoreParty},
+    {"a store the box gets the second time",
+     [](FaultKnobs& f) { f.dropRequest(1); },
+     {},
+     StoreParty},
     {"a password change the box never gets, while it would answer polls",
      [](FaultKnobs& f) {
          for (std::size_t n = 1; n <= 4; ++n)
@@ -315,12 +326,14 @@ TEST(WritePacing, SuccessOnlyForWhatTheBoxConfirmed) {
         SCOPED_TRACE(c.name);
         OnlineRig rig;
         const std::string passwordBefore = rig.engine.texts().devicePassword;
+        const std::string modeNameBefore = rig.engine.texts().systemModeNames[4];
         c.fault(rig.box.faults());
         for (const QueuedWrite& w : c.writes)
             rig.engine.sendParameter(w.tag, w.value);
         if (c.command)
             c.command(rig.engine);
         EXPECT_EQ(rig.engine.texts().devicePassword, passwordBefore) << "ahead of the box";
+        EXPECT_EQ(rig.engine.texts().systemModeNames[4], modeNameBefore) << "ahead of the box";
         rig.pacingTrace(800);
 
         const std::vector<std::string>& prompts = rig.host.prompts;
@@ -337,6 +350,8 @@ TEST(WritePacing, SuccessOnlyForWhatTheBoxConfirmed) {
         EXPECT_EQ(rig.engine.texts().devicePassword,
                   said(PasswordChanged) ? "1357" : passwordBefore);
         EXPECT_EQ(said(SaveSuccess), rig.box.modes().name(ModeList::System, 4) == "Party");
+        EXPECT_EQ(rig.engine.texts().systemModeNames[4],
+                  said(SaveSuccess) ? "Party" : modeNameBefore);
     }
 }
 

@@ -22,10 +22,9 @@ protected:
     RecordingSink sink;
     QuietObserver observer;
     ParameterModel model{sink, observer};
-    LinkTexts texts;
     test::ScriptedPrompter prompter;
     test::RecordingLink link;
-    DeviceModes modes{model, texts, prompter, link};
+    DeviceModes modes{model, prompter, link};
 };
 
 TEST_F(DeviceModesTest, RecallCommitsTheIndexToTheListsSlot) {
@@ -67,7 +66,6 @@ TEST_F(DeviceModesTest, AnsweringNoOrNoSelectionSendsNothing) {
     EXPECT_TRUE(sink.sent.empty());
     EXPECT_EQ(model.store(), StartupStore());
     EXPECT_TRUE(link.untouched());
-    EXPECT_EQ(texts.hintModeNames[3], "");
 }
 
 TEST_F(DeviceModesTest, StoreNamesTheModeSendsTheCommandAndWaitsForTheBox) {
@@ -96,7 +94,6 @@ TEST_F(DeviceModesTest, StoreNamesTheModeSendsTheCommandAndWaitsForTheBox) {
         ASSERT_EQ(prompter.questions.size(), 1u);
         EXPECT_EQ(prompter.questions[0].caption, "Confirm");
         EXPECT_EQ(prompter.questions[0].text, c.question);
-        EXPECT_EQ(texts.names(c.list)[static_cast<std::size_t>(c.index)], c.name);
         ASSERT_EQ(link.textCommands.size(), 1u);
         EXPECT_EQ(
             FormatHex(BuildTextCommand(link.textCommands[0].address, link.textCommands[0].text)),
@@ -116,7 +113,6 @@ TEST_F(DeviceModesTest, StoreKeepsAnEmptyOrOverlongNameAsTheBoxWould) {
     const std::string longName(30, 'n');
     EXPECT_TRUE(modes.store(ModeList::Hint, 1, longName, Language::English));
     EXPECT_EQ(prompter.questions.at(1).text, "Save Mode to 2-" + longName + "?");
-    EXPECT_EQ(texts.hintModeNames[1], std::string(20, 'n'));
     EXPECT_EQ(link.textCommands.at(1).text, std::string("\1\0", 2) + std::string(20, 'n'));
 }
 
