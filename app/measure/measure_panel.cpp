@@ -241,6 +241,14 @@ void MeasurePanel::setLanguage(Language language) {
     view_->setLanguage(language);
 }
 
+void MeasurePanel::setOpen(bool open) {
+    view_->setOpen(open);
+}
+
+void MeasurePanel::add(Measurement measurement) {
+    view_->addMeasurement(std::move(measurement));
+}
+
 void MeasurePanel::setFitAction(FitAction action) {
     view_->fitAction_ = std::move(action);
     view_->showCurrent();

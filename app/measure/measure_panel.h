@@ -53,6 +53,10 @@ public:
     ~MeasurePanel();
 
     void setLanguage(Language language);
+    // Opens or closes the panel, as its switch does.
+    void setOpen(bool open);
+    // Keeps `measurement` as if just measured: listed, chosen and drawn.
+    void add(Measurement measurement);
     // What Fit EQ does; the button stays disabled without one.
     void setFitAction(FitAction action);
     // The measurement shown in the panel's list, or nullptr.

@@ -16,7 +16,7 @@ inline const Bilingual Smoothing{"平滑", "Smoothing"};
 inline const Bilingual NoSmoothing{"不平滑", "none"};
 inline const Bilingual Psychoacoustic{"心理声学", "psychoacoustic"};
 inline const Bilingual CheckLevel{"检查电平", "Check level"};
-inline const Bilingual Start{"开始测量", "Measure"};
+inline const Bilingual Start{"开始测量", "Start"};
 inline const Bilingual Shown{"显示", "Shown"};
 inline const Bilingual Save{"保存", "Save"};
 inline const Bilingual Load{"载入", "Load"};
