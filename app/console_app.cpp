@@ -17,6 +17,7 @@
 #include "app/window/window_placement.h"
 #include "app/workflows/workflows.h"
 #include "audio/qt/looped_wave_input.h"
+#include "audio/qt/qt_sound_io.h"
 #include "audio/qt/qt_wave_input.h"
 #include "link/empty_hid_service.h"
 #include "link/qt/hidapi_service.h"
@@ -60,6 +61,14 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     console_ = std::make_unique<Console>(*window_, workflows_->commits(), *prompter_);
     openAudioInput(options, std::move(seams.audioInput));
     graph_ = std::make_unique<GraphController>(*window_, *console_, *audioInput_);
+    sound_ = seams.sound ? std::move(seams.sound) : std::make_unique<audio::QtSoundIo>();
+    measure_ = std::make_unique<MeasurePanel>(MeasurePanel::Parts{window_->controls().graph.frame,
+                                                                  &graph_->overlays(),
+                                                                  console_.get(),
+                                                                  &console_->model().store(),
+                                                                  sound_.get(),
+                                                                  {},
+                                                                  {}});
     status_ = std::make_unique<StatusDialog>(window_.get());
     comms_ = std::make_unique<CommsWindow>([this] { engine_->startTcpConnection(); });
     makeLink(seams);
@@ -181,6 +190,7 @@ void ConsoleApp::followLanguage(Language language) {
     SetParameterTooltips(*window_, language);
     if (desktopMenu_)
         desktopMenu_->setLanguage(language);
+    measure_->setLanguage(language);
 }
 
 void ConsoleApp::attachDesktop(const PresetFolders& folders, ConsoleSeams& seams) {

@@ -66,6 +66,7 @@ GraphController::GraphController(MainWindow& window, GraphHost& console, audio::
         if (sheet >= 0 && sheet <= 8)
             paintCurves(console_.selectedBand(sheet), currentPage());
     });
+    connect(&overlays_, &GraphOverlays::changed, this, &GraphController::paintCurrentPage);
     console_.watchRepaints(
         this, [this] { paintCurrentPage(); }, [this](Tag tag, int) { repaintEdit(tag); });
     connect(window.controls().hidden.graphTimer, &QTimer::timeout, this, &GraphController::tick);
@@ -140,6 +141,7 @@ void GraphController::paintCurves(int band, int page) {
 
     if (analyser_.on())
         paintSpectrum(true);
+    DrawOverlays(canvas_, overlays_);
 
     curvePoints_ = graph::SummedCurvePoints(scale, bands_, last + 1, page == PageAux);
     if (page == PageAux) {
@@ -183,6 +185,7 @@ void GraphController::paintSpectrum(bool overlay) {
         canvas_.restore();
     canvas_.drawSpectrum(analyser_.drawing(canvas_.scale()));
     if (!overlay) {
+        DrawOverlays(canvas_, overlays_);
         canvas_.drawCurve(DrawnCurve(curvePoints_), console_.curveColour());
         image_->update();
     }

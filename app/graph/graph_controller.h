@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/graph/graph_host.h"
+#include "app/graph/graph_overlays.h"
 #include "audio/recorder.h"
 #include "dsp/graph_band.h"
 #include "graph/curve_points.h"
@@ -49,6 +50,8 @@ public:
     void tick();
 
     const graph::GraphCanvas& canvas() const { return canvas_; }
+    // Extra curves drawn under the EQ curve; the graph repaints on changes.
+    GraphOverlays& overlays() { return overlays_; }
     const dsp::GraphBands& bands() const { return bands_; }
     const graph::CurvePoints& curvePoints() const { return curvePoints_; }
     const graph::SpectrumAnalyser& analyser() const { return analyser_; }
@@ -121,6 +124,7 @@ private:
     std::array<MarkerImage*, 6> volumeMarkers_{};
 
     graph::GraphCanvas canvas_;
+    GraphOverlays overlays_;
     dsp::GraphBands bands_;
     graph::MarkerTags tags_;
     graph::CurvePoints curvePoints_{};

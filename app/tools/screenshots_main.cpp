@@ -6,6 +6,7 @@
 // languages: NAME-zh-first-start.png, NAME-zh-full-screen.png, ...
 #include "app/console_app.h"
 #include "app/controls/inputs.h"
+#include "app/measure/measurements.h"
 #include "app/window/main_window.h"
 #include "audio/pcm_converter.h"
 #include "audio/qt/looped_wave_input.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -183,6 +186,37 @@ bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     return panel->isVisible() && window.grab().save(dir.filePath("unlock-panel.png"));
 }
 
+// The Main page in measurement mode, in English, with two of the shipped
+// rooms loaded as measurements; the panel closed again afterwards.
+bool MeasurementOnGraph(kdsp::ConsoleApp& console, const QDir& dir) {
+    kdsp::MainWindow& window = console.window();
+    if (!click(window, "FormMAINTabBtn") || !click(window, "PinPPBtn"))
+        return false; // the spectrum off: the curves alone
+    for (const char* room : {"sim/rooms/small_ktv_room.txt", "sim/rooms/living_room.txt"}) {
+        QFile file(QString::fromLatin1(room));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = file.readAll();
+        std::string error;
+        auto measurement = kdsp::ParseMeasurement(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+            QFileInfo(file).completeBaseName().toStdString(), error);
+        if (!measurement)
+            return false;
+        console.measurePanel().add(std::move(*measurement));
+    }
+    console.measurePanel().setOpen(true);
+    click(window, "RzToolButton11"); // English
+    settle(800);
+    const bool saved = window.grab().save(dir.filePath("measurement-on-graph.png")) &&
+                       window.control<QWidget>("AdvPanel1")
+                           ->grab()
+                           .save(dir.filePath("measurement-on-graph-detail.png"));
+    click(window, "RzToolButton11");
+    console.measurePanel().setOpen(false);
+    return saved;
+}
+
 // Every view in Chinese, then in English; the number saved, or -1 after
 // telling `err` what failed.
 int SaveEveryView(kdsp::MainWindow& window, const QDir& dir, QTextStream& err) {
@@ -287,6 +321,12 @@ int main(int argc, char** argv) {
         return 1;
     if (!GraphAtWork(console.window(), dir)) {
         err << "kdsp-screenshots: cannot show the graph at work\n";
+        return 1;
+    }
+    saved += 2;
+    if (!MeasurementOnGraph(console, dir)) {
+        err << "kdsp-screenshots: cannot show a measurement on the graph (run from the source "
+               "folder, which holds sim/rooms)\n";
         return 1;
     }
     saved += 2;

@@ -49,6 +49,10 @@ public:
     // stroke is kept for the next call with the same points (the spectrum
     // repaints the curve over its bars ten times a second).
     void drawCurve(std::span<const Point> points, QColor colour);
+    // An extra curve over what is there: an anti-aliased polyline through
+    // `points` (fractional pixels), dashed or solid; what lies outside the
+    // picture is cut off.
+    void drawOverlay(std::span<const PointF> points, QColor colour, bool dashed);
 
 private:
     // The first device pixel of logical pixel `logical` (or the end of the
