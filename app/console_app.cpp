@@ -13,6 +13,7 @@
 #include "app/editors/engine_editor_link.h"
 #include "app/graph/graph_controller.h"
 #include "app/link/console_link_host.h"
+#include "app/tune/fit_eq_flow.h"
 #include "app/window/main_window.h"
 #include "app/window/window_placement.h"
 #include "app/workflows/workflows.h"
@@ -82,6 +83,7 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     takeUserSeams(seams);
     attachWorkflows(folders, ask_);
     attachDesktop(folders, seams);
+    attachFitEq();
     followLanguage(console_->language());
     if (options.language == Language::English)
         console_->switchLanguage();
@@ -216,6 +218,12 @@ void ConsoleApp::attachDesktop(const PresetFolders& folders, ConsoleSeams& seams
         OpenManual(window_.get(), QCoreApplication::applicationDirPath(),
                    console_->language() == Language::Chinese);
     });
+}
+
+void ConsoleApp::attachFitEq() {
+    fitEq_ = std::make_unique<FitEqFlow>(
+        FitEqFlow::Parts{window_.get(), console_.get(), workflows_.get(), &graph_->overlays()});
+    desktopMenu_->addFitEq([this] { fitEq_->openFile(); });
 }
 
 void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask) {

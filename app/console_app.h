@@ -23,6 +23,7 @@ class Console;
 class DesktopMenu;
 class Editors;
 class EngineEditorLink;
+class FitEqFlow;
 class GraphController;
 class ConsoleLinkHost;
 class MainWindow;
@@ -79,6 +80,7 @@ public:
     Workflows& workflows() { return *workflows_; }
     PresetFileActions& presetFiles() { return *presetFiles_; }
     DesktopMenu& desktopMenu() { return *desktopMenu_; }
+    FitEqFlow& fitEq() { return *fitEq_; }
     const QtTranslations& qtTranslations() const { return qtTranslations_; }
     // The demo's simulated box, or nullptr.
     SimServer* demoBox() { return demoBox_.get(); }
@@ -103,6 +105,8 @@ private:
     void attachWorkflows(const PresetFolders& folders, UnsavedAsker ask);
     // The file dialog, recent files, drops, the menu, F1 and About.
     void attachDesktop(const PresetFolders& folders, ConsoleSeams& seams);
+    // Fit EQ, from the menu's saved measurement.
+    void attachFitEq();
     // Everything that speaks the console's language beyond its window.
     void followLanguage(Language language);
 
@@ -141,6 +145,7 @@ private:
     QtTranslations qtTranslations_;
     std::unique_ptr<PresetFileActions> presetFiles_;
     std::unique_ptr<DesktopMenu> desktopMenu_;
+    std::unique_ptr<FitEqFlow> fitEq_;
 };
 
 } // namespace kdsp

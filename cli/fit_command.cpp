@@ -6,9 +6,7 @@
 #include "measure/response_text.h"
 #include "presets/atomic_file.h"
 #include "presets/readable_preset.h"
-#include "tune/eq_fit.h"
-#include "tune/eq_slots.h"
-#include "tune/target.h"
+#include "tune/fit_plan.h"
 
 #include <cmath>
 #include <fstream>
@@ -128,24 +126,16 @@ std::optional<std::string> parse(Args args, FitOptions& o) {
 }
 
 std::optional<measure::FrequencyResponse> targetOf(const FitOptions& o, Streams io) {
-    if (o.target != "flat" && o.target != "house")
-        return loadResponse(o.target, io);
-    const tune::HouseCurve curve = o.target == "flat" ? tune::FlatTarget : o.house;
-    measure::FrequencyResponse target;
-    for (double hz = 10.0; hz < 24000.0; hz *= std::exp2(1.0 / 48.0))
-        target.hz.push_back(hz);
-    target.db = tune::HouseCurveDb(curve, target.hz);
-    return target;
+    if (o.target == "flat")
+        return tune::HouseTarget(tune::FlatTarget);
+    if (o.target == "house")
+        return tune::HouseTarget(o.house);
+    return loadResponse(o.target, io);
 }
 
-// The bands a fit may set (numbers from 1) and the bands it keeps.
-struct BandChoice {
-    std::vector<int> free;
-    std::vector<tune::BoxBand> kept;
-};
-
-std::optional<BandChoice> chooseBands(const FitOptions& o, const tune::EqSlots& eq, Streams io) {
-    BandChoice choice;
+// The bypassed bands a fit may set, the values of --keep read as the box's.
+std::optional<tune::BandChoice> chooseBands(const FitOptions& o, const tune::EqSlots& eq,
+                                            Streams io) {
     std::map<Tag, std::int32_t> current;
     if (!o.keep.empty()) {
         std::string error;
@@ -161,14 +151,7 @@ std::optional<BandChoice> chooseBands(const FitOptions& o, const tune::EqSlots& 
         const auto it = current.find(tag);
         return it == current.end() ? std::int32_t{0} : it->second;
     };
-    for (int b = 1; b <= eq.bandCount; ++b) {
-        const tune::BoxBand band = tune::ReadBand(eq, b, value);
-        if (band.type != dsp::BypassedBand)
-            choice.kept.push_back(band);
-        else if (o.bands == 0 || static_cast<int>(choice.free.size()) < o.bands)
-            choice.free.push_back(b);
-    }
-    return choice;
+    return tune::ChooseBands(eq, value, tune::FreeBands::Bypassed, o.bands);
 }
 
 std::string dbText(double db) {
@@ -198,18 +181,14 @@ int RunFitCommand(Args args, Streams io) {
         return ExitFailed;
     }
 
-    const tune::FitProblem problem = tune::MakeFitProblem(*room, *target, bands->kept, o.limits);
-    const tune::FitResult fit =
-        tune::FitEq(problem, static_cast<int>(bands->free.size()), o.limits);
-
+    const tune::FitPlan plan = tune::PlanFit(*room, *target, *eq, *bands, o.limits);
     std::vector<PresetValue> values;
-    for (std::size_t i = 0; i < bands->free.size(); ++i)
-        for (const tune::SlotWrite& w : tune::BandWrites(*eq, bands->free[i], fit.bands[i])) {
-            io.out << NamedValueLine(w.tag, w.value) << '\n';
-            values.push_back({w.tag, w.value});
-        }
+    for (const tune::SlotWrite& w : plan.writes) {
+        io.out << NamedValueLine(w.tag, w.value) << '\n';
+        values.push_back({w.tag, w.value});
+    }
     io.err << "fit: " << eq->prefix << ", " << bands->free.size() << " bands, error "
-           << dbText(fit.rmsBeforeDb) << " -> " << dbText(fit.rmsDb) << " RMS\n";
+           << dbText(plan.fit.rmsBeforeDb) << " -> " << dbText(plan.fit.rmsDb) << " RMS\n";
     if (o.out.empty())
         return ExitOk;
     std::sort(values.begin(), values.end(),

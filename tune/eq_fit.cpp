@@ -410,6 +410,9 @@ FitProblem MakeFitProblem(const measure::FrequencyResponse& measured,
         offset /= total;
     for (double& want : problem.wantDb)
         want -= offset;
+    problem.startDb.resize(hz.size());
+    for (std::size_t i = 0; i < hz.size(); ++i)
+        problem.startDb[i] = room.db[i] + keptDb[i];
     return problem;
 }
 

@@ -47,6 +47,9 @@ struct FitProblem {
     std::vector<double> wantDb;
     std::vector<double> weight; // 0 in a room null, otherwise 1
     std::vector<bool> inNull;
+    // The smoothed measurement with the bands kept, as the fit sees it:
+    // this plus `wantDb` is the target at the measurement's level.
+    std::vector<double> startDb;
 };
 
 // The error at point `i` when the bands add `eqDb` there: what was wanted

@@ -24,6 +24,9 @@ public:
     DesktopMenu(MainWindow& window, PresetFileActions& files, std::function<void()> openManual);
 
     void setLanguage(Language language);
+    // Adds "Fit EQ…", which asks for a saved measurement to fit, above the
+    // manual.
+    void addFitEq(std::function<void()> fit);
 
     QMenu* menu() const { return menu_; }
     QMenu* recentMenu() const { return recent_; }
@@ -40,6 +43,7 @@ private:
     QAction* open_;
     QAction* save_;
     QAction* saveAs_;
+    QAction* fitEq_ = nullptr;
     QAction* manual_;
     QAction* about_;
 };

@@ -112,6 +112,26 @@ void Workflows::redo() {
     apply(recording_.history().redo());
 }
 
+bool Workflows::commitAsOneStep(const std::vector<ParameterWrite>& writes) {
+    if (!editable())
+        return false;
+    finishAction();
+    EditHistory& history = recording_.history();
+    history.seal();
+    ParameterStore& store = parts_.console->model().store();
+    for (const ParameterWrite& write : writes) {
+        if (store.value(write.tag) == write.value)
+            continue;
+        store.setValue(write.tag, write.value);
+        recording_.sendParameter(write.tag, write.value);
+    }
+    recording_.settleNow();
+    history.seal();
+    parts_.console->showWholeImage();
+    showState();
+    return true;
+}
+
 void Workflows::pressSlot(int slot) {
     if (!editable())
         return;

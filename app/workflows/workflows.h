@@ -65,6 +65,10 @@ public:
 
     void undo();
     void redo();
+    // Puts `writes` into the store and sends those that change it as
+    // commits are sent, as one undo step of their own (a fitted equaliser),
+    // and shows the whole image. False when the editing areas are closed.
+    bool commitAsOneStep(const std::vector<ParameterWrite>& writes);
     // The A or B button (AbSlots::A, AbSlots::B).
     void pressSlot(int slot);
     void openCompare();
