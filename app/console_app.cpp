@@ -11,12 +11,15 @@
 #include "app/dialogs/status_dialog.h"
 #include "app/editors/editors.h"
 #include "app/editors/engine_editor_link.h"
+#include "app/feedback/console_feedback_edits.h"
+#include "app/feedback/ring_out_dialog.h"
 #include "app/graph/graph_controller.h"
 #include "app/link/console_link_host.h"
 #include "app/window/main_window.h"
 #include "app/window/window_placement.h"
 #include "app/workflows/workflows.h"
 #include "audio/qt/looped_wave_input.h"
+#include "audio/qt/qt_sound_io.h"
 #include "audio/qt/qt_wave_input.h"
 #include "link/empty_hid_service.h"
 #include "link/qt/hidapi_service.h"
@@ -73,6 +76,7 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     takeUserSeams(seams);
     attachWorkflows(folders, ask_);
     attachDesktop(folders, seams);
+    attachFeedback(seams);
     followLanguage(console_->language());
     if (options.language == Language::English)
         console_->switchLanguage();
@@ -181,6 +185,8 @@ void ConsoleApp::followLanguage(Language language) {
     SetParameterTooltips(*window_, language);
     if (desktopMenu_)
         desktopMenu_->setLanguage(language);
+    if (ringOut_)
+        ringOut_->setLanguage(language);
 }
 
 void ConsoleApp::attachDesktop(const PresetFolders& folders, ConsoleSeams& seams) {
@@ -208,6 +214,14 @@ void ConsoleApp::attachDesktop(const PresetFolders& folders, ConsoleSeams& seams
     });
 }
 
+void ConsoleApp::attachFeedback(ConsoleSeams& seams) {
+    soundIo_ = seams.soundIo ? std::move(seams.soundIo) : std::make_unique<audio::QtSoundIo>();
+    feedbackEdits_ =
+        std::make_unique<ConsoleFeedbackEdits>(*console_, *workflows_, *engine_, *window_);
+    ringOut_ = std::make_unique<RingOutDialog>(window_.get(), *feedbackEdits_, *soundIo_);
+    desktopMenu_->addTool({"话筒啸叫抑制…", "Ring Out Microphones…"}, [this] { ringOut_->open(); });
+}
+
 void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask) {
     workflows_->attach({window_.get(), console_.get(), &editors_->filePanel(), folders,
                         [this](int mode) {
@@ -225,6 +239,8 @@ void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask)
 }
 
 ConsoleApp::~ConsoleApp() {
+    // A run still going puts the volume back through the workflows.
+    ringOut_.reset();
     desktopMenu_.reset();
     presetFiles_.reset();
     // The editors watch the window's edits and act on the engine; the

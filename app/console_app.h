@@ -7,6 +7,7 @@
 #include "audio/wave_input.h"
 #include "link/link_engine.h"
 #include "link/link_timer_driver.h"
+#include "measure/sound_io.h"
 #include "presets/preset_folders.h"
 
 #include <filesystem>
@@ -18,6 +19,7 @@ namespace kdsp {
 
 class CommsWindow;
 class Console;
+class ConsoleFeedbackEdits;
 class DesktopMenu;
 class Editors;
 class EngineEditorLink;
@@ -28,6 +30,7 @@ class MessagePrompter;
 class Prompter;
 class QtClientSocket;
 class QtSerialPort;
+class RingOutDialog;
 class SerialPortList;
 class SimServer;
 class StatusDialog;
@@ -53,6 +56,8 @@ struct ConsoleSeams {
     QSettings* settings = nullptr;
     // Asks for a preset file to open or save. Default: Qt's file dialog.
     PresetFileActions::FileChooser chooseFile;
+    // The sound devices the console records from. Default: the system's.
+    std::unique_ptr<measure::SoundIo> soundIo;
 };
 
 class ConsoleApp {
@@ -73,6 +78,7 @@ public:
     Workflows& workflows() { return *workflows_; }
     PresetFileActions& presetFiles() { return *presetFiles_; }
     DesktopMenu& desktopMenu() { return *desktopMenu_; }
+    RingOutDialog& ringOut() { return *ringOut_; }
     const QtTranslations& qtTranslations() const { return qtTranslations_; }
     // The demo's simulated box, or nullptr.
     SimServer* demoBox() { return demoBox_.get(); }
@@ -97,6 +103,8 @@ private:
     void attachWorkflows(const PresetFolders& folders, UnsavedAsker ask);
     // The file dialog, recent files, drops, the menu, F1 and About.
     void attachDesktop(const PresetFolders& folders, ConsoleSeams& seams);
+    // Ringing out the microphones, from the menu.
+    void attachFeedback(ConsoleSeams& seams);
     // Everything that speaks the console's language beyond its window.
     void followLanguage(Language language);
 
@@ -133,6 +141,9 @@ private:
     QtTranslations qtTranslations_;
     std::unique_ptr<PresetFileActions> presetFiles_;
     std::unique_ptr<DesktopMenu> desktopMenu_;
+    std::unique_ptr<measure::SoundIo> soundIo_;
+    std::unique_ptr<ConsoleFeedbackEdits> feedbackEdits_;
+    std::unique_ptr<RingOutDialog> ringOut_;
 };
 
 } // namespace kdsp

@@ -37,6 +37,14 @@ QAction* DesktopMenu::add(QMenu* menu, const QKeySequence& keys, std::function<v
     return action;
 }
 
+void DesktopMenu::addTool(Bilingual caption, std::function<void()> act) {
+    QAction* action = new QAction(menu_);
+    menu_->insertAction(manual_, action);
+    connect(action, &QAction::triggered, this, std::move(act));
+    action->setText(QString::fromStdString(std::string(caption.in(language_))));
+    tools_.emplace_back(action, std::move(caption));
+}
+
 void DesktopMenu::setLanguage(Language language) {
     language_ = language;
     const bool chinese = language == Language::Chinese;
@@ -46,6 +54,8 @@ void DesktopMenu::setLanguage(Language language) {
     recent_->setTitle(chinese ? QStringLiteral("最近的文件") : QStringLiteral("Recent Files"));
     manual_->setText(chinese ? QStringLiteral("手册") : QStringLiteral("Manual"));
     about_->setText(chinese ? QStringLiteral("关于") : QStringLiteral("About"));
+    for (const auto& [action, caption] : tools_)
+        action->setText(QString::fromStdString(std::string(caption.in(language))));
     fillRecent();
 }
 

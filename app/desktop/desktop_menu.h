@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -24,6 +26,8 @@ public:
     DesktopMenu(MainWindow& window, PresetFileActions& files, std::function<void()> openManual);
 
     void setLanguage(Language language);
+    // A tool of the console, listed before the manual.
+    void addTool(Bilingual caption, std::function<void()> act);
 
     QMenu* menu() const { return menu_; }
     QMenu* recentMenu() const { return recent_; }
@@ -42,6 +46,7 @@ private:
     QAction* saveAs_;
     QAction* manual_;
     QAction* about_;
+    std::vector<std::pair<QAction*, Bilingual>> tools_;
 };
 
 } // namespace kdsp
