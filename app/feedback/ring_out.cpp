@@ -102,23 +102,21 @@ void RingOut::tick() {
     if (!running())
         return;
     if (!edits_.reachBox()) {
-        end({"与设备的连接已断开, 已停止. " + backAt().chinese +
-                 "; 重新连接后请发送修改, 让设备也回到这个音量",
-             "The link to the box was lost: stopped. " + backAt().english +
-                 " on the console; link again and send the changes to put the box back too"});
+        end({"与设备的连接已断开, 已停止. ", "The link to the box was lost: stopped. "},
+            {"; 重新连接后请发送修改, 让设备也回到这个音量",
+             " on the console; link again and send the changes to put the box back too"});
         return;
     }
     heard_.clear();
     std::string error;
     if (!stream_->take(heard_, error)) {
-        end({"声音输入出错, 已停止: " + error + ". " + backAt().chinese,
-             "The sound input failed: " + error + ". Stopped. " + backAt().english});
+        end({"声音输入出错, 已停止: " + error + ". ",
+             "The sound input failed: " + error + ". Stopped. "});
         return;
     }
     silentTicks_ = heard_.empty() ? silentTicks_ + 1 : 0;
     if (silentTicks_ >= MostSilentTicks) {
-        end({"声音输入没有送来声音, 已停止. " + backAt().chinese,
-             "The sound input delivers no sound: stopped. " + backAt().english});
+        end({"声音输入没有送来声音, 已停止. ", "The sound input delivers no sound: stopped. "});
         return;
     }
     spectrum_->add(heard_);
@@ -137,10 +135,12 @@ void RingOut::stop() {
     outcome_ = {"已停止. " + backAt().chinese, "Stopped. " + backAt().english};
 }
 
-void RingOut::end(Bilingual why) {
+void RingOut::end(const Bilingual& why, const Bilingual& after) {
     finder_->stop();
     stream_.reset();
-    outcome_ = std::move(why);
+    const Bilingual back = backAt();
+    outcome_ = {why.chinese + back.chinese + after.chinese,
+                why.english + back.english + after.english};
 }
 
 void RingOut::finished() {

@@ -55,8 +55,9 @@ public:
 private:
     void setLevel(int level) override;
     void setBand(int number, const tune::BoxBand& band) override;
-    // Ends the run with the volume put back, saying `why`.
-    void end(Bilingual why);
+    // Ends the run with the volume put back, saying `why`, where the volume
+    // is, and `after`.
+    void end(const Bilingual& why, const Bilingual& after = {});
     void finished();
     Bilingual backAt() const;
 
