@@ -1,15 +1,13 @@
 // Ringing out a microphone through the whole console: the finder's volume
-// steps and cuts travel the real link to the demo box, and a fake sound
-// input hears the box's own microphone path (the signal chain as the box's
-// store sets it) through a room with planted resonances and back, offline
-// and in virtual time.
+// steps and cuts travel the real link to the demo box, and the sound input
+// is a microphone in a room that hears the box's own microphone path (the
+// signal chain as the box's store sets it) through planted resonances,
+// offline and in virtual time.
 #include "app/feedback/console_feedback_edits.h"
 #include "app/feedback/ring_out_dialog.h"
 #include "app/workflows/workflows.h"
-#include "chain/filter_run.h"
-#include "chain/signal_chain.h"
+#include "chain/feedback_room.h"
 #include "demo_console.h"
-#include "dsp/filter_design.h"
 #include "model/parameter_catalogue.h"
 #include "tune/eq_slots.h"
 
@@ -23,114 +21,53 @@
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <random>
 
 namespace kdsp::test {
 namespace {
 
-constexpr std::size_t Block = 256;        // samples from speaker back to microphone
-constexpr std::size_t BlocksPerTake = 19; // about one tick of sound
-constexpr double LoopGainDb = 4.0;        // room and amplifier on top of the box
-constexpr float Noise = 1e-3f;
-constexpr int UserVolume = 50; // the demo box's microphone volume; its top is 72
+using chain::Resonance;
 
-struct Resonance {
-    double hz;
-    double db;
-};
-// In phase with the loop's delay (multiples of 187.5 Hz), so each howls
-// once the volume lifts it over unity: about 57, 62 and 66.
+constexpr double LoopGainDb = 4.0; // room and amplifier on top of the box
+constexpr int UserVolume = 50;     // the demo box's microphone volume; its top is 72
+
+// In phase with the loop's delay, so each howls once the volume lifts it
+// over unity: about 57, 62 and 66.
 const std::vector<Resonance> Planted = {{1125.0, 20.0}, {2250.0, 17.0}, {3562.5, 15.0}};
 
-// The room: what microphone 1 hears of the box's Main left output.
-class RoomLoop {
+// The room's microphone, which can be made to fail after a number of takes
+// as a device pulled out does.
+class RoomSoundIo : public chain::FeedbackRoomSoundIo {
 public:
-    RoomLoop(const BoxSimulator& box, const std::vector<Resonance>& room)
-        : box_(box), chain_(chain::ReadChainSettings(box.store())), noise_(3) {
-        std::vector<dsp::BiquadCoefficients> sections;
-        for (const Resonance& r : room)
-            sections.push_back(dsp::PeakingBiquad(r.hz, 20.0, r.db));
-        room_.design(sections);
-    }
-
-    // The microphone's next blocks, with the box as its store is now.
-    void hear(std::vector<float>& samples) {
-        if (!(box_.store() == heardWith_)) {
-            heardWith_ = box_.store();
-            chain_.configure(chain::ReadChainSettings(heardWith_));
-        }
-        const auto gain = static_cast<float>(std::pow(10.0, LoopGainDb / 20.0));
-        std::uniform_real_distribution<float> uniform(-Noise, Noise);
-        for (std::size_t b = 0; b < BlocksPerTake; ++b) {
-            for (std::size_t i = 0; i < Block; ++i)
-                mic_[i] = uniform(noise_) + gain * back_[i];
-            samples.insert(samples.end(), mic_.begin(), mic_.end());
-            const std::array<std::span<const float>, 2> mics = {mic_, silent_};
-            std::array<float*, 8> outputs{};
-            outputs[0] = back_.data();
-            chain_.process({.musicLeft = silent_, .musicRight = silent_, .mics = mics}, outputs,
-                           Block);
-            room_.process(back_, scratch_);
-            for (float& v : back_)
-                v = std::clamp(v, -1.0f, 1.0f);
-        }
-    }
-
-private:
-    const BoxSimulator& box_;
-    ParameterStore heardWith_ = box_.store();
-    chain::SignalChain chain_;
-    chain::FilterRun room_;
-    std::mt19937 noise_;
-    std::vector<float> mic_ = std::vector<float>(Block);
-    std::vector<float> back_ = std::vector<float>(Block);
-    std::vector<float> silent_ = std::vector<float>(Block);
-    std::vector<float> scratch_ = std::vector<float>(Block);
-};
-
-// A sound card whose one input is the microphone in that room; it can be
-// made to fail after a number of takes, as a device pulled out does.
-class RoomSoundIo : public measure::SoundIo {
-public:
-    explicit RoomSoundIo(RoomLoop& loop) : loop_(loop) {}
+    using FeedbackRoomSoundIo::FeedbackRoomSoundIo;
 
     int failAfterTakes = -1;
     int takes = 0;
 
-    std::vector<measure::SoundDevice> outputs() override { return {}; }
     std::vector<measure::SoundDevice> inputs() override {
         return {{"usb-mic", "USB Microphone", false}, {"room-mic", "Microphone", true}};
     }
-    std::optional<std::vector<float>> playAndRecord(const measure::SoundDevice&,
-                                                    const measure::SoundDevice&,
-                                                    std::span<const float>, std::size_t, int,
-                                                    const Progress&, std::string& error) override {
-        error = "not here";
-        return std::nullopt;
-    }
-    std::unique_ptr<measure::SoundStream> record(const measure::SoundDevice&, int,
-                                                 std::string&) override {
-        return std::make_unique<Stream>(*this);
+    std::unique_ptr<measure::SoundStream> record(const measure::SoundDevice& input, int rate,
+                                                 std::string& error) override {
+        return std::make_unique<Stream>(*this, FeedbackRoomSoundIo::record(input, rate, error));
     }
 
 private:
     class Stream : public measure::SoundStream {
     public:
-        explicit Stream(RoomSoundIo& io) : io_(io) {}
+        Stream(RoomSoundIo& io, std::unique_ptr<measure::SoundStream> room)
+            : io_(io), room_(std::move(room)) {}
         bool take(std::vector<float>& samples, std::string& error) override {
             if (io_.takes++ == io_.failAfterTakes) {
                 error = "the sound input device 'Microphone' went away";
                 return false;
             }
-            io_.loop_.hear(samples);
-            return true;
+            return room_->take(samples, error);
         }
 
     private:
         RoomSoundIo& io_;
+        std::unique_ptr<measure::SoundStream> room_;
     };
-
-    RoomLoop& loop_;
 };
 
 Tag TagOf(const char* name) {
@@ -153,8 +90,10 @@ double OctavesBetween(double a, double b) {
 // high shelf the user set on band 1 of microphone 1.
 class RingOutTest : public ::testing::Test {
 protected:
-    explicit RingOutTest(const std::vector<Resonance>& room = Planted)
-        : loop(demo.box(), room), sound(loop),
+    explicit RingOutTest(const std::vector<Resonance>& resonances = Planted)
+        : room([this]() -> const ParameterStore& { return demo.box().store(); }, resonances,
+               LoopGainDb),
+          sound(room),
           edits(demo.app.console(), demo.app.workflows(), demo.app.engine(), demo.app.window()) {}
 
     void SetUp() override {
@@ -203,7 +142,7 @@ protected:
     }
 
     DemoConsole demo;
-    RoomLoop loop;
+    chain::FeedbackRoom room;
     RoomSoundIo sound;
     ConsoleFeedbackEdits edits;
     const Tag volume = TagOf("system.volume.mic");
