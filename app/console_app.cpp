@@ -11,6 +11,8 @@
 #include "app/dialogs/status_dialog.h"
 #include "app/editors/editors.h"
 #include "app/editors/engine_editor_link.h"
+#include "app/feedback/console_feedback_edits.h"
+#include "app/feedback/ring_out_dialog.h"
 #include "app/graph/graph_controller.h"
 #include "app/link/console_link_host.h"
 #include "app/tune/fit_eq_flow.h"
@@ -84,6 +86,7 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     attachWorkflows(folders, ask_);
     attachDesktop(folders, seams);
     attachFitEq();
+    attachFeedback(seams);
     followLanguage(console_->language());
     if (options.language == Language::English)
         console_->switchLanguage();
@@ -193,6 +196,8 @@ void ConsoleApp::followLanguage(Language language) {
     if (desktopMenu_)
         desktopMenu_->setLanguage(language);
     measure_->setLanguage(language);
+    if (ringOut_)
+        ringOut_->setLanguage(language);
 }
 
 void ConsoleApp::attachDesktop(const PresetFolders& folders, ConsoleSeams& seams) {
@@ -223,7 +228,12 @@ void ConsoleApp::attachDesktop(const PresetFolders& folders, ConsoleSeams& seams
 void ConsoleApp::attachFitEq() {
     fitEq_ = std::make_unique<FitEqFlow>(
         FitEqFlow::Parts{window_.get(), console_.get(), workflows_.get(), &graph_->overlays()});
-    desktopMenu_->addFitEq([this] { fitEq_->openFile(); });
+    desktopMenu_->addTool({"拟合均衡…", "Fit EQ…"}, [this] { fitEq_->openFile(); });
+void ConsoleApp::attachFeedback(ConsoleSeams& seams) {
+    feedbackEdits_ =
+        std::make_unique<ConsoleFeedbackEdits>(*console_, *workflows_, *engine_, *window_);
+    ringOut_ = std::make_unique<RingOutDialog>(window_.get(), *feedbackEdits_, *sound_);
+    desktopMenu_->addTool({"话筒啸叫抑制…", "Ring Out Microphones…"}, [this] { ringOut_->open(); });
 }
 
 void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask) {
@@ -243,6 +253,8 @@ void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask)
 }
 
 ConsoleApp::~ConsoleApp() {
+    // A run still going puts the volume back through the workflows.
+    ringOut_.reset();
     desktopMenu_.reset();
     presetFiles_.reset();
     // The editors watch the window's edits and act on the engine; the

@@ -20,6 +20,7 @@ namespace kdsp {
 
 class CommsWindow;
 class Console;
+class ConsoleFeedbackEdits;
 class DesktopMenu;
 class Editors;
 class EngineEditorLink;
@@ -31,6 +32,7 @@ class MessagePrompter;
 class Prompter;
 class QtClientSocket;
 class QtSerialPort;
+class RingOutDialog;
 class SerialPortList;
 class SimServer;
 class StatusDialog;
@@ -81,6 +83,7 @@ public:
     PresetFileActions& presetFiles() { return *presetFiles_; }
     DesktopMenu& desktopMenu() { return *desktopMenu_; }
     FitEqFlow& fitEq() { return *fitEq_; }
+    RingOutDialog& ringOut() { return *ringOut_; }
     const QtTranslations& qtTranslations() const { return qtTranslations_; }
     // The demo's simulated box, or nullptr.
     SimServer* demoBox() { return demoBox_.get(); }
@@ -107,6 +110,8 @@ private:
     void attachDesktop(const PresetFolders& folders, ConsoleSeams& seams);
     // Fit EQ, from the menu's saved measurement.
     void attachFitEq();
+    // Ringing out the microphones, from the menu.
+    void attachFeedback(ConsoleSeams& seams);
     // Everything that speaks the console's language beyond its window.
     void followLanguage(Language language);
 
@@ -146,6 +151,8 @@ private:
     std::unique_ptr<PresetFileActions> presetFiles_;
     std::unique_ptr<DesktopMenu> desktopMenu_;
     std::unique_ptr<FitEqFlow> fitEq_;
+    std::unique_ptr<ConsoleFeedbackEdits> feedbackEdits_;
+    std::unique_ptr<RingOutDialog> ringOut_;
 };
 
 } // namespace kdsp

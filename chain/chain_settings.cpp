@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace kdsp::chain {
@@ -166,6 +167,20 @@ double MusicGainDb(const Reader& r) {
     return r.number(gain, 0.0);
 }
 
+// The master volume bar runs 0..84: the top passes the microphones
+// unchanged, each step below it takes half a decibel off, the bottom is
+// silence.
+double MicVolume(const Reader& r) {
+    constexpr double StepDb = 0.5;
+    const Parameter* volume = r.find({"system.volume"}, "mic");
+    if (volume == nullptr)
+        return 1.0;
+    const int index = r.index(volume);
+    if (index == volume->lower)
+        return 0.0;
+    return std::pow(10.0, -StepDb * (volume->upper - index) / 20.0);
+}
+
 } // namespace
 
 std::vector<std::string> OutputNames() {
@@ -200,6 +215,7 @@ ChainSettings ReadChainSettings(const ParameterStore& store) {
         m.limiter = r.limiter({mic});
         s.mics.push_back(std::move(m));
     }
+    s.micVolume = MicVolume(r);
 
     const Parameter* modeParameter = r.find({"output"}, "mode");
     const std::string mode = modeParameter != nullptr ? r.text(modeParameter) : "sing";

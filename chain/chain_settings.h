@@ -72,6 +72,9 @@ struct ChainSettings {
     FilterSetting musicRight;
     CrossoverSetting musicToMainHighPass;
     std::vector<MicSetting> mics;
+    // The master microphone volume on the sum of the microphones, linear: 1
+    // at the top of the volume bar, 0 at its bottom.
+    double micVolume = 1.0;
     std::vector<OutputSetting> outputs;
 };
 

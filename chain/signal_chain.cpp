@@ -84,6 +84,7 @@ void SignalChain::settle() {
     musicGain_.settle();
     for (MicPath& mic : mics_)
         mic.gain.settle();
+    micVolume_.settle();
     for (OutputPath& path : outputs_) {
         for (GainRamp* ramp : {&path.music, &path.mic, &path.unmuted})
             ramp->settle();
@@ -118,6 +119,7 @@ void SignalChain::configure(const ChainSettings& settings) {
         mics_[i].filter.design(FilterSections(s.filter));
         SetLimiter(mics_[i].limiter, s.limiter);
     }
+    micVolume_.setTarget(settings.micVolume);
 
     for (std::size_t i = 0; i < outputs_.size() && i < settings.outputs.size(); ++i) {
         const OutputSetting& s = settings.outputs[i];
@@ -202,6 +204,7 @@ void SignalChain::runMics(const ChainInput& input, std::size_t offset, std::size
         for (std::size_t i = 0; i < n; ++i)
             bus[i] += work[i];
     }
+    micVolume_.apply(bus);
 }
 
 void SignalChain::mixOutput(OutputPath& path, std::span<float> block) {

@@ -88,6 +88,7 @@ private:
     FilterRun mainHighPassLeft_;
     FilterRun mainHighPassRight_;
     std::vector<MicPath> mics_;
+    GainRamp micVolume_{0.0};
     std::vector<OutputPath> outputs_;
 
     // One block each: the music after its own filters, after the Main

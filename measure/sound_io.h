@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,16 @@ struct SoundDevice {
     std::string id;          // what selects it again
     std::string description; // what a person reads
     bool isDefault = false;
+};
+
+// A recording that runs for as long as it lives.
+class SoundStream {
+public:
+    virtual ~SoundStream() = default;
+    // Appends what was recorded since the last call (mono float, full scale
+    // 1) to `samples`. False, with the reason in `error`, once the device
+    // has failed, stopped or gone away.
+    virtual bool take(std::vector<float>& samples, std::string& error) = 0;
 };
 
 // The sound card side of a measurement: playing a signal while recording.
@@ -38,6 +49,12 @@ public:
     playAndRecord(const SoundDevice& output, const SoundDevice& input,
                   std::span<const float> signal, std::size_t recordLength, int rate,
                   const Progress& progress, std::string& error) = 0;
+
+    // Starts recording `input` at `rate`, to be taken as it comes. Nothing,
+    // with the reason in `error`, when the device is gone or will not run
+    // at that rate.
+    virtual std::unique_ptr<SoundStream> record(const SoundDevice& input, int rate,
+                                                std::string& error) = 0;
 };
 
 // The device a person named among `devices`: by id, else by description,

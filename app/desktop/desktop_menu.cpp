@@ -37,12 +37,12 @@ QAction* DesktopMenu::add(QMenu* menu, const QKeySequence& keys, std::function<v
     return action;
 }
 
-void DesktopMenu::addFitEq(std::function<void()> fit) {
-    fitEq_ = new QAction(menu_);
-    menu_->insertAction(manual_, fitEq_);
-    menu_->insertSeparator(manual_);
-    connect(fitEq_, &QAction::triggered, this, std::move(fit));
-    setLanguage(language_);
+void DesktopMenu::addTool(Bilingual caption, std::function<void()> act) {
+    QAction* action = new QAction(menu_);
+    menu_->insertAction(manual_, action);
+    connect(action, &QAction::triggered, this, std::move(act));
+    action->setText(QString::fromStdString(std::string(caption.in(language_))));
+    tools_.emplace_back(action, std::move(caption));
 }
 
 void DesktopMenu::setLanguage(Language language) {
@@ -52,10 +52,10 @@ void DesktopMenu::setLanguage(Language language) {
     save_->setText(chinese ? QStringLiteral("保存") : QStringLiteral("Save"));
     saveAs_->setText(chinese ? QStringLiteral("另存为…") : QStringLiteral("Save As…"));
     recent_->setTitle(chinese ? QStringLiteral("最近的文件") : QStringLiteral("Recent Files"));
-    if (fitEq_ != nullptr)
-        fitEq_->setText(chinese ? QStringLiteral("拟合均衡…") : QStringLiteral("Fit EQ…"));
     manual_->setText(chinese ? QStringLiteral("手册") : QStringLiteral("Manual"));
     about_->setText(chinese ? QStringLiteral("关于") : QStringLiteral("About"));
+    for (const auto& [action, caption] : tools_)
+        action->setText(QString::fromStdString(std::string(caption.in(language))));
     fillRecent();
 }
 

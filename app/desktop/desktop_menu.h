@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -24,9 +26,8 @@ public:
     DesktopMenu(MainWindow& window, PresetFileActions& files, std::function<void()> openManual);
 
     void setLanguage(Language language);
-    // Adds "Fit EQ…", which asks for a saved measurement to fit, above the
-    // manual.
-    void addFitEq(std::function<void()> fit);
+    // A tool of the console, listed before the manual.
+    void addTool(Bilingual caption, std::function<void()> act);
 
     QMenu* menu() const { return menu_; }
     QMenu* recentMenu() const { return recent_; }
@@ -43,9 +44,9 @@ private:
     QAction* open_;
     QAction* save_;
     QAction* saveAs_;
-    QAction* fitEq_ = nullptr;
     QAction* manual_;
     QAction* about_;
+    std::vector<std::pair<QAction*, Bilingual>> tools_;
 };
 
 } // namespace kdsp

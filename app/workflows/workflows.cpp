@@ -161,6 +161,25 @@ void Workflows::systemModeStored() {
         modeImages_[mode] = parts_.console->model().store();
 }
 
+void Workflows::commitStep(std::span<const ParameterWrite> writes) {
+    recording_.settleNow();
+    recording_.history().seal();
+    ParameterStore& store = parts_.console->model().store();
+    for (const ParameterWrite& write : writes) {
+        store.setValue(write.tag, write.value);
+        recording_.sendParameter(write.tag, write.value);
+    }
+    recording_.settleNow();
+    recording_.history().seal();
+    parts_.console->showWholeImage();
+}
+
+void Workflows::commitPassing(std::span<const ParameterWrite> writes) {
+    recording_.recorder().replay(writes);
+    for (const ParameterWrite& write : writes)
+        parts_.console->showStoredValue(write.tag, write.value);
+}
+
 void Workflows::apply(const std::vector<ParameterWrite>& writes) {
     if (writes.empty())
         return;

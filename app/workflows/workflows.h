@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace kdsp {
@@ -86,6 +87,12 @@ public:
     // The box confirmed storing the settings as the system mode chosen in
     // the mode box.
     void systemModeStored();
+    // Values a tool of the console sets rather than a control (the
+    // feedback finder): they go into the store and to the box as commits
+    // do and are shown; `writes` make one undo step of their own.
+    void commitStep(std::span<const ParameterWrite> writes);
+    // The same for a value the tool moves and puts back: no undo step.
+    void commitPassing(std::span<const ParameterWrite> writes);
     // One step of the workflow clock (every 100 ms).
     void tick();
     // From the link's host: after every tick of the link, when it starts or

@@ -110,7 +110,73 @@ std::string failureOf(QAudio::Error error) {
     return {};
 }
 
+// An input recording on the event loop's thread, taken by polling.
+class QtSoundStream : public measure::SoundStream {
+public:
+    QtSoundStream(const QAudioDevice& device, const QAudioFormat& format, std::string description)
+        : id_(device.id()), format_(format), source_(device, format),
+          description_(std::move(description)) {
+        // Half a second of room: whoever takes the sound may be late.
+        source_.setBufferSize(format.bytesForDuration(500000));
+        stream_ = source_.start();
+        QObject::connect(&devices_, &QMediaDevices::audioInputsChanged, [this] {
+            if (!find(QMediaDevices::audioInputs(), id_.toStdString()))
+                gone_ = true;
+        });
+    }
+    ~QtSoundStream() override { source_.stop(); }
+
+    bool started(std::string& error) {
+        if (stream_ != nullptr && source_.error() == QAudio::NoError)
+            return true;
+        error = "the sound input device '" + description_ + "' " + failureOf(QAudio::OpenError);
+        return false;
+    }
+
+    bool take(std::vector<float>& samples, std::string& error) override {
+        if (gone_) {
+            error = "the sound input device '" + description_ + "' went away";
+            return false;
+        }
+        if (const std::string why = failureOf(source_.error()); !why.empty()) {
+            error = "the sound input device '" + description_ + "' " + why;
+            return false;
+        }
+        partial_ += stream_->readAll();
+        const qsizetype whole = partial_.size() - partial_.size() % format_.bytesPerFrame();
+        decode(partial_.first(whole), format_, samples);
+        partial_.remove(0, whole);
+        return true;
+    }
+
+private:
+    QByteArray id_;
+    QAudioFormat format_;
+    QAudioSource source_;
+    std::string description_;
+    QMediaDevices devices_;
+    QIODevice* stream_ = nullptr;
+    QByteArray partial_;
+    bool gone_ = false;
+};
+
 } // namespace
+
+std::unique_ptr<measure::SoundStream> QtSoundIo::record(const measure::SoundDevice& input, int rate,
+                                                        std::string& error) {
+    const auto device = find(QMediaDevices::audioInputs(), input.id);
+    if (!device) {
+        error = "the sound input device '" + input.description + "' is gone";
+        return nullptr;
+    }
+    const auto format = formatFor(*device, rate, "input", error);
+    if (!format)
+        return nullptr;
+    auto stream = std::make_unique<QtSoundStream>(*device, *format, input.description);
+    if (!stream->started(error))
+        return nullptr;
+    return stream;
+}
 
 std::vector<measure::SoundDevice> QtSoundIo::outputs() {
     return listed(QMediaDevices::audioOutputs(), QMediaDevices::defaultAudioOutput());

@@ -15,6 +15,8 @@ public:
     playAndRecord(const measure::SoundDevice& output, const measure::SoundDevice& input,
                   std::span<const float> signal, std::size_t recordLength, int rate,
                   const Progress& progress, std::string& error) override;
+    std::unique_ptr<measure::SoundStream> record(const measure::SoundDevice& input, int rate,
+                                                 std::string& error) override;
 };
 
 } // namespace kdsp::audio

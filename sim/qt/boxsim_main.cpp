@@ -119,6 +119,8 @@ std::unique_ptr<kdsp::SimAudio> startAudio(ServedBox& served, const kdsp::BoxSim
     audio.outputDevice = options.audioOut;
     audio.channels = kdsp::AudioOutputChannels(options.audioOutput);
     audio.roomDelayMs = options.roomDelayMs;
+    audio.feedbackDevice = options.feedbackIn;
+    audio.feedbackMic = options.feedbackMic - 1;
     if (!options.roomFile.isEmpty() && !readRoom(options.roomFile, audio, err))
         return nullptr;
     auto sound = std::make_unique<kdsp::SimAudio>(served.server.box(), std::move(audio));

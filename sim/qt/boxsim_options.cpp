@@ -33,7 +33,8 @@ bool isLoopback(const QString& host) {
 
 bool parseAudio(const QCommandLineParser& parser, BoxSimOptions& options, QString& error) {
     options.audio = parser.isSet("audio");
-    for (const char* name : {"audio-in", "audio-out", "audio-output", "room", "room-delay-ms"}) {
+    for (const char* name : {"audio-in", "audio-out", "audio-output", "room", "room-delay-ms",
+                             "feedback", "feedback-mic"}) {
         if (parser.isSet(name) && !options.audio) {
             error = QString("--%1 needs --audio").arg(name);
             return false;
@@ -56,6 +57,19 @@ bool parseAudio(const QCommandLineParser& parser, BoxSimOptions& options, QStrin
             error = "--room-delay-ms needs a number of milliseconds 0..1000";
             return false;
         }
+    }
+    options.feedbackIn = parser.value("feedback");
+    if (parser.isSet("feedback-mic")) {
+        const QString mic = parser.value("feedback-mic");
+        if (mic != "1" && mic != "2") {
+            error = "--feedback-mic needs 1 or 2";
+            return false;
+        }
+        if (options.feedbackIn.isEmpty()) {
+            error = "--feedback-mic needs --feedback";
+            return false;
+        }
+        options.feedbackMic = mic.toInt();
     }
     return true;
 }
@@ -112,6 +126,12 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
          "[degrees]) after the output.",
          "file"},
         {"room-delay-ms", "The room's delay from speaker to listener (default 5).", "ms"},
+        {"feedback",
+         "With --audio: microphone 1 hears DEVICE, a sound-server input; the room's monitor "
+         "closes the loop from the box's output back into its microphone.",
+         "device"},
+        {"feedback-mic", "With --feedback: the microphone that hears it, 1 (the default) or 2.",
+         "n"},
     });
     if (!program.parse(arguments)) {
         error = program.error();

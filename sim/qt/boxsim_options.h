@@ -40,6 +40,10 @@ struct BoxSimOptions {
     QString audioOutput = "main";
     QString roomFile; // a response placed after the output; "" none
     double roomDelayMs = 5.0;
+    // A sound-server input the microphone hears (the room's monitor, so the
+    // box's own output comes round again); "" no microphone.
+    QString feedbackIn;
+    int feedbackMic = 1; // which microphone, 1 or 2
 };
 
 // The two outputs of the chain (left, right) that --audio-output NAME plays;

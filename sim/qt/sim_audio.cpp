@@ -18,6 +18,12 @@ constexpr int BytesPerFrame = 4; // 16-bit stereo
 // Sound the output cannot take is dropped beyond this much, so that a
 // stalled output never makes the simulator's latency grow without end.
 constexpr qsizetype MostPendingBytes = Rate / 2 * BytesPerFrame;
+// The microphone's own noise, about 60 dB under full scale: a closed loop
+// with nothing playing still has something to ring with.
+constexpr float HissAmplitude = 1.7e-3f;
+// Microphone sound beyond this is dropped, as for the output: the two
+// inputs run on one server's clock, so it only piles up after a stall.
+constexpr std::size_t MostHeardFrames = Rate / 4;
 
 QAudioFormat StereoFormat() {
     QAudioFormat format;
@@ -68,6 +74,8 @@ SimAudio::SimAudio(const BoxSimulator& box, SimAudioOptions options, QObject* pa
 SimAudio::~SimAudio() {
     if (source_)
         source_->stop();
+    if (microphone_)
+        microphone_->stop();
     if (sink_)
         sink_->stop();
 }
@@ -115,6 +123,8 @@ bool SimAudio::start(QString& error) {
         error = "the input '" + in->description() + "' did not start";
         return false;
     }
+    if (!options_.feedbackDevice.isEmpty() && !startMicrophone(error))
+        return false;
     connect(input_, &QIODevice::readyRead, this, &SimAudio::readInput);
     // A device that goes away ends the sound, never the box on the wire.
     connect(source_.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
@@ -126,6 +136,58 @@ bool SimAudio::start(QString& error) {
             reportStop("output");
     });
     return true;
+}
+
+bool SimAudio::startMicrophone(QString& error) {
+    const auto device =
+        FindDevice(QMediaDevices::audioInputs(), QAudioDevice(), options_.feedbackDevice);
+    if (!device) {
+        error = "no sound input '" + options_.feedbackDevice + "' for the microphone";
+        return false;
+    }
+    const QAudioFormat format = StereoFormat();
+    if (!device->isFormatSupported(format)) {
+        error = "the microphone's input '" + device->description() +
+                "' does not take 48 kHz 16-bit stereo";
+        return false;
+    }
+    microphone_ = std::make_unique<QAudioSource>(*device, format);
+    microphone_->setBufferSize(Rate / 50 * BytesPerFrame);
+    heard_ = microphone_->start();
+    if (heard_ == nullptr || microphone_->error() != QAudio::NoError) {
+        error = "the microphone's input '" + device->description() + "' did not start";
+        return false;
+    }
+    connect(heard_, &QIODevice::readyRead, this, &SimAudio::readMicrophone);
+    connect(microphone_.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
+        if (state == QAudio::StoppedState && microphone_->error() != QAudio::NoError)
+            reportStop("microphone's input");
+    });
+    return true;
+}
+
+void SimAudio::readMicrophone() {
+    micPartial_ += heard_->readAll();
+    const auto frames = static_cast<std::size_t>(micPartial_.size() / BytesPerFrame);
+    const char* bytes = micPartial_.constData();
+    for (std::size_t i = 0; i < frames; ++i)
+        micHeard_.push_back(FromInt16(bytes + i * BytesPerFrame));
+    micPartial_.remove(0, static_cast<qsizetype>(frames) * BytesPerFrame);
+    if (micHeard_.size() > MostHeardFrames)
+        micHeard_.erase(micHeard_.begin(),
+                        micHeard_.end() - static_cast<std::ptrdiff_t>(MostHeardFrames));
+}
+
+void SimAudio::takeMicrophone(std::size_t frames) {
+    mic_.assign(frames, 0.0f);
+    const std::size_t heard = std::min(frames, micHeard_.size());
+    std::copy_n(micHeard_.begin(), heard, mic_.begin());
+    micHeard_.erase(micHeard_.begin(), micHeard_.begin() + static_cast<std::ptrdiff_t>(heard));
+    for (float& sample : mic_) {
+        // A small linear congruential generator: the hiss needs no quality.
+        hiss_ = hiss_ * 1664525u + 1013904223u;
+        sample += HissAmplitude * (static_cast<float>(hiss_ >> 8) / 8388608.0f - 1.0f);
+    }
 }
 
 void SimAudio::reportStop(const char* which) {
@@ -161,7 +223,16 @@ void SimAudio::readInput() {
     outputs.at(static_cast<std::size_t>(channels_[0])) = out_[0].data();
     if (!mono)
         outputs.at(static_cast<std::size_t>(channels_[1])) = out_[1].data();
-    chain_.process({.musicLeft = left_, .musicRight = right_, .mics = {}}, outputs, frames);
+    std::array<std::span<const float>, 2> mics{};
+    std::span<const std::span<const float>> heard;
+    if (microphone_) {
+        takeMicrophone(frames);
+        silent_.assign(frames, 0.0f);
+        mics = {silent_, silent_};
+        mics.at(static_cast<std::size_t>(options_.feedbackMic)) = mic_;
+        heard = mics;
+    }
+    chain_.process({.musicLeft = left_, .musicRight = right_, .mics = heard}, outputs, frames);
     if (mono)
         out_[1] = out_[0];
     for (std::size_t c = 0; c < rooms_.size(); ++c)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,11 +24,17 @@ struct SimAudioOptions {
     QStringList channels; // the chain's outputs played left and right
     std::optional<measure::FrequencyResponse> room;
     double roomDelayMs = 0.0;
+    // What microphone `feedbackMic` (0 or 1) hears: an input id or
+    // description; "" no microphone.
+    QString feedbackDevice;
+    int feedbackMic = 0;
 };
 
 // The simulated box's sound: stereo music from a sound-server input runs
 // through the box's signal chain, as the box's store sets it, and the
-// chosen outputs (and a room after them) go to a sound-server output.
+// chosen outputs (and a room after them) go to a sound-server output. A
+// microphone may hear a third device; where that is the output's own
+// monitor, the loop through the room is closed and can howl.
 class SimAudio : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +49,11 @@ public:
     void settingsChanged() { stale_ = true; }
 
 private:
+    bool startMicrophone(QString& error);
     void readInput();
+    void readMicrophone();
+    // The next `frames` samples the microphone heard, with its own hiss.
+    void takeMicrophone(std::size_t frames);
     void writePending();
     void reportStop(const char* which);
 
@@ -55,12 +66,17 @@ private:
     bool reported_ = false;
 
     std::unique_ptr<QAudioSource> source_;
+    std::unique_ptr<QAudioSource> microphone_;
     std::unique_ptr<QAudioSink> sink_;
     QIODevice* input_ = nullptr;
+    QIODevice* heard_ = nullptr;
     QIODevice* output_ = nullptr;
-    QByteArray partial_; // an incomplete frame from the input
-    QByteArray pending_; // processed sound the output had no room for yet
-    std::vector<float> left_, right_, mic_, out_[2];
+    QByteArray partial_;          // an incomplete frame from the input
+    QByteArray micPartial_;       // the same from the microphone
+    QByteArray pending_;          // processed sound the output had no room for yet
+    std::vector<float> micHeard_; // microphone samples not yet processed
+    std::uint32_t hiss_ = 1;
+    std::vector<float> left_, right_, mic_, silent_, out_[2];
 };
 
 } // namespace kdsp

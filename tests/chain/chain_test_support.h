@@ -19,7 +19,8 @@ inline void Set(ParameterStore& store, std::string_view name, std::string_view t
 }
 
 // A store whose Main left output passes the music left channel unchanged:
-// full music level, no crossovers, a limiter that never acts on test levels.
+// full music level, no crossovers, a limiter that never acts on test levels,
+// the microphones' master volume at the top.
 inline ParameterStore PassingStore() {
     ParameterStore store = StartupStore();
     Set(store, "music.input.source", "RCA1");
@@ -31,6 +32,7 @@ inline ParameterStore PassingStore() {
     }
     Set(store, "main.sing.left.limiter.threshold", "0dBu");
     Set(store, "music.lpf.type", "Bypass");
+    Set(store, "system.volume.mic", "84");
     return store;
 }
 

@@ -189,6 +189,38 @@ TEST(SignalChain, MicrophonesReachTheOutputsThroughTheirOwnPath) {
     EXPECT_NEAR(Amplitude(out, 4800, 2000.0) / 0.05, expected, 1e-3);
 }
 
+// The master microphone volume sets the level of every microphone on the
+// outputs, and its bottom step silences them.
+TEST(SignalChain, TheMicrophoneVolumeScalesTheMicrophones) {
+    const struct {
+        const char* volume;
+        double gainDb; // NaN: silent
+    } cases[] = {{"84", 0.0}, {"72", -6.0}, {"50", -17.0}, {"1", -41.5}, {"0", NAN}};
+    for (const auto& c : cases) {
+        ParameterStore store = PassingStore();
+        Set(store, "main.sing.left.mix.music.level", "0%");
+        Set(store, "main.sing.left.mix.mic.level", "100%");
+        Set(store, "mic1.gain", "0dB");
+        Set(store, "mic1.hpf.type", "Bypass");
+        Set(store, "mic1.lpf.type", "Bypass");
+        Set(store, "mic1.limiter.threshold", "0dB");
+        Set(store, "system.volume.mic", c.volume);
+        const std::size_t frames = 9600;
+        const std::vector<float> silent(frames, 0.0f), tone = Sine(1000.0, 0.1, frames);
+        const std::array<std::span<const float>, 2> mics = {tone, silent};
+        std::vector<float> out(frames);
+        std::array<float*, 8> outputs{};
+        outputs[0] = out.data();
+        SignalChain chain(ReadChainSettings(store));
+        chain.process({.musicLeft = silent, .musicRight = silent, .mics = mics}, outputs, frames);
+        const double level = Amplitude(out, 4800, 1000.0) / 0.1;
+        if (std::isnan(c.gainDb))
+            EXPECT_EQ(level, 0.0) << c.volume;
+        else
+            EXPECT_NEAR(20.0 * std::log10(level), c.gainDb, 0.01) << c.volume;
+    }
+}
+
 // Left and right run together when both are asked for; each must come out
 // as it does alone.
 TEST(SignalChain, ChannelsRunTogetherAsTheyDoAlone) {

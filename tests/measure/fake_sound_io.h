@@ -49,6 +49,13 @@ public:
         }
         return recorded;
     }
+
+    // The measurements here play and record together only.
+    std::unique_ptr<measure::SoundStream> record(const measure::SoundDevice&, int,
+                                                 std::string& error) override {
+        error = "no recording alone";
+        return nullptr;
+    }
 };
 
 } // namespace kdsp::test

@@ -65,16 +65,19 @@ TEST(BoxSimOptions, AudioChoosesDevicesOutputsAndRoom) {
     const auto plain = ParseBoxSimOptions(args({}), error);
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->audio);
-    const auto sound = ParseBoxSimOptions(
-        args({"--audio", "--audio-in", "music_in", "--audio-out", "room", "--audio-output", "sub",
-              "--room", "r.txt", "--room-delay-ms", "12.5"}),
-        error);
+    const auto sound =
+        ParseBoxSimOptions(args({"--audio", "--audio-in", "music_in", "--audio-out", "room",
+                                 "--audio-output", "sub", "--room", "r.txt", "--room-delay-ms",
+                                 "12.5", "--feedback", "Microphone", "--feedback-mic", "2"}),
+                           error);
     ASSERT_TRUE(sound) << error.toStdString();
     EXPECT_TRUE(sound->audio);
     EXPECT_EQ(sound->audioIn, "music_in");
     EXPECT_EQ(sound->audioOut, "room");
     EXPECT_EQ(sound->roomFile, "r.txt");
     EXPECT_DOUBLE_EQ(sound->roomDelayMs, 12.5);
+    EXPECT_EQ(sound->feedbackIn, "Microphone");
+    EXPECT_EQ(sound->feedbackMic, 2);
     EXPECT_EQ(AudioOutputChannels(sound->audioOutput), QStringList({"sub", "sub"}));
     EXPECT_EQ(AudioOutputChannels("main"), QStringList({"main.left", "main.right"}));
     EXPECT_EQ(AudioOutputChannels("record"), QStringList({"record.left", "record.right"}));
@@ -98,6 +101,9 @@ TEST(BoxSimOptions, RefusesMistakes) {
         args({"--audio", "--audio-output", "side"}), // no such output
         args({"--audio", "--room-delay-ms", "-1"}),
         args({"--audio", "--room-delay-ms", "2000"}),
+        args({"--feedback", "Microphone"}),       // needs --audio
+        args({"--audio", "--feedback-mic", "1"}), // needs --feedback
+        args({"--audio", "--feedback", "Microphone", "--feedback-mic", "3"}),
     };
     for (const auto& list : bad) {
         QString error;
