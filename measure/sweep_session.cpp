@@ -18,6 +18,10 @@ std::string decibels(double db) {
     return std::string(text, end) + " dB";
 }
 
+std::string milliseconds(std::size_t samples, int rate) {
+    return std::to_string(samples * 1000 / static_cast<std::size_t>(rate));
+}
+
 double peakDbfs(const std::vector<float>& recording) {
     float peak = 0.0f;
     for (const float v : recording)
@@ -66,7 +70,18 @@ std::optional<MeasureReport> MeasureWithSweeps(SoundIo& sound, const SoundDevice
             sound.playAndRecord(output, input, played, recordLength, rate, passProgress, error);
         if (!recording)
             return std::nullopt;
-        recording->resize(recordLength, 0.0f);
+        // Filled up with silence, a recording cut short would pass for a
+        // room that swallows the end of the sweep.
+        if (recording->size() < recordLength) {
+            error = "the sound input delivered only " + milliseconds(recording->size(), rate) +
+                    " of the " + milliseconds(recordLength, rate) + " ms to record";
+            return std::nullopt;
+        }
+        recording->resize(recordLength);
+        if (!std::ranges::all_of(*recording, [](float v) { return std::isfinite(v); })) {
+            error = "the sound input delivered samples that are no numbers";
+            return std::nullopt;
+        }
         const double peak = peakDbfs(*recording);
         report.peakDbfs = std::max(report.peakDbfs, peak);
         if (peak >= 20.0 * std::log10(ClipLevel)) {

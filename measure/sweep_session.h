@@ -55,8 +55,9 @@ inline constexpr double SilenceDbfs = -70.0;
 
 // Plays and records the sweep `averages` times and gives the response of
 // output to input. Nothing, with the reason in `error`, when the settings
-// make no measurement, the devices fail (SoundIo's reasons), the input
-// clipped or heard nothing, the sweep did not stand out of the noise, or
+// make no measurement, the devices fail (SoundIo's reasons) or deliver less
+// than was asked or samples that are no numbers, the input clipped or heard
+// nothing, the sweep did not stand out of the noise, or
 // the sound came back too late to fit the recording.
 std::optional<MeasureReport> MeasureWithSweeps(SoundIo& sound, const SoundDevice& output,
                                                const SoundDevice& input,

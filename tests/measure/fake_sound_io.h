@@ -2,7 +2,10 @@
 
 #include "measure/sound_io.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 
 namespace kdsp::test {
@@ -15,6 +18,10 @@ public:
     std::size_t delay = 480;
     double noise = 1e-5; // rms
     std::string failure; // when set, every run fails with it
+    int goneOnRun = 0;   // the input goes away during this run (from 1)
+    int deviceRate = 48000;
+    std::size_t delivered = SIZE_MAX; // samples a run gives back at most
+    bool garbled = false;             // a sample comes back as no number
     int runs = 0;
     std::vector<measure::SoundDevice> outputDevices{{"out-1", "Speakers", true},
                                                     {"out-2", "Room sink", false}};
@@ -26,7 +33,7 @@ public:
 
     std::optional<std::vector<float>>
     playAndRecord(const measure::SoundDevice& output, const measure::SoundDevice& input,
-                  std::span<const float> signal, std::size_t recordLength, int,
+                  std::span<const float> signal, std::size_t recordLength, int rate,
                   const Progress& progress, std::string& error) override {
         ++runs;
         lastOutput = output.id;
@@ -35,8 +42,17 @@ public:
             error = failure;
             return std::nullopt;
         }
+        if (rate != deviceRate) {
+            error = "the output device '" + output.description + "' does not run at " +
+                    std::to_string(rate) + " Hz (it runs at " + std::to_string(deviceRate) + " Hz)";
+            return std::nullopt;
+        }
         if (progress && !progress(0.5)) {
             error = "stopped";
+            return std::nullopt;
+        }
+        if (runs == goneOnRun) {
+            error = "the sound input device '" + input.description + "' went away";
             return std::nullopt;
         }
         std::vector<float> recorded(recordLength, 0.0f);
@@ -47,6 +63,9 @@ public:
             const double uniform = static_cast<double>(random()) / 4294967295.0 * 2.0 - 1.0;
             v = std::clamp(v + static_cast<float>(noise * std::sqrt(3.0) * uniform), -1.0f, 1.0f);
         }
+        recorded.resize(std::min(recordLength, delivered));
+        if (garbled && !recorded.empty())
+            recorded.back() = std::numeric_limits<float>::quiet_NaN();
         return recorded;
     }
 
