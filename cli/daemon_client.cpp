@@ -1,6 +1,7 @@
 #include "cli/daemon_client.h"
 
 #include "cli/box_config.h"
+#include "link/qt/daemon_address.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -29,17 +30,11 @@ struct Answer {
 
 class Daemon {
 public:
-    explicit Daemon(QUrl base) : base_(std::move(base)) {}
+    explicit Daemon(DaemonAddress address) : address_(std::move(address)) {}
 
     Answer call(const QByteArray& method, const QString& path, const QJsonObject& body = {}) {
-        QUrl url = base_;
-        url.setPath("/api/v1" + path.section('?', 0, 0));
-        url.setQuery(path.section('?', 1));
-        QNetworkRequest request(url);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkRequest request = address_.request(path);
         request.setTransferTimeout(SilenceLimitMs);
-        if (const char* token = SystemEnvironment("KDSP_SERVE_TOKEN"))
-            request.setRawHeader("Authorization", QByteArray("Bearer ") + token);
         QNetworkReply* reply = net_.sendCustomRequest(
             request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson());
         QEventLoop loop;
@@ -62,13 +57,9 @@ public:
     }
 
 private:
-    QUrl base_;
+    DaemonAddress address_;
     QNetworkAccessManager net_;
 };
-
-QString boxPath(const QString& box) {
-    return "/boxes/" + QString::fromUtf8(QUrl::toPercentEncoding(box));
-}
 
 void printModes(const QJsonObject& box, std::ostream& out) {
     for (const char* list : {"system", "hint"}) {
@@ -90,26 +81,28 @@ std::string line(const QJsonObject& row, bool raw) {
 } // namespace
 
 int RunDaemonAction(const std::string& urlText, const DaemonAction& action, Streams io) {
-    QUrl url(QString::fromStdString(urlText));
-    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
-        url.host().isEmpty())
-        return BadUsage(io, "a daemon is http://HOST:PORT[/BOX], not '" + urlText + "'");
-    QString box = url.path().section('/', 1, 1);
-    url.setPath("");
-    Daemon daemon(url);
+    std::string error;
+    std::optional<DaemonAddress> address = ParseDaemonAddress(urlText, error);
+    if (!address)
+        return BadUsage(io, error);
+    if (const char* token = SystemEnvironment("KDSP_SERVE_TOKEN"))
+        address->token = token;
+    const QUrl url = address->base;
+    Daemon daemon(*address);
     const auto failed = [&](const Answer& answer) {
         io.err << "kdsp: daemon " << url.toString().toStdString() << ": " << answer.error << '\n';
         return ExitFailed;
     };
-    if (box.isEmpty()) {
+    if (address->box.isEmpty()) {
         const Answer boxes = daemon.call("GET", "/boxes");
         if (boxes.status != 200)
             return failed(boxes);
-        box = boxes.json.value("boxes").toArray().first().toObject().value("name").toString();
-        if (box.isEmpty())
+        address->box =
+            boxes.json.value("boxes").toArray().first().toObject().value("name").toString();
+        if (address->box.isEmpty())
             return failed({0, {}, "serves no box"});
     }
-    const QString at = boxPath(box);
+    const QString at = address->boxPath();
     using Kind = DaemonAction::Kind;
     switch (action.kind) {
     case Kind::Info:
