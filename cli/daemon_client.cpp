@@ -1,7 +1,11 @@
 #include "cli/daemon_client.h"
 
 #include "cli/box_config.h"
+#include "cli/file_messages.h"
+#include "cli/readable_files.h"
 #include "link/qt/daemon_address.h"
+#include "presets/preset_file_io.h"
+#include "presets/readable_preset.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -33,10 +37,17 @@ public:
     explicit Daemon(DaemonAddress address) : address_(std::move(address)) {}
 
     Answer call(const QByteArray& method, const QString& path, const QJsonObject& body = {}) {
+        return send(method, path, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(), {});
+    }
+
+    // A body of another kind than JSON, such as a TOML preset.
+    Answer send(const QByteArray& method, const QString& path, const QByteArray& body,
+                const QByteArray& contentType) {
         QNetworkRequest request = address_.request(path);
+        if (!contentType.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
         request.setTransferTimeout(SilenceLimitMs);
-        QNetworkReply* reply = net_.sendCustomRequest(
-            request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson());
+        QNetworkReply* reply = net_.sendCustomRequest(request, method, body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
@@ -148,6 +159,33 @@ int RunDaemonAction(const std::string& urlText, const DaemonAction& action, Stre
             io.out << action.sent[i] << '\n';
         }
         return ExitOk;
+    case Kind::Backup: {
+        const Answer answer = daemon.call("GET", at + "/image");
+        if (answer.status != 200)
+            return failed(answer);
+        ParameterStore image;
+        const QJsonArray pages = answer.json.value("pages").toArray();
+        for (int page = 0; page < PageCount && page < pages.size(); ++page) {
+            const QJsonArray values = pages[page].toArray();
+            for (int slot = 0; slot < SlotsPerPage && slot < values.size(); ++slot)
+                image.setValue(page, slot, values[slot].toInt());
+        }
+        std::error_code why;
+        if (!WritePresetFile(action.file, action.fileKind, image, why)) {
+            io.err << CannotWriteMessage(action.file, why) << '\n';
+            return ExitFailed;
+        }
+        return ExitOk;
+    }
+    case Kind::Restore: {
+        const std::string preset =
+            FormatReadablePreset(action.fileKind, action.values, ReadableHeaderNow(false));
+        const Answer answer = daemon.send("PUT", at + "/preset", QByteArray::fromStdString(preset),
+                                          "application/toml");
+        if (answer.status != 200)
+            return failed(answer);
+        return ExitOk;
+    }
     case Kind::Recall:
     case Kind::Store: {
         const QString list = action.list == ModeList::System ? "system" : "hint";
