@@ -1,5 +1,6 @@
 #include "app/app_options.h"
 
+#include "link/qt/daemon_address.h"
 #include "link/qt/program_options.h"
 
 #include <QCommandLineParser>
@@ -15,6 +16,10 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, QString&
     parser.addOptions({
         {"demo", "Run against a simulated box on a free loopback port."},
         {"tcp", "Preset the box's TCP endpoint.", "host:port"},
+        {"daemon",
+         "Work through a kdsp-serve daemon (its first box unless BOX is named) instead of "
+         "linking to the box; KDSP_SERVE_TOKEN is its token.",
+         "http://HOST:PORT[/BOX]"},
         {"lang", "Start language: zh (default) or en.", "zh|en"},
         {"audio-file", "Loop a WAV file as the sound input of the spectrum.", "FILE.wav"},
         {"screenshot",
@@ -39,6 +44,14 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, QString&
     } else if (program.failed()) {
         error = program.error();
         return std::nullopt;
+    }
+    if (parser.isSet("daemon")) {
+        std::string why;
+        if (!ParseDaemonAddress(parser.value("daemon").toStdString(), why)) {
+            error = QString::fromStdString(why);
+            return std::nullopt;
+        }
+        options.daemon = parser.value("daemon");
     }
     if (parser.isSet("lang")) {
         const QString lang = parser.value("lang");

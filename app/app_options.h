@@ -12,6 +12,9 @@ struct AppOptions {
     bool demo = false; // a simulated box on a free loopback port
     QString tcpHost;   // --tcp: preset endpoint (empty: the window's default)
     QString tcpPort;
+    // --daemon: a kdsp-serve daemon's http://HOST:PORT[/BOX], instead of a
+    // link of the console's own.
+    QString daemon;
     Language language = Language::Chinese;
     QString audioFile;      // --audio-file: a WAV file looped as the sound input
     QString screenshotFile; // --screenshot: save the window once as PNG and exit

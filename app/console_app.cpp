@@ -15,6 +15,7 @@
 #include "app/feedback/ring_out_dialog.h"
 #include "app/graph/graph_controller.h"
 #include "app/link/console_link_host.h"
+#include "app/link/daemon_session.h"
 #include "app/tune/fit_eq_flow.h"
 #include "app/window/main_window.h"
 #include "app/window/window_placement.h"
@@ -56,6 +57,11 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     Endpoint endpoint{options.tcpHost, options.tcpPort};
     if (options.demo)
         startDemoBox(seams, endpoint);
+    if (!options.daemon.isEmpty()) {
+        // The daemon owns the box's link: the console searches nowhere.
+        seams.serialPorts = QStringList{};
+        seams.hid = std::make_unique<EmptyHidService>();
+    }
 
     window_ = std::make_unique<MainWindow>();
     messageBoxes_ = std::make_unique<MessagePrompter>(window_.get());
@@ -75,6 +81,8 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     status_ = std::make_unique<StatusDialog>(window_.get());
     comms_ = std::make_unique<CommsWindow>([this] { engine_->startTcpConnection(); });
     makeLink(seams);
+    if (!options.daemon.isEmpty())
+        makeDaemonLink(options.daemon);
     showEndpoint(endpoint);
     connectWindow();
     console_->start();
@@ -152,6 +160,17 @@ void ConsoleApp::makeLink(ConsoleSeams& seams) {
     });
 }
 
+void ConsoleApp::makeDaemonLink(const QString& url) {
+    std::string error;
+    std::optional<DaemonAddress> address = ParseDaemonAddress(url.toStdString(), error);
+    if (!address)
+        return;
+    address->token = qgetenv("KDSP_SERVE_TOKEN");
+    daemon_ = std::make_unique<DaemonSession>(*address, console_->model().store(), engine_->texts(),
+                                              *host_, *console_, *prompter_);
+    sink_.daemon = daemon_.get();
+}
+
 void ConsoleApp::showEndpoint(const Endpoint& endpoint) {
     const WindowControls& controls = window_->controls();
     if (!endpoint.host.isEmpty()) {
@@ -162,10 +181,18 @@ void ConsoleApp::showEndpoint(const Endpoint& endpoint) {
 
 void ConsoleApp::connectWindow() {
     const WindowControls& controls = window_->controls();
-    QObject::connect(controls.tabs.link, &QPushButton::clicked,
-                     [this] { workflows_->pressLink(); });
-    QObject::connect(controls.tabs.unlink, &QPushButton::clicked,
-                     [this] { engine_->pressUnlinkButton(); });
+    QObject::connect(controls.tabs.link, &QPushButton::clicked, [this] {
+        if (daemon_)
+            daemon_->start();
+        else
+            workflows_->pressLink();
+    });
+    QObject::connect(controls.tabs.unlink, &QPushButton::clicked, [this] {
+        if (daemon_)
+            daemon_->stop();
+        else
+            engine_->pressUnlinkButton();
+    });
     QObject::connect(window_.get(), &MainWindow::closing, [this] { engine_->windowClosing(); });
     QObject::connect(console_.get(), &Console::languageChanged, [this](Language language) {
         // The dialog's copy of the link text follows its label.
@@ -241,7 +268,7 @@ void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask)
                         [this](int mode) {
                             return engine_->texts().systemModeNames[static_cast<std::size_t>(mode)];
                         },
-                        std::move(ask), engine_.get(), prompter_});
+                        std::move(ask), daemon_ ? nullptr : engine_.get(), prompter_});
     host_->setWatchers({[this](Tag tag) { workflows_->boxReported(tag); },
                         [this](ModeList list) {
                             if (list == ModeList::System)
@@ -260,6 +287,7 @@ ConsoleApp::~ConsoleApp() {
     // The editors watch the window's edits and act on the engine; the
     // engine talks to its host and transports until it is gone.
     editors_.reset();
+    daemon_.reset();
     engine_.reset();
 }
 
@@ -267,6 +295,10 @@ void ConsoleApp::show() {
     if (!RestorePlacement(*window_, *settings_))
         FitToScreen(*window_);
     window_->show();
+    if (daemon_) {
+        QTimer::singleShot(0, daemon_.get(), [this] { daemon_->start(); });
+        return;
+    }
     // Without a HID service of the platform nothing scans by itself; the
     // first scan is what starts the search.
     if (!hidScansItself_)

@@ -27,6 +27,7 @@ class EngineEditorLink;
 class FitEqFlow;
 class GraphController;
 class ConsoleLinkHost;
+class DaemonSession;
 class MainWindow;
 class MessagePrompter;
 class Prompter;
@@ -87,6 +88,8 @@ public:
     const QtTranslations& qtTranslations() const { return qtTranslations_; }
     // The demo's simulated box, or nullptr.
     SimServer* demoBox() { return demoBox_.get(); }
+    // The link through a daemon (--daemon), or nullptr.
+    DaemonSession* daemon() { return daemon_.get(); }
 
 private:
     // Where the console's TCP stage connects.
@@ -115,10 +118,17 @@ private:
     // Everything that speaks the console's language beyond its window.
     void followLanguage(Language language);
 
+    // The link through a daemon in place of the engine's own.
+    void makeDaemonLink(const QString& url);
+
     struct EngineSink : CommitSink {
         LinkEngine* engine = nullptr;
+        CommitSink* daemon = nullptr; // takes the commits when set
         void sendParameter(Tag tag, std::int32_t value) override {
-            engine->sendParameter(tag, value);
+            if (daemon)
+                daemon->sendParameter(tag, value);
+            else
+                engine->sendParameter(tag, value);
         }
     };
 
@@ -142,6 +152,7 @@ private:
     std::unique_ptr<QtClientSocket> tcp_;
     std::unique_ptr<HidService> hid_;
     std::unique_ptr<LinkEngine> engine_;
+    std::unique_ptr<DaemonSession> daemon_;
     std::unique_ptr<EngineEditorLink> editorLink_;
     std::unique_ptr<Editors> editors_;
     std::unique_ptr<QSettings> ownSettings_;

@@ -340,8 +340,11 @@ int runThroughDaemon(const std::string& url, const Action& action, Streams io) {
         request.kind = Kind::Store;
         break;
     case Action::Kind::Backup:
+        request.kind = Kind::Backup;
+        break;
     case Action::Kind::Restore:
-        return BadUsage(io, "backup and restore go to the box itself, not through a daemon");
+        request.kind = Kind::Restore;
+        break;
     }
     if (action.json)
         return BadUsage(io, "--json is not available through a daemon");
@@ -358,6 +361,9 @@ int runThroughDaemon(const std::string& url, const Action& action, Streams io) {
     request.list = action.list;
     request.index = action.index;
     request.name = action.name;
+    request.file = action.file;
+    request.fileKind = action.fileKind;
+    request.values = action.loaded.values;
     int argc = 1;
     char name[] = "kdsp";
     char* argv[] = {name, nullptr};
@@ -487,12 +493,9 @@ int RunBoxCommand(Args args, Streams io) {
     BoxConnection connection;
     Action action;
     int status = ExitOk;
-    if (const auto daemon = takeDaemon(args)) {
-        if (!parseAction(args, action, io, status))
-            return status;
-        return runThroughDaemon(*daemon, action, io);
-    }
-    if (!parseConnection(args, connection, io, status) || !parseAction(args, action, io, status))
+    const auto daemon = takeDaemon(args);
+    if ((!daemon && !parseConnection(args, connection, io, status)) ||
+        !parseAction(args, action, io, status))
         return status;
 
     // A file that cannot be loaded is refused before the box is touched.
@@ -525,6 +528,8 @@ int RunBoxCommand(Args args, Streams io) {
             return ExitFailed;
         }
     }
+    if (daemon)
+        return runThroughDaemon(*daemon, action, io);
     if (action.dryRun) {
         for (const std::string& line : action.sent)
             io.out << line << '\n';

@@ -79,6 +79,10 @@ Commands:
                                 ("Hz dB" lines) to a target, in the box's own
                                 steps: NAME = TEXT lines, and with -o a
                                 readable preset for box or fleet restore
+  serve [ARGS]                  run the daemon kdsp-serve (installed beside
+                                kdsp) with ARGS: one owner of the boxes'
+                                links, an HTTP and WebSocket API and the phone
+                                page; kdsp serve --help lists its options
   params [GLOB] [--json | --markdown]
                                 the box's parameters whose names match GLOB
                                 ('*' any text, '?' one character): name,
@@ -187,6 +191,9 @@ int Run(Args args, Streams io, const BoxCommands& boxes) {
     if (command == "fleet")
         return boxes.fleet ? boxes.fleet(rest, io)
                            : BadUsage(io, "fleet: this build has no link to a box");
+    if (command == "serve")
+        return boxes.serve ? boxes.serve(rest, io)
+                           : BadUsage(io, "serve: this build has no daemon");
     if (command == "measure")
         return boxes.measure ? boxes.measure(rest, io)
                              : BadUsage(io, "measure: this build has no sound devices");

@@ -31,6 +31,7 @@ struct BoxCommands {
     BoxFetcher fetch = nullptr; // for diff
     Command devices = nullptr;
     Command measure = nullptr; // needs the sound devices
+    Command serve = nullptr;   // runs the daemon, kdsp-serve
 };
 
 // Runs `kdsp` with its arguments (program name excluded).

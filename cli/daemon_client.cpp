@@ -1,6 +1,11 @@
 #include "cli/daemon_client.h"
 
 #include "cli/box_config.h"
+#include "cli/file_messages.h"
+#include "cli/readable_files.h"
+#include "link/qt/daemon_address.h"
+#include "presets/preset_file_io.h"
+#include "presets/readable_preset.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -29,19 +34,20 @@ struct Answer {
 
 class Daemon {
 public:
-    explicit Daemon(QUrl base) : base_(std::move(base)) {}
+    explicit Daemon(DaemonAddress address) : address_(std::move(address)) {}
 
     Answer call(const QByteArray& method, const QString& path, const QJsonObject& body = {}) {
-        QUrl url = base_;
-        url.setPath("/api/v1" + path.section('?', 0, 0));
-        url.setQuery(path.section('?', 1));
-        QNetworkRequest request(url);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        return send(method, path, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(), {});
+    }
+
+    // A body of another kind than JSON, such as a TOML preset.
+    Answer send(const QByteArray& method, const QString& path, const QByteArray& body,
+                const QByteArray& contentType) {
+        QNetworkRequest request = address_.request(path);
+        if (!contentType.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
         request.setTransferTimeout(SilenceLimitMs);
-        if (const char* token = SystemEnvironment("KDSP_SERVE_TOKEN"))
-            request.setRawHeader("Authorization", QByteArray("Bearer ") + token);
-        QNetworkReply* reply = net_.sendCustomRequest(
-            request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson());
+        QNetworkReply* reply = net_.sendCustomRequest(request, method, body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
@@ -62,13 +68,9 @@ public:
     }
 
 private:
-    QUrl base_;
+    DaemonAddress address_;
     QNetworkAccessManager net_;
 };
-
-QString boxPath(const QString& box) {
-    return "/boxes/" + QString::fromUtf8(QUrl::toPercentEncoding(box));
-}
 
 void printModes(const QJsonObject& box, std::ostream& out) {
     for (const char* list : {"system", "hint"}) {
@@ -90,26 +92,28 @@ std::string line(const QJsonObject& row, bool raw) {
 } // namespace
 
 int RunDaemonAction(const std::string& urlText, const DaemonAction& action, Streams io) {
-    QUrl url(QString::fromStdString(urlText));
-    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
-        url.host().isEmpty())
-        return BadUsage(io, "a daemon is http://HOST:PORT[/BOX], not '" + urlText + "'");
-    QString box = url.path().section('/', 1, 1);
-    url.setPath("");
-    Daemon daemon(url);
+    std::string error;
+    std::optional<DaemonAddress> address = ParseDaemonAddress(urlText, error);
+    if (!address)
+        return BadUsage(io, error);
+    if (const char* token = SystemEnvironment("KDSP_SERVE_TOKEN"))
+        address->token = token;
+    const QUrl url = address->base;
+    Daemon daemon(*address);
     const auto failed = [&](const Answer& answer) {
         io.err << "kdsp: daemon " << url.toString().toStdString() << ": " << answer.error << '\n';
         return ExitFailed;
     };
-    if (box.isEmpty()) {
+    if (address->box.isEmpty()) {
         const Answer boxes = daemon.call("GET", "/boxes");
         if (boxes.status != 200)
             return failed(boxes);
-        box = boxes.json.value("boxes").toArray().first().toObject().value("name").toString();
-        if (box.isEmpty())
+        address->box =
+            boxes.json.value("boxes").toArray().first().toObject().value("name").toString();
+        if (address->box.isEmpty())
             return failed({0, {}, "serves no box"});
     }
-    const QString at = boxPath(box);
+    const QString at = address->boxPath();
     using Kind = DaemonAction::Kind;
     switch (action.kind) {
     case Kind::Info:
@@ -155,6 +159,33 @@ int RunDaemonAction(const std::string& urlText, const DaemonAction& action, Stre
             io.out << action.sent[i] << '\n';
         }
         return ExitOk;
+    case Kind::Backup: {
+        const Answer answer = daemon.call("GET", at + "/image");
+        if (answer.status != 200)
+            return failed(answer);
+        ParameterStore image;
+        const QJsonArray pages = answer.json.value("pages").toArray();
+        for (int page = 0; page < PageCount && page < pages.size(); ++page) {
+            const QJsonArray values = pages[page].toArray();
+            for (int slot = 0; slot < SlotsPerPage && slot < values.size(); ++slot)
+                image.setValue(page, slot, values[slot].toInt());
+        }
+        std::error_code why;
+        if (!WritePresetFile(action.file, action.fileKind, image, why)) {
+            io.err << CannotWriteMessage(action.file, why) << '\n';
+            return ExitFailed;
+        }
+        return ExitOk;
+    }
+    case Kind::Restore: {
+        const std::string preset =
+            FormatReadablePreset(action.fileKind, action.values, ReadableHeaderNow(false));
+        const Answer answer = daemon.send("PUT", at + "/preset", QByteArray::fromStdString(preset),
+                                          "application/toml");
+        if (answer.status != 200)
+            return failed(answer);
+        return ExitOk;
+    }
     case Kind::Recall:
     case Kind::Store: {
         const QString list = action.list == ModeList::System ? "system" : "hint";

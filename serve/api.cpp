@@ -98,6 +98,8 @@ void Api::handle(const ApiRequest& request, Reply reply) {
         return mode(*box, parts[3], parts[4], request, reply);
     if (what == "preset" && parts.size() == 3)
         return preset(*box, request, reply);
+    if (what == "image" && parts.size() == 3)
+        return image(*box, request, reply);
     if (what == "reload" && parts.size() == 3) {
         if (method != "POST")
             return reply(notAllowed("POST"));
@@ -129,6 +131,24 @@ void Api::params(ServedBox& box, const ApiRequest& request, Reply& reply) {
     reply(JsonReply({{"box", QString::fromStdString(box.name())},
                      {"state", BoxStateName(box.state())},
                      {"values", values}}));
+}
+
+void Api::image(ServedBox& box, const ApiRequest& request, Reply& reply) {
+    if (request.method != "GET")
+        return reply(notAllowed("GET"));
+    const ParameterStore* image = box.image();
+    if (!image)
+        return reply(ErrorReply(503, "box " + box.name() + " has not been read yet"));
+    QJsonArray pages;
+    for (int page = 0; page < PageCount; ++page) {
+        QJsonArray values;
+        for (int slot = 0; slot < SlotsPerPage; ++slot)
+            values.append(image->value(page, slot));
+        pages.append(values);
+    }
+    reply(JsonReply({{"box", QString::fromStdString(box.name())},
+                     {"state", BoxStateName(box.state())},
+                     {"pages", pages}}));
 }
 
 void Api::param(ServedBox& box, const QString& name, const ApiRequest& request, Reply& reply) {

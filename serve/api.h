@@ -49,6 +49,9 @@ private:
     void mode(ServedBox& box, const QString& number, const QString& verb, const ApiRequest& request,
               Reply& reply);
     void preset(ServedBox& box, const ApiRequest& request, Reply& reply);
+    // Every stored number, page by page: the whole image a console loads,
+    // slots the catalogue does not name among them.
+    void image(ServedBox& box, const ApiRequest& request, Reply& reply);
 
     const std::vector<std::unique_ptr<ServedBox>>& boxes_;
 };

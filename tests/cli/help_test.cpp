@@ -38,8 +38,8 @@ TEST(KdspHelp, UsersCommandsComeFirst) {
     const std::string help = runCli({"--help"}).out;
     const auto developer = help.find("\nDeveloper commands:\n");
     ASSERT_NE(developer, std::string::npos) << help;
-    for (const char* user :
-         {"\n  box ", "\n  devices ", "\n  fleet ", "\n  diff ", "\n  preset ", "\n  params "})
+    for (const char* user : {"\n  box ", "\n  devices ", "\n  fleet ", "\n  diff ", "\n  preset ",
+                             "\n  params ", "\n  serve "})
         EXPECT_LT(help.find(user), developer) << user;
     for (const char* tool : {"\n  value ", "\n  frame ", "\n  response ", "\n  fft "})
         EXPECT_GT(help.find(tool), developer) << tool;

@@ -121,6 +121,20 @@ TEST_F(ServeApiTest, PresetGoesOutAndComesBack) {
     EXPECT_EQ(reloadedValues("mic1.gain")[0].toObject().value("text").toString(), "3dB");
 }
 
+// The whole image, as a console loads it, agrees with the named values.
+TEST_F(ServeApiTest, GivesTheWholeImage) {
+    ASSERT_EQ(call("PUT", Box + "/params/mic2.gain", R"({"value":"-2dB"})").status, 200);
+    const HttpAnswer answer = call("GET", Box + "/image");
+    ASSERT_EQ(answer.status, 200) << answer.body.constData();
+    const QJsonArray pages = answer.json().value("pages").toArray();
+    ASSERT_EQ(pages.size(), 31);
+    for (const QJsonValue& page : pages)
+        ASSERT_EQ(page.toArray().size(), 165);
+    const QJsonObject gain = value("mic2.gain");
+    EXPECT_EQ(pages[gain.value("page").toInt()].toArray()[gain.value("slot").toInt()].toInt(),
+              gain.value("value").toInt());
+}
+
 TEST_F(ServeApiTest, DescribesItselfInOpenApi) {
     const HttpAnswer answer = call("GET", "/api/v1/openapi.json");
     ASSERT_EQ(answer.status, 200);
@@ -128,7 +142,7 @@ TEST_F(ServeApiTest, DescribesItselfInOpenApi) {
     for (const char* path :
          {"/boxes", "/boxes/{box}", "/boxes/{box}/params", "/boxes/{box}/params/{name}",
           "/boxes/{box}/modes/{n}/recall", "/boxes/{box}/modes/{n}/store", "/boxes/{box}/reload",
-          "/boxes/{box}/preset", "/events"})
+          "/boxes/{box}/preset", "/boxes/{box}/image", "/events"})
         EXPECT_TRUE(paths.contains(path)) << path;
 }
 
@@ -158,6 +172,7 @@ TEST_F(ServeApiTest, BadRequestsAreRefusedAndNeverReachTheBox) {
         {"DELETE", music, {}, {}, 405, "GET or PUT"},
         {"POST", "/api/v1/boxes", {}, {}, 405, "GET"},
         {"GET", Box + "/reload", {}, {}, 405, "POST"},
+        {"PUT", Box + "/image", "{}", {}, 405, "GET"},
         {"POST", Box + "/modes/0/recall", {}, {}, 400, "1..16"},
         {"POST", Box + "/modes/17/recall", {}, {}, 400, "1..16"},
         {"POST", Box + "/modes/x/recall", {}, {}, 400, "1..16"},

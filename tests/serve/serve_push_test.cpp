@@ -4,7 +4,9 @@
 #include "push_client.h"
 #include "serve_process.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -125,6 +127,44 @@ TEST(ServePushTest, TheCommandLineWorksThroughTheDaemon) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("no box named 'nobox'")) << run.err.toStdString();
     EXPECT_EQ(watcher.messages.size(), heard);
+}
+
+// Backup and restore through the daemon: the daemon's image goes to a file
+// and a file back to the box, in each form the box command knows.
+TEST(ServePushTest, BackupAndRestoreGoThroughTheDaemon) {
+    BoxSimProcess sim;
+    ASSERT_TRUE(sim.started());
+    ServeProcess serve({"--tcp", sim.tcpEndpoint()});
+    ASSERT_TRUE(serve.started());
+    ASSERT_TRUE(serve.waitOnline("box1"));
+    const QString url = QString("http://127.0.0.1:%1/box1").arg(serve.port());
+    const auto box = [&](const QStringList& words) {
+        return runKdsp(QStringList{"box", "--daemon", url} + words);
+    };
+    QTemporaryDir dir;
+    const QString backup = dir.filePath("room.Nddt");
+    const QString readable = dir.filePath("mic.toml");
+    QFile file(readable);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[mic1]\ngain = \"5dB\"\n");
+    file.close();
+
+    ASSERT_EQ(box({"set", "mic1.gain", "3dB"}).status, 0);
+    CliRun run = box({"backup", backup});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_EQ(box({"set", "mic1.gain", "-2dB"}).status, 0);
+    struct Case {
+        QString file;
+        const char* gain;
+    };
+    for (const Case& c : {Case{backup, "3dB"}, Case{readable, "5dB"}}) {
+        run = box({"restore", c.file});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        // What the box itself holds, read again.
+        EXPECT_EQ(Http(serve.port(), "POST", "/api/v1/boxes/box1/reload").status, 200);
+        EXPECT_EQ(box({"get", "mic1.gain"}).out.toStdString(),
+                  QString("mic1.gain = %1\n").arg(c.gain).toStdString());
+    }
 }
 
 } // namespace

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "link/link_events.h"
+#include "link/link_texts.h"
+#include "link/qt/daemon_address.h"
+#include "link/remote_edits.h"
+#include "model/bilingual.h"
+#include "model/parameter_model.h"
+#include "model/parameter_store.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QTimer>
+#include <QWebSocket>
+#include <vector>
+
+namespace kdsp {
+
+class Console;
+class Prompter;
+
+// The console linked to a box through a kdsp-serve daemon instead of the
+// box's own protocol: the image comes from the API, each commit goes out as
+// a PUT by catalogue name, and the daemon's pushes (other clients' changes,
+// reloads, mode recalls) reach the store and the view without being sent
+// back. The link's state shows through the same LinkEvents the link engine
+// uses. A lost daemon is tried again every `retryMs`; edits the box did not
+// receive are never dropped without a question.
+class DaemonSession : public QObject, public CommitSink {
+    Q_OBJECT
+public:
+    DaemonSession(DaemonAddress address, ParameterStore& store, LinkTexts& texts, LinkEvents& host,
+                  Console& console, Prompter& prompter, int retryMs = 3000);
+    ~DaemonSession() override;
+
+    // The Link button: reads the image, then follows the pushes.
+    void start();
+    // The Unlink button: stops following; edits are kept from now on.
+    void stop();
+    // The image is loaded and pushes arrive.
+    bool linked() const { return stage_ == Stage::Linked; }
+    // The box behind the daemon is online.
+    bool boxOnline() const { return boxState_ == "online"; }
+    const RemoteEdits& edits() const { return edits_; }
+
+    void sendParameter(Tag storeTag, std::int32_t value) override;
+
+private:
+    enum class Stage { Idle, Opening, Reading, Linked, Lost };
+
+    void openEvents();
+    void received(const QString& message);
+    void readImage();
+    void loadImage(const QJsonObject& image);
+    void applyValues(const QJsonArray& rows);
+    void showBox(const QJsonObject& box);
+    void showState();
+    // The daemon went away (tried again after retryMs) or refused access.
+    void lose(const Bilingual& status, bool retry = true);
+    void put(Tag tag, std::int32_t value);
+    void failed(Tag tag, std::int32_t value, const std::string& why);
+    void reportFailures();
+    // Asks whether to send the edits the box did not receive.
+    void offerUnsent();
+    QNetworkReply* call(const QByteArray& method, const QString& path, const QByteArray& body = {});
+
+    DaemonAddress address_;
+    ParameterStore& store_;
+    LinkTexts& texts_;
+    LinkEvents& host_;
+    Console& console_;
+    Prompter& prompter_;
+    QNetworkAccessManager net_;
+    QWebSocket events_;
+    QTimer retry_;
+    RemoteEdits edits_;
+    Stage stage_ = Stage::Idle;
+    QString boxState_;
+    qint64 seq_ = -1;
+    // Pushes that arrived while the image was being read, in order.
+    std::vector<QJsonArray> early_;
+    int failures_ = 0;
+    std::string failure_;
+    bool asking_ = false;
+    // Replies of the image read are counted, so one from an earlier try is
+    // ignored.
+    int attempt_ = 0;
+};
+
+} // namespace kdsp
