@@ -16,9 +16,11 @@
 #include "graph/qt/graph_canvas.h"
 
 #include <QColor>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <vector>
 
@@ -45,11 +47,11 @@ dsp::GraphBands MicrophonePage() {
 }
 
 // The spectrum of a few tones, as the analyser holds it between computes.
-std::vector<dsp::Complex> Spectrum() {
+std::vector<dsp::Complex> Spectrum(std::initializer_list<double> tones) {
     std::vector<std::uint8_t> capture(1024);
     for (std::size_t n = 0; n < capture.size(); ++n) {
         double v = 0.0;
-        for (const double hz : {80.0, 440.0, 1000.0, 5000.0})
+        for (const double hz : tones)
             v += 0.2 * std::sin(2 * std::numbers::pi * hz * static_cast<double>(n) / 48000);
         capture[n] = static_cast<std::uint8_t>(std::lround(128 + 127 * v));
     }
@@ -58,8 +60,12 @@ std::vector<dsp::Complex> Spectrum() {
     return {transform.bins().begin(), transform.bins().end()};
 }
 
+// Music changes the bars between two repaints: each repaint shows the
+// other of two spectra, so no bar stands where it stood.
 struct Scene {
-    explicit Scene(const benchmark::State& state) : bands(MicrophonePage()), bins(Spectrum()) {
+    explicit Scene(const benchmark::State& state)
+        : bands(MicrophonePage()), bins{Spectrum({80.0, 440.0, 1000.0, 5000.0}),
+                                        Spectrum({60.0, 300.0, 1800.0, 9000.0})} {
         canvas.rebuild(QSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     }
 
@@ -67,7 +73,10 @@ struct Scene {
         for (int r = 0; r < dsp::GraphBands::Capacity; ++r)
             dsp::ComputeRecord(bands, r);
     }
-    void spectrum() { canvas.drawSpectrum(graph::DrawSpectrum(canvas.scale(), 3, false, bins)); }
+    void spectrum() {
+        shown = 1 - shown;
+        canvas.drawSpectrum(graph::DrawSpectrum(canvas.scale(), 3, false, bins[shown]));
+    }
     void curve() {
         points = graph::SummedCurvePoints(canvas.scale(), bands, dsp::GraphBands::Capacity, false);
         canvas.drawCurve(std::span<const graph::Point>(points.data(), 462), QColor(255, 102, 0));
@@ -75,7 +84,8 @@ struct Scene {
 
     graph::GraphCanvas canvas;
     dsp::GraphBands bands;
-    std::vector<dsp::Complex> bins;
+    std::array<std::vector<dsp::Complex>, 2> bins;
+    std::size_t shown = 0;
     graph::CurvePoints points{};
 };
 

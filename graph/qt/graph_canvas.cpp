@@ -1,10 +1,8 @@
 #include "graph/qt/graph_canvas.h"
 
 #include "graph/grid.h"
-#include "graph/spline.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
@@ -29,88 +27,39 @@ void GraphCanvas::rebuild(QSize size, qreal pixelRatio) {
     picture_ = QImage(device(width), device(height), QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio_);
     picture_.fill(ToQRgb(FieldColour));
-    // The grid is the background: drawing it marks nothing (and the marks
-    // of the old size do not fit the new one).
-    drawnLeft_.clear();
-    drawnRight_.clear();
-    staleTop_ = 0;
-    staleBottom_ = -1;
+    // The grid is the background: drawing it marks nothing.
+    drawn_.reset(0, 0);
+    stale_.reset(0, 0);
+    barTops_.assign(static_cast<std::size_t>(picture_.width()), picture_.height());
+    barsStale_ = false;
     for (const StrokedLine& line : GridLines(scale_))
         stroke(line.line, line.pen);
     background_ = picture_.copy();
-    const auto rows = static_cast<std::size_t>(picture_.height());
-    drawnLeft_.assign(rows, picture_.width());
-    drawnRight_.assign(rows, -1);
-    drawnTop_ = 0;
-    drawnBottom_ = -1;
-    staleLeft_.assign(rows, picture_.width());
-    staleRight_.assign(rows, -1);
-    staleTop_ = 0;
-    staleBottom_ = -1;
+    drawn_.reset(picture_.width(), picture_.height());
+    stale_.reset(picture_.width(), picture_.height());
 }
 
 void GraphCanvas::markDrawn(QRect area) {
-    area &= picture_.rect();
-    if (area.isEmpty() || drawnLeft_.empty())
-        return;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto row = static_cast<std::size_t>(y);
-        drawnLeft_[row] = std::min(drawnLeft_[row], area.left());
-        drawnRight_[row] = std::max(drawnRight_[row], area.right());
-    }
-    if (drawnTop_ > drawnBottom_) {
-        drawnTop_ = area.top();
-        drawnBottom_ = area.bottom();
-    } else {
-        drawnTop_ = std::min(drawnTop_, area.top());
-        drawnBottom_ = std::max(drawnBottom_, area.bottom());
-    }
+    drawn_.mark(area);
 }
 
 void GraphCanvas::restore() {
     // What was drawn becomes what is to be restored; nothing is copied yet.
-    if (staleTop_ > staleBottom_) {
-        std::swap(drawnLeft_, staleLeft_);
-        std::swap(drawnRight_, staleRight_);
-        staleTop_ = drawnTop_;
-        staleBottom_ = drawnBottom_;
-    } else {
-        for (int y = drawnTop_; y <= drawnBottom_; ++y) {
-            const auto row = static_cast<std::size_t>(y);
-            staleLeft_[row] = std::min(staleLeft_[row], drawnLeft_[row]);
-            staleRight_[row] = std::max(staleRight_[row], drawnRight_[row]);
-            drawnLeft_[row] = picture_.width();
-            drawnRight_[row] = -1;
-        }
-        if (drawnTop_ <= drawnBottom_) {
-            staleTop_ = std::min(staleTop_, drawnTop_);
-            staleBottom_ = std::max(staleBottom_, drawnBottom_);
-        }
-    }
-    drawnTop_ = 0;
-    drawnBottom_ = -1;
-}
-
-void GraphCanvas::restoreRow(int y) const {
-    // Copies into the existing pixels, no allocation per paint; a curve
-    // alone leaves most of a large picture untouched.
-    const auto row = static_cast<std::size_t>(y);
-    const int left = staleLeft_[row];
-    const int right = staleRight_[row];
-    if (left > right)
-        return;
-    const auto* from = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
-    auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
-    std::memcpy(to + left, from + left, static_cast<std::size_t>(right - left + 1) * sizeof(QRgb));
-    staleLeft_[row] = picture_.width();
-    staleRight_[row] = -1;
+    stale_.take(drawn_);
+    barsStale_ = true;
 }
 
 void GraphCanvas::finishRestore() const {
-    for (int y = staleTop_; y <= staleBottom_; ++y)
-        restoreRow(y);
-    staleTop_ = 0;
-    staleBottom_ = -1;
+    if (barsStale_)
+        removeBars();
+    // Copies into the existing pixels, no allocation per paint; a curve
+    // alone leaves most of a large picture untouched.
+    stale_.drain([this](int y, int left, int right) {
+        const auto* from = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+        std::memcpy(to + left, from + left,
+                    static_cast<std::size_t>(right - left + 1) * sizeof(QRgb));
+    });
 }
 
 int GraphCanvas::device(int logical) const {
@@ -165,7 +114,6 @@ bool GraphCanvas::fillColumns(const std::vector<Line>& lines, const Pen& pen) {
     // one column top per pixel column, filled row by row so that memory
     // is written in order (a column at a time strides across the picture).
     columnTops_.assign(static_cast<std::size_t>(width), height);
-    int highest = height;
     const int across = std::max(pen.width, 1);
     for (const Line& line : lines) {
         if (line.from.x != line.to.x || std::max(line.from.y, line.to.y) < height - 1)
@@ -177,7 +125,6 @@ bool GraphCanvas::fillColumns(const std::vector<Line>& lines, const Pen& pen) {
             int& column = columnTops_[static_cast<std::size_t>(x)];
             column = std::min(column, top);
         }
-        highest = std::min(highest, top);
     }
     // The same tops by device column and in device rows.
     const int deviceWidth = picture_.width();
@@ -189,30 +136,100 @@ bool GraphCanvas::fillColumns(const std::vector<Line>& lines, const Pen& pen) {
         const int top = columnTops_[static_cast<std::size_t>(column)];
         deviceTops_[static_cast<std::size_t>(x)] = top >= height ? deviceHeight : device(top);
     }
-    const int deviceHighest = highest >= height ? deviceHeight : device(highest);
-    markDrawn(QRect(0, deviceHighest, deviceWidth, deviceHeight - deviceHighest));
     const QRgb colour = ToQRgb(pen.colour);
-    // Neighbouring columns of one top form a run (a bar is one): each row
-    // fills the runs that reach it and writes no other pixel.
-    columnRuns_.clear();
-    for (int x = 0; x < deviceWidth;) {
-        const int top = deviceTops_[static_cast<std::size_t>(x)];
+    if (!barsStale_) {
+        // Drawn over bars still shown, and over whatever was drawn since:
+        // every pixel of the old bars and the new is painted again.
+        for (std::size_t x = 0; x < deviceTops_.size(); ++x)
+            deviceTops_[x] = std::min(deviceTops_[x], barTops_[x]);
+        std::fill(barTops_.begin(), barTops_.end(), deviceHeight);
+    }
+    restoreAroundBars(colour);
+    moveBars(colour);
+    return true;
+}
+
+void GraphCanvas::restoreAroundBars(QRgb colour) {
+    // What else was drawn goes back to the background with the new bars
+    // on it; those pixels are then as the bars leave them.
+    stale_.drain([this, colour](int y, int left, int right) {
+        const auto* from = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+        for (int x = left; x <= right; ++x)
+            to[x] = deviceTops_[static_cast<std::size_t>(x)] <= y ? colour : from[x];
+    });
+}
+
+void GraphCanvas::moveBars(QRgb colour) {
+    // Only the pixels between a column's old top and its new one change:
+    // the bars cover most of a large picture, and move by far less.
+    barChanges_.clear();
+    const int width = picture_.width();
+    for (int x = 0; x < width;) {
+        const int from = barTops_[static_cast<std::size_t>(x)];
+        const int to = deviceTops_[static_cast<std::size_t>(x)];
         int end = x + 1;
-        while (end < deviceWidth && deviceTops_[static_cast<std::size_t>(end)] == top)
+        while (end < width && barTops_[static_cast<std::size_t>(end)] == from &&
+               deviceTops_[static_cast<std::size_t>(end)] == to)
             ++end;
-        if (top < deviceHeight)
-            columnRuns_.push_back({x, end - x, top});
+        if (to != from)
+            barChanges_.push_back({x, end - x, std::min(from, to), std::max(from, to), to < from});
         x = end;
     }
-    for (int y = deviceHighest; y < deviceHeight; ++y) {
-        restoreRow(y);
-        auto* row = reinterpret_cast<QRgb*>(picture_.scanLine(y));
-        for (const ColumnRun& run : columnRuns_) {
-            if (run.top <= y)
-                std::fill_n(row + run.left, run.count, colour);
-        }
+    changeBarPixels(colour);
+    barTops_.swap(deviceTops_);
+    barsStale_ = false;
+}
+
+void GraphCanvas::removeBars() const {
+    barChanges_.clear();
+    const int width = picture_.width();
+    const int height = picture_.height();
+    for (int x = 0; x < width;) {
+        const int top = barTops_[static_cast<std::size_t>(x)];
+        int end = x + 1;
+        while (end < width && barTops_[static_cast<std::size_t>(end)] == top)
+            ++end;
+        if (top < height)
+            barChanges_.push_back({x, end - x, top, height, false});
+        x = end;
     }
-    return true;
+    changeBarPixels(0);
+    std::fill(barTops_.begin(), barTops_.end(), height);
+    barsStale_ = false;
+}
+
+void GraphCanvas::changeBarPixels(QRgb colour) const {
+    // Row by row, so that memory is written in order: a column at a time
+    // strides across the picture, a memory page a row in a large one.
+    std::sort(barChanges_.begin(), barChanges_.end(),
+              [](const BarChange& a, const BarChange& b) { return a.top < b.top; });
+    activeChanges_.clear();
+    std::size_t next = 0;
+    int y = 0;
+    while (next < barChanges_.size() || !activeChanges_.empty()) {
+        if (activeChanges_.empty())
+            y = std::max(y, barChanges_[next].top);
+        while (next < barChanges_.size() && barChanges_[next].top <= y)
+            activeChanges_.push_back(barChanges_[next++]);
+        auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
+        for (std::size_t i = 0; i < activeChanges_.size();) {
+            const BarChange& change = activeChanges_[i];
+            const auto count = static_cast<std::size_t>(change.count);
+            if (change.fill)
+                std::fill_n(to + change.left, count, colour);
+            else
+                std::memcpy(to + change.left, from + change.left, count * sizeof(QRgb));
+            if (change.bottom <= y + 1) {
+                activeChanges_[i] = activeChanges_.back();
+                activeChanges_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        ++y;
+    }
 }
 
 void GraphCanvas::drawSpectrum(const SpectrumDrawing& drawing) {
@@ -238,40 +255,10 @@ void GraphCanvas::drawCurve(std::span<const Point> points, QColor colour) {
     finishRestore();
     if (points.size() < 2)
         return;
-    if (!std::equal(points.begin(), points.end(), outlinePoints_.begin(), outlinePoints_.end())) {
-        QPainterPath path(QPointF(points[0].x, points[0].y));
-        outlineAreas_.clear();
-        QPointF start = path.currentPosition();
-        for (const BezierPiece& piece : CardinalSpline(points, CurveTension)) {
-            const QPointF c1(piece.control1.x, piece.control1.y);
-            const QPointF c2(piece.control2.x, piece.control2.y);
-            const QPointF end(piece.end.x, piece.end.y);
-            path.cubicTo(c1, c2, end);
-            // A piece lies inside the hull of its control points; half the
-            // pen, the half-pixel shift and the anti-aliased edge around it.
-            const auto [left, right] = std::minmax({start.x(), c1.x(), c2.x(), end.x()});
-            const auto [top, bottom] = std::minmax({start.y(), c1.y(), c2.y(), end.y()});
-            outlineAreas_.push_back(QRect(QPoint(static_cast<int>(std::floor(left)) - 3,
-                                                 static_cast<int>(std::floor(top)) - 3),
-                                          QPoint(static_cast<int>(std::ceil(right)) + 3,
-                                                 static_cast<int>(std::ceil(bottom)) + 3)));
-            start = end;
-        }
-        // Filling the stroke's outline covers the pixels a pen of this
-        // width, cap and join would, and the outline can be kept.
-        QPainterPathStroker stroker;
-        stroker.setWidth(CurvePenWidth);
-        stroker.setCapStyle(Qt::FlatCap);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        outline_ = stroker.createStroke(path);
-        outlinePoints_.assign(points.begin(), points.end());
-    }
+    curve_.update(points, size_, ratio_);
     QPainter painter(&picture_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // Integer points name pixels: put them on the pixel centres.
-    painter.translate(0.5, 0.5);
-    painter.fillPath(outline_, colour);
-    for (const QRect& area : outlineAreas_)
+    curve_.fill(painter, colour);
+    for (const QRect& area : curve_.areas())
         markDrawn(deviceArea(area));
 }
 

@@ -3,10 +3,11 @@
 #include "graph/analyser_display.h"
 #include "graph/coordinates.h"
 #include "graph/drawing.h"
+#include "graph/qt/curve_outline.h"
+#include "graph/qt/drawn_spans.h"
 
 #include <QColor>
 #include <QImage>
-#include <QPainterPath>
 #include <QRect>
 #include <QSize>
 #include <span>
@@ -30,9 +31,8 @@ public:
     void rebuild(QSize size, qreal pixelRatio = 1);
     // The background again, erasing whatever was drawn over it: only the
     // stretch of each row that was drawn on is copied back. The copy is
-    // made by the next drawing, which copies the rows it covers itself
-    // while they are in the cache (spectrum bars cover most of a large
-    // picture).
+    // made by the next drawing; spectrum bars that come next change only
+    // the pixels between the old bars' tops and their own.
     void restore();
 
     // The picture with any restore asked for made.
@@ -46,8 +46,9 @@ public:
     void drawSpectrum(const SpectrumDrawing& drawing);
     // The summed response: an anti-aliased cardinal spline through
     // `points`, each point on the centre of its pixel. The outline of the
-    // stroke is kept for the next call with the same points (the spectrum
-    // repaints the curve over its bars ten times a second).
+    // stroke is kept for the next call, and only where the points changed
+    // is it made anew (the spectrum repaints the curve over its bars ten
+    // times a second; a drag moves it around one band).
     void drawCurve(std::span<const Point> points, QColor colour);
     // An extra curve over what is there: an anti-aliased polyline through
     // `points` (fractional pixels), dashed or solid; what lies outside the
@@ -63,41 +64,49 @@ private:
     void stroke(const Line& line, const Pen& pen);
     // Notes that the device pixels of `area` may differ from the background.
     void markDrawn(QRect area);
-    // Makes the restore asked for: of device row `y`, or of every row.
-    void restoreRow(int y) const;
     void finishRestore() const;
     // Draws `lines` at once when they all rise from the bottom edge; false,
     // drawing nothing, otherwise.
     bool fillColumns(const std::vector<Line>& lines, const Pen& pen);
+    // Makes the restore asked for of what is not bars, putting back the
+    // bars of deviceTops_ where they reach.
+    void restoreAroundBars(QRgb colour);
+    // Turns the bars of barTops_ into those of deviceTops_.
+    void moveBars(QRgb colour);
+    void removeBars() const;
+    // Paints barChanges_.
+    void changeBarPixels(QRgb colour) const;
 
     // Restoring is left to the next drawing or look at the picture.
     mutable QImage picture_;
     QImage background_;
     GraphScale scale_;
-    struct ColumnRun {
+    QSize size_;                  // in logical pixels
+    qreal ratio_ = 1;             // device pixels per logical pixel
+    std::vector<int> columnTops_; // scratch of fillColumns, by logical column
+    std::vector<int> deviceTops_; // the same by device column
+    // The top of the bars in each device column of the picture (its height
+    // where there are none), and whether a restore asked for them to go.
+    // The bars are kept apart from the other marks: the next bars change
+    // only where their tops differ.
+    mutable std::vector<int> barTops_;
+    mutable bool barsStale_ = false;
+    // Neighbouring columns whose rows top..bottom - 1 become bar (fill) or
+    // background; scratch of the bar drawing.
+    struct BarChange {
         int left;
         int count;
         int top;
+        int bottom;
+        bool fill;
     };
-    QSize size_;                        // in logical pixels
-    qreal ratio_ = 1;                   // device pixels per logical pixel
-    std::vector<int> columnTops_;       // scratch of fillColumns, by logical column
-    std::vector<int> deviceTops_;       // the same by device column
-    std::vector<ColumnRun> columnRuns_; // scratch of fillColumns
-    // Per row, the columns drawn on since the last restore (left > right
-    // where none were), and the rows that have any.
-    std::vector<int> drawnLeft_;
-    std::vector<int> drawnRight_;
-    int drawnTop_ = 0;
-    int drawnBottom_ = -1;
-    // The same for the pixels a restore was asked for and not yet made.
-    mutable std::vector<int> staleLeft_;
-    mutable std::vector<int> staleRight_;
-    mutable int staleTop_ = 0;
-    mutable int staleBottom_ = -1;
-    std::vector<Point> outlinePoints_; // what outline_ was stroked from
-    QPainterPath outline_;
-    std::vector<QRect> outlineAreas_; // around each piece of the outline
+    mutable std::vector<BarChange> barChanges_;
+    mutable std::vector<BarChange> activeChanges_;
+    // The device pixels drawn on since the last restore, other than bars,
+    // and those a restore was asked for and not yet made.
+    DrawnSpans drawn_;
+    mutable DrawnSpans stale_;
+    CurveOutline curve_;
 };
 
 } // namespace kdsp::graph

@@ -1,3 +1,4 @@
+#include "dsp/graph_band.h"
 #include "graph/curve_points.h"
 #include "graph/grid.h"
 #include "graph/qt/graph_canvas.h"
@@ -118,6 +119,31 @@ TEST(GraphCanvas, DrawingAfterARestoreIsDrawingOnTheGrid) {
     }
 }
 
+// Bars drawn with no restore before them go over what is there, the old
+// bars and the curve drawn since, as a painter would paint them; a
+// restore then takes away both bars.
+TEST(GraphCanvas, BarsDrawnOverCoverWhatIsThere) {
+    SpectrumDrawing low, high;
+    low.lines = {{{100, 268}, {100, 200}}, {{600, 268}, {600, 150}}};
+    high.lines = {{{100, 268}, {100, 120}}, {{400, 268}, {400, 60}}};
+    const QColor orange(255, 102, 0);
+    GraphCanvas canvas = Design();
+    const QImage grid = canvas.picture().copy();
+    canvas.drawSpectrum(low);
+    canvas.drawCurve(Wiggle(883, 268), orange);
+    QImage expected = canvas.picture().copy();
+    {
+        QPainter painter(&expected);
+        for (const Line& line : high.lines)
+            painter.fillRect(QRect(QPoint(line.from.x - 1, line.to.y), QPoint(line.from.x, 267)),
+                             QColor(Of(SpectrumPen.colour)));
+    }
+    canvas.drawSpectrum(high);
+    EXPECT_EQ(canvas.picture(), expected);
+    canvas.restore();
+    EXPECT_EQ(canvas.picture(), grid);
+}
+
 // The window is resized both ways while curves are drawn.
 TEST(GraphCanvas, RestoreAfterARebuildToAnotherSize) {
     GraphCanvas canvas;
@@ -133,49 +159,88 @@ TEST(GraphCanvas, RestoreAfterARebuildToAnotherSize) {
     }
 }
 
+// The stroke of `points` painted with a plain QPainter pen, as the console
+// always drew the curve.
+QImage StrokedSpline(const QImage& grid, const std::vector<Point>& points, QColor colour) {
+    QImage expected = grid.copy();
+    QPainterPath path(QPointF(points[0].x, points[0].y));
+    for (const BezierPiece& piece : CardinalSpline(points, CurveTension))
+        path.cubicTo(piece.control1.x, piece.control1.y, piece.control2.x, piece.control2.y,
+                     piece.end.x, piece.end.y);
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(0.5, 0.5);
+    QPen pen(colour, CurvePenWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawPath(path);
+    return expected;
+}
+
+// The largest difference of a colour channel between two pictures.
+int WorstShade(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* want = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = row[x], q = want[x];
+            if (p != q)
+                worst = std::max({worst, std::abs(qRed(p) - qRed(q)),
+                                  std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return worst;
+}
+
+// A summed response as a drag makes it: a steep high-pass that sends the
+// curve far below the picture, and one band whose gain is `gain`.
+std::vector<Point> PageCurve(const GraphScale& scale, float gain) {
+    dsp::GraphBands bands;
+    for (int i = 0; i < 8; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        bands.type[r] = dsp::PeakingBand;
+        bands.frequency[r] = 60.0f * static_cast<float>((i + 1) * (i + 1));
+        bands.q[r] = 0.7f + 0.5f * static_cast<float>(i % 4);
+        bands.gain[r] = static_cast<float>(i % 5) * 2.0f - 4.0f;
+    }
+    bands.gain[3] = gain;
+    bands.type[8] = dsp::HighPassBand + 9;
+    bands.frequency[8] = 80.0f;
+    for (int r = 0; r <= 8; ++r)
+        dsp::ComputeRecord(bands, r);
+    const CurvePoints points = SummedCurvePoints(scale, bands, 9, false);
+    return {points.begin(), points.begin() + 462};
+}
+
 // The curve covers the pixels a 1.8-pixel pen with flat caps and round
-// joins strokes along the spline, through the pixel centres, whether its
-// outline is made anew or kept from the previous call.
+// joins strokes along the spline, through the pixel centres, at the
+// design size and on large screens, whether its outline is made anew, kept
+// from the previous call, or made anew only around a dragged band.
 TEST(GraphCanvas, CurveIsTheStrokedSpline) {
-    for (const QSize size : {QSize(883, 268), QSize(1920, 800)}) {
+    const QColor orange(255, 102, 0);
+    for (const QSize size : {QSize(883, 268), QSize(1920, 800), QSize(3840, 1600)}) {
         GraphCanvas canvas;
         canvas.rebuild(size);
-        const std::vector<Point> points = Wiggle(size.width(), size.height());
-        const QColor orange(255, 102, 0);
-
-        QImage expected = canvas.picture().copy();
-        QPainterPath path(QPointF(points[0].x, points[0].y));
-        for (const BezierPiece& piece : CardinalSpline(points, CurveTension))
-            path.cubicTo(piece.control1.x, piece.control1.y, piece.control2.x, piece.control2.y,
-                         piece.end.x, piece.end.y);
-        {
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.translate(0.5, 0.5);
-            QPen pen(orange, CurvePenWidth);
-            pen.setCapStyle(Qt::FlatCap);
-            pen.setJoinStyle(Qt::RoundJoin);
-            painter.setPen(pen);
-            painter.drawPath(path);
-        }
-
-        for (int call = 0; call < 2; ++call) {
+        const QImage grid = canvas.picture().copy();
+        struct Call {
+            const char* what;
+            std::vector<Point> points;
+        };
+        const Call calls[] = {
+            {"wiggle", Wiggle(size.width(), size.height())},
+            {"wiggle kept", Wiggle(size.width(), size.height())},
+            {"page", PageCurve(canvas.scale(), 3.0f)},
+            {"page dragged", PageCurve(canvas.scale(), 9.0f)},
+            {"page dragged back", PageCurve(canvas.scale(), 3.0f)},
+        };
+        for (const Call& call : calls) {
             canvas.restore();
-            canvas.drawCurve(points, orange);
-            int worst = 0;
-            for (int y = 0; y < size.height(); ++y) {
-                const auto* row = reinterpret_cast<const QRgb*>(canvas.picture().constScanLine(y));
-                const auto* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
-                for (int x = 0; x < size.width(); ++x) {
-                    const QRgb a = row[x], b = want[x];
-                    if (a != b)
-                        worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
-                                          std::abs(qGreen(a) - qGreen(b)),
-                                          std::abs(qBlue(a) - qBlue(b))});
-                }
-            }
+            canvas.drawCurve(call.points, orange);
             // Anti-aliased edges may round a shade apart; nothing more.
-            EXPECT_LE(worst, 8) << size.width() << " call " << call;
+            EXPECT_LE(WorstShade(canvas.picture(), StrokedSpline(grid, call.points, orange)), 8)
+                << size.width() << " " << call.what;
         }
     }
 }
