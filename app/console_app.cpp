@@ -94,7 +94,7 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     attachWorkflows(folders, ask_);
     attachDesktop(folders, seams);
     attachFitEq();
-    attachFeedback(seams);
+    attachFeedback();
     followLanguage(console_->language());
     if (options.language == Language::English)
         console_->switchLanguage();
@@ -256,7 +256,9 @@ void ConsoleApp::attachFitEq() {
     fitEq_ = std::make_unique<FitEqFlow>(
         FitEqFlow::Parts{window_.get(), console_.get(), workflows_.get(), &graph_->overlays()});
     desktopMenu_->addTool({"拟合均衡…", "Fit EQ…"}, [this] { fitEq_->openFile(); });
-void ConsoleApp::attachFeedback(ConsoleSeams& seams) {
+}
+
+void ConsoleApp::attachFeedback() {
     feedbackEdits_ =
         std::make_unique<ConsoleFeedbackEdits>(*console_, *workflows_, *engine_, *window_);
     ringOut_ = std::make_unique<RingOutDialog>(window_.get(), *feedbackEdits_, *sound_);

@@ -114,7 +114,7 @@ private:
     // Fit EQ, from the menu's saved measurement.
     void attachFitEq();
     // Ringing out the microphones, from the menu.
-    void attachFeedback(ConsoleSeams& seams);
+    void attachFeedback();
     // Everything that speaks the console's language beyond its window.
     void followLanguage(Language language);
 
