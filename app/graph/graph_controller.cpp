@@ -68,7 +68,7 @@ GraphController::GraphController(MainWindow& window, GraphHost& console, audio::
     });
     console_.watchRepaints(
         this, [this] { paintCurrentPage(); }, [this](Tag tag, int) { repaintEdit(tag); });
-    connect(window.controls().hidden.graphTimer, &QTimer::timeout, this, &GraphController::tick);
+    connect(window.controls().graphTimer, &QTimer::timeout, this, &GraphController::tick);
     connect(graph.spectrum, &QPushButton::clicked, this, &GraphController::spectrumSwitchClicked);
     connect(graph.lowTrigger, &QPushButton::clicked, this, &GraphController::lowTriggerClicked);
     startCapture();
@@ -198,7 +198,7 @@ void GraphController::repaintEdit(Tag tag) {
 }
 
 void GraphController::wakeTimer() {
-    QTimer* timer = window_.controls().hidden.graphTimer;
+    QTimer* timer = window_.controls().graphTimer;
     if (!timer->isActive())
         timer->start();
 }
@@ -209,7 +209,7 @@ void GraphController::tick() {
         return;
     applyDrag();
     if (!analyser_.on()) {
-        window_.controls().hidden.graphTimer->stop();
+        window_.controls().graphTimer->stop();
         return;
     }
     switch (analyser_.tick()) {
