@@ -41,7 +41,6 @@ toml::table describe(const Parameter& p) {
         {"range_note", p.rangeNote},
         {"caption_en", p.caption.english},
         {"caption_zh", p.caption.chinese},
-        {"control", p.control},
         {"block", p.block},
         {"channel", p.channel},
         {"mode", p.mode},

@@ -1,6 +1,5 @@
 #include "model/parameter_catalogue.h"
 
-#include "model/binding_tables.h"
 #include "model/slot_rows.h"
 
 #include <algorithm>
@@ -121,7 +120,6 @@ public:
         p.upper = LimitValue(kind, INT_MAX, p.context);
         p.caption = std::move(caption);
         p.viewTag = viewTag;
-        p.control = Bindings().at(viewTag).control;
         p.block = where.block;
         p.channel = where.channel;
         p.mode = where.mode;
@@ -165,9 +163,8 @@ public:
 
     void eqPass(std::string_view prefix, int page, int viewPage, const Where& where) {
         const int slot = FirstBandSlot[static_cast<std::size_t>(page)] - 1;
-        Parameter& p = add(join(prefix, "eq.bypass"), makeTag(page, slot), Switch,
-                           makeTag(viewPage, slot), {"EQ pass", "EQ pass"}, where);
-        p.control = EqPassButtonName;
+        add(join(prefix, "eq.bypass"), makeTag(page, slot), Switch, makeTag(viewPage, slot),
+            {"EQ pass", "EQ pass"}, where);
     }
 
 private:
@@ -209,8 +206,7 @@ void addMusic(Builder& b) {
     }
     b.rows(MusicRows, "music", PageMusic, PageMusic, music);
     b.add("music.link", makeTag(PageMusic, 8), Switch, makeTag(PageMusic, 8), {"同步", "SYNC"},
-          music)
-        .control.clear();
+          music);
     b.eqPass("music", PageMusic, PageMusic, music);
     b.bands("music.left.eq", PageMusic, PageMusic, 15, {"music", "left", ""});
     b.bands("music.right.eq", PageMusicRight, PageMusic, 15, {"music", "right", ""});
@@ -368,8 +364,6 @@ ParameterCatalogue::ParameterCatalogue() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         byName_.emplace(entries_[i].name, i);
         byTag_.emplace(entries_[i].tag, i);
-        if (!entries_[i].control.empty())
-            byControl_.emplace(entries_[i].control, i);
     }
 }
 
@@ -381,11 +375,6 @@ const Parameter* ParameterCatalogue::find(std::string_view name) const {
 const Parameter* ParameterCatalogue::find(Tag tag) const {
     const auto it = byTag_.find(tag);
     return it == byTag_.end() ? nullptr : &entries_[it->second];
-}
-
-const Parameter* ParameterCatalogue::shownBy(std::string_view control) const {
-    const auto it = byControl_.find(control);
-    return it == byControl_.end() ? nullptr : &entries_[it->second];
 }
 
 std::vector<const Parameter*> ParameterCatalogue::match(std::string_view glob) const {

@@ -25,8 +25,7 @@ struct Parameter {
     // Where the range depends on more than the slot ("" when it does not).
     std::string rangeNote;
     Bilingual caption;
-    Tag viewTag = 0;     // the address of the window control that shows it
-    std::string control; // that control's name ("" when none shows it)
+    Tag viewTag = 0; // the address it is shown at: the view page's slot
 
     // What the parameter belongs to; empty or 0 where it does not apply.
     std::string block;   // "music", "mic1", "main", "system", ...
@@ -46,9 +45,6 @@ public:
     // nullptr when no parameter has this name or address.
     const Parameter* find(std::string_view name) const;
     const Parameter* find(Tag tag) const;
-    // The first parameter, in store order, that the window control of that
-    // name shows; nullptr when it shows none.
-    const Parameter* shownBy(std::string_view control) const;
     // The parameters whose names match a glob ('*' any run of characters,
     // dots included; '?' one character), in store order.
     std::vector<const Parameter*> match(std::string_view glob) const;
@@ -57,7 +53,6 @@ private:
     std::vector<Parameter> entries_;
     std::map<std::string, std::size_t, std::less<>> byName_;
     std::map<Tag, std::size_t> byTag_;
-    std::map<std::string, std::size_t, std::less<>> byControl_;
 };
 
 // The catalogue is constant; one shared instance.

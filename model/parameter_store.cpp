@@ -48,4 +48,15 @@ ParameterStore StartupStore() {
     return store;
 }
 
+void ResetStoreForBinding(ParameterStore& store) {
+    const ParameterStore startup = StartupStore();
+    for (int page = 0; page < PageCount; ++page) {
+        for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)]; ++slot) {
+            const bool deqGain = page == PageDeq && (slot == 4 || slot == 14 || slot == 24);
+            if (!deqGain)
+                store.setValue(page, slot, startup.value(page, slot));
+        }
+    }
+}
+
 } // namespace kdsp

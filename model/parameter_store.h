@@ -53,4 +53,8 @@ void WriteBandDefaults(PageTable& table, int page);
 // equaliser band at its defaults.
 ParameterStore StartupStore();
 
+// The store content binding the controls leaves: the start-up store, except
+// that the dynamic equaliser's three gain slots keep what `store` held.
+void ResetStoreForBinding(ParameterStore& store);
+
 } // namespace kdsp

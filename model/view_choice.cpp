@@ -9,32 +9,32 @@ ViewId ChooseStorePages(ViewSelection& selection, ViewType viewType) {
     const ViewId output{PageMain, 3};
     switch (viewType) {
     case ViewType::Music:
-        selection.CurrentMusicPage = selection.MusicLinkState == 2 ? PageMusicRight : PageMusic;
+        selection.CurrentMusicPage = selection.MusicChannels == 2 ? PageMusicRight : PageMusic;
         return {PageMusic, 0};
     case ViewType::DynamicEq:
         return {PageDeq, 8};
     case ViewType::Mic1:
         selection.CurrentMicPage = PageMic1;
-        if (selection.MicLinkState != 1)
-            selection.MicLinkState = 0;
+        if (selection.MicChannels != 1)
+            selection.MicChannels = 0;
         return {PageMic1, 1};
     case ViewType::Mic2:
-        if (selection.MicLinkState == 1) {
+        if (selection.MicChannels == 1) {
             selection.CurrentMicPage = PageMic1;
         } else {
             selection.CurrentMicPage = PageMic2;
-            selection.MicLinkState = 2;
+            selection.MicChannels = 2;
         }
         return {PageMic1, 1};
     case ViewType::Effect:
         return selection.CurrentEffectPage == PageReverb ? ViewId{PageReverb, 2}
                                                          : ViewId{PageEcho, 2};
     case ViewType::Main:
-        selection.CurrentOutputPage = PageMain + mode + (selection.MainLinkState == 2 ? 2 : 0);
+        selection.CurrentOutputPage = PageMain + mode + (selection.MainChannels == 2 ? 2 : 0);
         return output;
     case ViewType::Surround:
         selection.CurrentOutputPage =
-            PageSurround + mode + (selection.SurroundLinkState == 2 ? 2 : 0);
+            PageSurround + mode + (selection.SurroundChannels == 2 ? 2 : 0);
         return output;
     case ViewType::Center:
         selection.CurrentOutputPage = PageCenter + mode;

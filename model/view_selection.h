@@ -18,11 +18,12 @@ struct ViewSelection {
     int CurrentOutputPage = 8; // 8..19
     int CurrentHintPage = 22;  // 22, 23 or 24
     int OutputModeOffset = 1;  // 0 sing, 1 disco
-    // Link states: 0 left (microphone 1), 1 same (linked), 2 right (microphone 2).
-    int MusicLinkState = 0;
-    int MicLinkState = 0;
-    int MainLinkState = 0;
-    int SurroundLinkState = 0;
+    // Which channel of a stereo pair the shared controls edit: 0 the left
+    // (microphone 1), 1 both, linked, 2 the right (microphone 2).
+    int MusicChannels = 0;
+    int MicChannels = 0;
+    int MainChannels = 0;
+    int SurroundChannels = 0;
     int CurrentViewPage = 0;
     ViewId CurrentView;
 };

@@ -16,14 +16,11 @@ Console::Console(MainWindow& window, CommitSink& link, Prompter& prompter)
       bands_(model_, bindings_, values_, focus_, [this] { emit redrawRequested(); }),
       volumes_(model_, bindings_, values_),
       system_(model_, bindings_, values_, language_, [this] { views_.reselect(); }),
-      binder_(model_, bindings_, values_, bands_, volumes_, focus_,
-              *controls().hidden.phasePictures),
+      binder_(model_, bindings_, values_, bands_, volumes_, focus_, phaseFaces_),
       views_(window, model_, bindings_, output_, links_, focus_, language_, *this) {
     bindings_.build();
-    focus_.placeholder = controls().hidden.placeholder;
     focus_.active = dynamic_cast<Edit*>(
         bindings_.control(makeTag(PageMusic, bandSlot(PageMusic, 0) + BandFrequency)));
-    focus_.previous = focus_.placeholder;
     connectHandlers();
     inputs_ = std::make_unique<InputRouter>(window_, *this);
 }
@@ -37,13 +34,12 @@ void Console::start() {
     bindControls();
     model_.resetEq(ResetAllPages);
     selectTab(bindings_.viewSelectors[0]);
-    if (auto* timer = window_.findChild<QTimer*>(QStringLiteral("Timer1"))) {
-        timer->start();
-        values_.onLastEdit([timer] {
-            if (!timer->isActive())
-                timer->start();
-        });
-    }
+    QTimer* timer = controls().graphTimer;
+    timer->start();
+    values_.onLastEdit([timer] {
+        if (!timer->isActive())
+            timer->start();
+    });
 }
 
 void Console::showValue(Control* control, EditAction action, bool fromStore, double value) {

@@ -13,6 +13,7 @@
 #include "app/editors/system_settings.h"
 #include "app/editors/volume_bars.h"
 #include "app/graph/graph_host.h"
+#include "app/window/pictures.h"
 #include "model/bilingual.h"
 #include "model/parameter_model.h"
 #include "presets/prompter.h"
@@ -105,10 +106,9 @@ public:
     void applyTypedText(EditAction action) override {
         edits_.applyTypedText(action, ValueOrigin::Edit);
     }
+    // nullptr while no edit is chosen.
     Edit* activeEdit() const { return focus_.active; }
     void setActiveEdit(Edit* edit) override { edits_.setActive(edit); }
-    // Whether `edit` is the hidden edit that stands for "none chosen".
-    bool isPlaceholder(const Edit* edit) const { return edit == focus_.placeholder; }
     // What a click on a numeric edit does: the edit bound to its tag becomes
     // the active edit with the wheel on it, and its text is made canonical
     // without sending anything.
@@ -196,14 +196,7 @@ private:
     void applySystemPage();
 
     // handlers.cpp: what a single-value control does when the user works
-    // it. The old WidgetState kind numbers live on as: 0..7
-    // ValuePresenter::highlightBand (the sheet), 10
-    // ViewSelector::selectViewTab, 11 ToggleTwoState, 14 TogglePhase, 16
-    // OutputSection::autoManualClicked, 17 OutputSection::selectOutputMode,
-    // 18 SystemSettings::showOptionPair, 19 LinkLooks::selectPairButton, 20
-    // LinkLooks::showConnected, 21 and 23 BandEditor::showType, 24
-    // ViewSelector::selectEffectTab, 25 ViewSelector::selectHintTab.
-    // Nothing asks for 12, 13 or 15.
+    // it.
     void barChanged(TrackBar* bar);
     void gainBarChanged(TrackBar* bar);
     void sourceBoxChanged(ComboBox* box);
@@ -220,6 +213,7 @@ private:
     ControlBindings bindings_;
     Language language_ = Language::Chinese;
     EditFocus focus_;
+    const PhaseFaces phaseFaces_{pictures::PhaseNormal(), pictures::PhaseInverted()};
     ValuePresenter values_;
     EditInput edits_;
     OutputSection output_;

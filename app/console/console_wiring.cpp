@@ -40,7 +40,7 @@ void Console::connectHandlers() {
     // that tab shows.
     for (Edit* edit : controls().pages.auxGainEdits[1])
         connect(edit, &Edit::clicked, this, [this, edit] { edits_.clicked(edit); });
-    connect(controls().hidden.graphTimer, &QTimer::timeout, this, &Console::tick);
+    connect(controls().graphTimer, &QTimer::timeout, this, &Console::tick);
 }
 
 void Console::connectPanelButtons() {

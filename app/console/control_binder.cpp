@@ -11,7 +11,7 @@ namespace kdsp {
 
 ControlBinder::ControlBinder(ParameterModel& model, const ControlBindings& bindings,
                              ValuePresenter& values, BandEditor& bands, VolumeBars& volumes,
-                             const EditFocus& focus, const BitmapButton& phaseFaces)
+                             const EditFocus& focus, const PhaseFaces& phaseFaces)
     : model_(model), bindings_(bindings), values_(values), bands_(bands), volumes_(volumes),
       focus_(focus), phaseFaces_(phaseFaces) {}
 
@@ -64,8 +64,7 @@ void ControlBinder::applyChoice(ComboBox* box, int value) {
 }
 
 void ControlBinder::applyEdit(Edit* edit, int value) {
-    if (edit != focus_.placeholder)
-        values_.show(edit, EditAction::Set, ValueOrigin::Store, value);
+    values_.show(edit, EditAction::Set, ValueOrigin::Store, value);
 }
 
 } // namespace kdsp

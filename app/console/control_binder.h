@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/console/control_bindings.h"
+#include "app/console/control_looks.h"
 #include "app/console/edit_focus.h"
 #include "app/console/value_presenter.h"
 #include "model/parameter_model.h"
@@ -21,7 +22,7 @@ public:
     // Phase buttons take their faces from `phaseFaces`.
     ControlBinder(ParameterModel& model, const ControlBindings& bindings, ValuePresenter& values,
                   BandEditor& bands, VolumeBars& volumes, const EditFocus& focus,
-                  const BitmapButton& phaseFaces);
+                  const PhaseFaces& phaseFaces);
 
     // Shows the view value of `tag` in the control bound to it.
     void applySlot(Tag tag);
@@ -40,7 +41,7 @@ private:
     BandEditor& bands_;
     VolumeBars& volumes_;
     const EditFocus& focus_;
-    const BitmapButton& phaseFaces_;
+    const PhaseFaces& phaseFaces_;
 };
 
 } // namespace kdsp

@@ -4,8 +4,8 @@
 #include "app/controls/containers.h"
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
+#include "app/window/control_names.h"
 #include "app/window/window_controls.h"
-#include "model/binding_tables.h"
 
 #include <QHash>
 #include <QSet>

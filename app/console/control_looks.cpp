@@ -20,9 +20,9 @@ void ShowTwoState(Control* control, int value) {
     }
 }
 
-void ShowPhase(BitmapButton* button, const BitmapButton& faces, int value) {
+void ShowPhase(BitmapButton* button, const PhaseFaces& faces, int value) {
     button->setCaption(QString());
-    button->setPictures(faces.upPicture(), faces.downPicture());
+    button->setPictures(faces.normal, faces.inverted);
     ShowTwoState(button, value);
 }
 
@@ -34,7 +34,7 @@ int ToggleTwoState(Control* control) {
     return value;
 }
 
-int TogglePhase(BitmapButton* button, const BitmapButton& faces) {
+int TogglePhase(BitmapButton* button, const PhaseFaces& faces) {
     if (button == nullptr)
         return 0;
     const int value = 1 - valueOf(button);

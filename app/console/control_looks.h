@@ -2,6 +2,7 @@
 
 #include "app/controls/buttons.h"
 
+#include <QIcon>
 #include <span>
 
 namespace kdsp {
@@ -12,15 +13,21 @@ namespace kdsp {
 // on; other controls are left alone.
 void ShowTwoState(Control* control, int value);
 
-// ShowTwoState for a phase button, which takes its faces from `faces`.
-void ShowPhase(BitmapButton* button, const BitmapButton& faces, int value);
+// The two faces of a phase button: normal (0) and inverted (1).
+struct PhaseFaces {
+    QIcon normal;
+    QIcon inverted;
+};
+
+// ShowTwoState for a phase button, which shows its value by face.
+void ShowPhase(BitmapButton* button, const PhaseFaces& faces, int value);
 
 // Flips a two-state bitmap button, which shows pressed while on. Returns
 // the new value; 0 for any other control.
 int ToggleTwoState(Control* control);
 
-// ToggleTwoState for a phase button, which takes its faces from `faces`.
-int TogglePhase(BitmapButton* button, const BitmapButton& faces);
+// ToggleTwoState for a phase button.
+int TogglePhase(BitmapButton* button, const PhaseFaces& faces);
 
 // Of a group of tool buttons, `selected` looks chosen and the others not.
 void SelectInGroup(std::span<ToolButton* const> group, const ToolButton* selected);

@@ -14,7 +14,7 @@ EditInput::EditInput(const ControlBindings& bindings, ValuePresenter& values, Ed
       language_(language) {}
 
 void EditInput::setActive(Edit* edit) {
-    focus_.active = edit != nullptr ? edit : focus_.placeholder;
+    focus_.active = edit;
 }
 
 void EditInput::clicked(Edit* edit) {
@@ -46,7 +46,7 @@ void EditInput::applyTypedText(EditAction action, ValueOrigin origin) {
     Edit* edit = focus_.active;
     // A greyed edit (automatic mode, a locked console) keeps its value
     // whatever the wheel, the arrows or a spin button say.
-    if (edit == nullptr || edit == focus_.placeholder || !edit->isEnabled())
+    if (edit == nullptr || !edit->isEnabled())
         return;
     if (edit->valueKind() == ValueKind::None) {
         prompter_.showMessage("error");

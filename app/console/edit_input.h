@@ -16,7 +16,7 @@ public:
     EditInput(const ControlBindings& bindings, ValuePresenter& values, EditFocus& focus,
               Prompter& prompter, const Language& language);
 
-    // `edit`, or the placeholder for nullptr, becomes the active edit.
+    // `edit` becomes the active edit; nullptr chooses none.
     void setActive(Edit* edit);
     // The edit bound to `edit`'s tag becomes the active edit with the wheel
     // on it; its text is made canonical and stored, not sent.

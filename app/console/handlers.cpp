@@ -32,7 +32,7 @@ void Console::sourceBoxChanged(ComboBox* box) {
 }
 
 void Console::phaseClicked(BitmapButton* button) {
-    model_.commitValue(button->tag(), TogglePhase(button, *controls().hidden.phasePictures));
+    model_.commitValue(button->tag(), TogglePhase(button, phaseFaces_));
 }
 
 void Console::muteClicked(BitmapButton* button) {

@@ -82,7 +82,7 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     Edit* active = console_.activeEdit();
-    if (!console_.wheelTarget() || active == nullptr || console_.isPlaceholder(active))
+    if (!console_.wheelTarget() || active == nullptr)
         return false;
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
     if (delta != 0)

@@ -28,7 +28,7 @@ void Console::refreshView(int page) {
         }
         system_.showInputLabel();
         applyRightChannel();
-        views_.showLinkStates();
+        views_.showChannelChoices();
         output_.showEqPass(selection.CurrentView.page);
         output_.showManual(view.value(address::OutputManual) != 0);
         output_.selectOutputMode(

@@ -136,25 +136,25 @@ void ViewSelector::showPanelTexts(ViewType viewType) {
     }
 }
 
-int* ViewSelector::linkStateOfView(Tag& linkTag) {
+int* ViewSelector::channelsOfView(Tag& linkTag) {
     ViewSelection& selection = model_.selection();
     if (selection.CurrentViewPage == 0) {
         linkTag = address::MusicLink;
-        return &selection.MusicLinkState;
+        return &selection.MusicChannels;
     }
     if (selection.CurrentViewPage == PageDeq)
         return nullptr;
     if (selection.CurrentViewPage == PageMic1) {
         linkTag = address::MicLink;
-        return &selection.MicLinkState;
+        return &selection.MicChannels;
     }
     if (currentViewType_ == ViewType::Main) {
         linkTag = address::MainLink;
-        return &selection.MainLinkState;
+        return &selection.MainChannels;
     }
     if (currentViewType_ == ViewType::Surround) {
         linkTag = address::SurroundLink;
-        return &selection.SurroundLinkState;
+        return &selection.SurroundChannels;
     }
     return nullptr;
 }
@@ -164,15 +164,15 @@ void ViewSelector::linkButtonClick(BitmapButton* button) {
     ViewSelection& selection = model_.selection();
     const int b = button->tag();
     Tag linkTag = 0;
-    int* state = linkStateOfView(linkTag);
-    if (state == nullptr)
+    int* channels = channelsOfView(linkTag);
+    if (channels == nullptr)
         return;
     // Leaving a link makes the right channel what the left became meanwhile.
-    if (b != 1 && *state == 1)
+    if (b != 1 && *channels == 1)
         copyChannel();
-    *state = b;
+    *channels = b;
     if (selection.CurrentViewPage == PageMic1)
-        selectViewTab(bindings_.viewSelectors[selection.MicLinkState == 2 ? 3 : 2]);
+        selectViewTab(bindings_.viewSelectors[selection.MicChannels == 2 ? 3 : 2]);
 
     const int value = links_.selectPairButton(button);
     model_.commitValue(linkTag, value);
@@ -194,30 +194,30 @@ void ViewSelector::copyChannel() {
         model_.copyChannel(ChannelPair::Surround);
 }
 
-void ViewSelector::showLinkStates() {
+void ViewSelector::showChannelChoices() {
     ViewSelection& selection = model_.selection();
     const ViewValues& view = model_.viewValues();
     // A left or right choice survives; only a stored link is taken over.
-    const auto linkState = [&view](int current, Tag flag) {
+    const auto afterRefresh = [&view](int current, Tag flag) {
         return view.value(flag) == 1 ? 1 : current == 1 ? 0 : current;
     };
-    selection.MusicLinkState = linkState(selection.MusicLinkState, address::MusicLink);
-    selection.MicLinkState = linkState(selection.MicLinkState, address::MicLink);
-    selection.MainLinkState = linkState(selection.MainLinkState, address::MainLink);
-    selection.SurroundLinkState = linkState(selection.SurroundLinkState, address::SurroundLink);
+    selection.MusicChannels = afterRefresh(selection.MusicChannels, address::MusicLink);
+    selection.MicChannels = afterRefresh(selection.MicChannels, address::MicLink);
+    selection.MainChannels = afterRefresh(selection.MainChannels, address::MainLink);
+    selection.SurroundChannels = afterRefresh(selection.SurroundChannels, address::SurroundLink);
 
-    const auto showLink = [this](int state) {
+    const auto showLink = [this](int channels) {
         links_.selectPairButton(
-            bindings_.linkButtons[static_cast<std::size_t>(std::clamp(state, 0, 2))]);
+            bindings_.linkButtons[static_cast<std::size_t>(std::clamp(channels, 0, 2))]);
     };
     if (selection.CurrentViewPage == 0)
-        showLink(selection.MusicLinkState);
+        showLink(selection.MusicChannels);
     else if (selection.CurrentViewPage == 3)
-        showLink(selection.MicLinkState);
+        showLink(selection.MicChannels);
     else if (currentViewType_ == ViewType::Main)
-        showLink(selection.MainLinkState);
+        showLink(selection.MainChannels);
     else if (currentViewType_ == ViewType::Surround)
-        showLink(selection.SurroundLinkState);
+        showLink(selection.SurroundChannels);
 }
 
 ViewId ViewSelector::selectViewTab(ToolButton* tab) {

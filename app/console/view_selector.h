@@ -49,7 +49,7 @@ public:
     void copyChannel();
     // After a refresh: a left or right choice survives, a stored link is
     // taken over, and the pair buttons show the view's state.
-    void showLinkStates();
+    void showChannelChoices();
 
 private:
     ViewId selectViewTab(ToolButton* tab);
@@ -57,7 +57,9 @@ private:
     void selectHintTab(ToolButton* tab);
     void showPanels(ViewType viewType);
     void showPanelTexts(ViewType viewType);
-    int* linkStateOfView(Tag& linkTag);
+    // The channel choice of the pair the view shows, and the address of
+    // its stored link; nullptr for a view without a pair.
+    int* channelsOfView(Tag& linkTag);
     const WindowControls& controls() const { return bindings_.controls(); }
 
     MainWindow& window_;

@@ -22,7 +22,7 @@ bool typeable(QChar c) {
 EditKeys::EditKeys(Console& console) : console_(console) {
     const ControlBindings& bindings = console.bindings();
     const auto take = [this](Edit* edit) {
-        if (edit == nullptr || console_.isPlaceholder(edit) || edits_.contains(edit))
+        if (edit == nullptr || edits_.contains(edit))
             return;
         edits_.insert(edit);
         edit->installEventFilter(this);
@@ -92,7 +92,7 @@ bool EditKeys::keyDown(Edit* edit, int key) {
     const bool down = key == Qt::Key_Down || key == Qt::Key_Left;
     // After a bar was moved no edit is chosen, and the arrows keep to the
     // edit's own cursor.
-    if ((!up && !down) || console_.isPlaceholder(console_.activeEdit()))
+    if ((!up && !down) || console_.activeEdit() == nullptr)
         return false;
     // An arrow commits its step at once. Text typed before it is committed
     // first, so that it is neither lost when the focus moves on nor sent
@@ -155,7 +155,7 @@ void EditKeys::left() {
         console_.setLastGoodText(activeGood);
         return;
     }
-    if (active == nullptr || console_.isPlaceholder(active))
+    if (active == nullptr)
         return;
     if (active->text().isEmpty())
         active->setText(console_.lastGoodText());

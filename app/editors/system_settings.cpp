@@ -66,9 +66,9 @@ void SystemSettings::switchPairClicked(BitmapButton* button) {
         model_.commitValue(pair.slot, value);
         if (linking) {
             ViewSelection& selection = model_.selection();
-            selection.MusicLinkState = 1;
-            selection.MainLinkState = 1;
-            selection.SurroundLinkState = 1;
+            selection.MusicChannels = 1;
+            selection.MainChannels = 1;
+            selection.SurroundChannels = 1;
             relinked_();
         }
         return;

@@ -69,7 +69,7 @@ GraphController::GraphController(MainWindow& window, GraphHost& console, audio::
     connect(&overlays_, &GraphOverlays::changed, this, &GraphController::paintCurrentPage);
     console_.watchRepaints(
         this, [this] { paintCurrentPage(); }, [this](Tag tag, int) { repaintEdit(tag); });
-    connect(window.controls().hidden.graphTimer, &QTimer::timeout, this, &GraphController::tick);
+    connect(window.controls().graphTimer, &QTimer::timeout, this, &GraphController::tick);
     connect(graph.spectrum, &QPushButton::clicked, this, &GraphController::spectrumSwitchClicked);
     connect(graph.lowTrigger, &QPushButton::clicked, this, &GraphController::lowTriggerClicked);
     startCapture();
@@ -201,7 +201,7 @@ void GraphController::repaintEdit(Tag tag) {
 }
 
 void GraphController::wakeTimer() {
-    QTimer* timer = window_.controls().hidden.graphTimer;
+    QTimer* timer = window_.controls().graphTimer;
     if (!timer->isActive())
         timer->start();
 }
@@ -212,7 +212,7 @@ void GraphController::tick() {
         return;
     applyDrag();
     if (!analyser_.on()) {
-        window_.controls().hidden.graphTimer->stop();
+        window_.controls().graphTimer->stop();
         return;
     }
     switch (analyser_.tick()) {

@@ -1,7 +1,7 @@
 #include "app/window/band_strip.h"
 #include "app/window/builder.h"
+#include "app/window/control_names.h"
 #include "app/window/sheets.h"
-#include "model/binding_tables.h"
 #include "model/value_scales.h"
 
 #include <QBoxLayout>
@@ -124,7 +124,7 @@ GroupBox* limitGroup(QWidget* parent, bool music) {
         int column = 2;
         for (const char* limit : {".gain_max", ".gain_min"}) {
             const Parameter& edge = ParameterNamed(band + limit);
-            grid->addWidget(NumberEdit(group, Name(edge.control), edge.kind), r, column++);
+            grid->addWidget(NumberEdit(group, ControlName(edge), edge.kind), r, column++);
         }
         ++r;
     }
@@ -140,7 +140,7 @@ TabSheet* userLimitTab(QWidget* parent) {
     auto* step = new QVBoxLayout;
     const Parameter& gainStep = ParameterNamed("aux.gain_step");
     step->addWidget(CaptionLabel(sheet, gainStep));
-    step->addWidget(Combo(sheet, Name(gainStep.control), AuxGainStepItems(), gainStep.kind));
+    step->addWidget(Combo(sheet, ControlName(gainStep), AuxGainStepItems(), gainStep.kind));
     step->addStretch(1);
     layout->addLayout(step);
     layout->addWidget(limitGroup(sheet, true));

@@ -1,7 +1,7 @@
 #include "app/window/band_strip.h"
 
 #include "app/window/builder.h"
-#include "model/binding_tables.h"
+#include "app/window/control_names.h"
 #include "model/value_scales.h"
 
 #include <QBoxLayout>

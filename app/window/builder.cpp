@@ -1,7 +1,7 @@
 #include "app/window/builder.h"
 
+#include "app/window/control_names.h"
 #include "app/window/pictures.h"
-#include "model/binding_tables.h"
 #include "model/value_scales.h"
 
 #include <QGridLayout>
@@ -35,7 +35,7 @@ const Parameter& ParameterNamed(std::string_view name) {
 }
 
 const Parameter& ParameterShownBy(std::string_view control) {
-    return found(Parameters().shownBy(control), control);
+    return found(FirstParameterShownBy(control), control);
 }
 
 PlainLabel* Label(QWidget* parent, const QString& name, const QString& chinese,
@@ -87,7 +87,7 @@ BitmapButton* PhaseButton(QWidget* parent, const QString& name) {
 
 BitmapButton* MuteButton(QWidget* parent, std::string_view parameter) {
     const Parameter& mute = ParameterNamed(parameter);
-    return Bitmap(parent, Name(mute.control), QtText(mute.caption.chinese));
+    return Bitmap(parent, ControlName(mute), QtText(mute.caption.chinese));
 }
 
 ComboBox* Combo(QWidget* parent, const QString& name, std::span<const std::string_view> items,
@@ -100,7 +100,7 @@ ComboBox* Combo(QWidget* parent, const QString& name, std::span<const std::strin
 }
 
 ComboBox* CrossoverBox(QWidget* parent, const Parameter& type) {
-    auto* box = Combo(parent, Name(type.control), CrossoverTypeItems(), type.kind);
+    auto* box = Combo(parent, ControlName(type), CrossoverTypeItems(), type.kind);
     box->setMinimumContentsLength(10);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
@@ -129,7 +129,7 @@ TrackBar* Bar(QWidget* parent, const QString& name, int minimum, int maximum,
 }
 
 TrackBar* ParameterBar(QWidget* parent, const Parameter& parameter) {
-    return Bar(parent, Name(parameter.control), parameter.lower, parameter.upper);
+    return Bar(parent, ControlName(parameter), parameter.lower, parameter.upper);
 }
 
 StatusPane* ParameterPane(QWidget* parent, const Parameter& parameter) {
@@ -149,7 +149,7 @@ QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarR
         grid->addWidget(ParameterBar(parent, parameter), r, 1);
         grid->addWidget(ParameterPane(parent, parameter), r, 2);
         if (!row.phase.empty())
-            grid->addWidget(PhaseButton(parent, Name(ParameterNamed(row.phase).control)), r, 3);
+            grid->addWidget(PhaseButton(parent, ControlName(ParameterNamed(row.phase))), r, 3);
     }
     grid->setColumnStretch(1, 1);
     return grid;

@@ -5,6 +5,7 @@
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
 #include "app/qt_text.h"
+#include "app/window/control_names.h"
 #include "model/parameter_catalogue.h"
 
 #include <QString>
@@ -26,6 +27,11 @@ template <class T, class... Args> T* Make(QWidget* parent, const QString& name, 
 
 inline QString Name(std::string_view name) {
     return QtText(name);
+}
+
+// The name of the control that edits `parameter`.
+inline QString ControlName(const Parameter& parameter) {
+    return QtText(ControlNameOf(parameter));
 }
 
 // The catalogue's parameter of that name, and the first one the control of

@@ -1,7 +1,7 @@
 #include "app/window/band_strip.h"
 #include "app/window/builder.h"
+#include "app/window/control_names.h"
 #include "app/window/sheets.h"
-#include "model/binding_tables.h"
 #include "model/value_scales.h"
 
 #include <QBoxLayout>
@@ -36,7 +36,7 @@ GroupBox* section(QWidget* parent, int n) {
     // The trigger's value lives in a box nobody sees; the buttons drive it.
     const std::string prefix = "deq." + std::to_string(n);
     const Parameter& trigger = ParameterNamed(prefix + ".trigger");
-    ComboBox* box = Combo(group, Name(trigger.control), TriggerItems(), trigger.kind);
+    ComboBox* box = Combo(group, ControlName(trigger), TriggerItems(), trigger.kind);
     box->setVisible(false);
 
     auto* grid = new QGridLayout;

@@ -1,6 +1,5 @@
 #include "app/window/builder.h"
 #include "app/window/parts.h"
-#include "app/window/pictures.h"
 
 #include <QBoxLayout>
 #include <QTimer>
@@ -24,21 +23,10 @@ QWidget* UnlockPanel(QWidget* window) {
     return panel;
 }
 
-void InvisibleHelpers(QWidget* window) {
-    // The phase buttons take their two pictures from here.
-    BitmapButton* phasePictures = Bitmap(window, QStringLiteral("ExampleBtn2"), QString());
-    phasePictures->setPictures(pictures::PhaseNormal(), pictures::PhaseInverted());
-    phasePictures->setVisible(false);
-
-    // Stands for "no edit chosen".
-    Make<Edit>(window, QStringLiteral("Example"))->setVisible(false);
-
-    auto* graphTimer = new QTimer(window);
-    graphTimer->setObjectName(QStringLiteral("Timer1"));
-    graphTimer->setInterval(10);
-    auto* idleTimer = new QTimer(window);
-    idleTimer->setObjectName(QStringLiteral("Timer2"));
-    idleTimer->setInterval(3'600'000);
+QTimer* GraphTimer(QWidget* window) {
+    auto* timer = new QTimer(window);
+    timer->setInterval(10);
+    return timer;
 }
 
 } // namespace kdsp::build

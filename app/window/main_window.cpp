@@ -30,8 +30,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     scroll_->setWidget(buildContents());
     layout->addWidget(scroll_, 1);
 
-    build::InvisibleHelpers(this);
     controls_ = CollectWindowControls(*this);
+    controls_.graphTimer = build::GraphTimer(this);
 
     setMinimumSize(MinimumSize);
     resize(DesignWidth, DesignHeight);

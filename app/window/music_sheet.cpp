@@ -1,7 +1,7 @@
 #include "app/window/band_strip.h"
 #include "app/window/builder.h"
+#include "app/window/control_names.h"
 #include "app/window/sheets.h"
-#include "model/binding_tables.h"
 #include "model/value_scales.h"
 
 #include <QBoxLayout>
@@ -48,13 +48,13 @@ TabSheet* MusicSheet(QWidget* parent) {
         sources.push_back(text.chineseName);
     // Until the box says otherwise the selector offers AUTO..BLUE.
     sources.pop_back();
-    ComboBox* inputBox = Combo(input, Name(source.control), sources, source.kind);
+    ComboBox* inputBox = Combo(input, ControlName(source), sources, source.kind);
     inputBox->setItemIndex(1);
     grid->addWidget(inputBox, 0, 1, 1, 2);
     // The label names the volume of the source chosen; RCA1 at start.
     const Parameter& gain = ParameterNamed("music.input.rca1.gain");
     grid->addWidget(CaptionLabel(input, gain, QStringLiteral("InputLabel")), 1, 0);
-    grid->addWidget(NumberEdit(input, Name(gain.control), gain.kind), 1, 1);
+    grid->addWidget(NumberEdit(input, ControlName(gain), gain.kind), 1, 1);
     const SlotBinding& gainSlot = Bindings().at(gain.viewTag);
     grid->addWidget(Make<SpinButtons>(input, Name(gainSlot.companions[0])), 1, 2);
     const BarRow pitch[] = {{"music.pitch"}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 namespace kdsp::build {
@@ -12,9 +13,8 @@ QWidget* GraphArea(QWidget* window);
 QWidget* SystemArea(QWidget* window);
 // The unlock panel, laid over the page area when shown; hidden at start.
 QWidget* UnlockPanel(QWidget* window);
-// Controls that are never seen: the placeholder edit, the phase-picture
-// template, the serial port list, the timers.
-void InvisibleHelpers(QWidget* window);
+// The timer that hands the last edit to the graph, stopped.
+QTimer* GraphTimer(QWidget* window);
 
 QString ConsoleStyleSheet();
 

@@ -1,7 +1,7 @@
 #include "app/window/builder.h"
+#include "app/window/control_names.h"
 #include "app/window/parts.h"
 #include "app/window/pictures.h"
-#include "model/binding_tables.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "app/window/builder.h"
+#include "app/window/control_names.h"
 #include "app/window/parts.h"
-#include "model/binding_tables.h"
 
 #include <QBoxLayout>
 

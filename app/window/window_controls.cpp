@@ -188,9 +188,6 @@ WindowControls CollectWindowControls(QWidget& window) {
     take(c.unlock.panel, "FirstCheckGrop");
     take(c.unlock.password, "PanelPassWordEdit");
     take(c.unlock.ok, "RzBmpButton4");
-    take(c.hidden.placeholder, "Example");
-    take(c.hidden.phasePictures, "ExampleBtn2");
-    take(c.hidden.graphTimer, "Timer1");
     return c;
 }
 

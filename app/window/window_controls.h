@@ -183,12 +183,8 @@ struct WindowControls {
         BitmapButton* ok = nullptr; // RzBmpButton4
     } unlock;
 
-    // Never seen.
-    struct Hidden {
-        Edit* placeholder = nullptr;           // Example: stands for "no edit chosen"
-        BitmapButton* phasePictures = nullptr; // ExampleBtn2
-        QTimer* graphTimer = nullptr;          // Timer1
-    } hidden;
+    // Hands the last edit to the graph; set by the window, not collected.
+    QTimer* graphTimer = nullptr;
 };
 
 // The dynamic-equaliser section (0..2) whose trigger button `button` is,

@@ -59,8 +59,6 @@ TEST(ConsoleWindowTest, EveryNamedControlExists) {
         "RzBmpButton4",
         "SysLogoLabel",
         "SysLogoEdit",
-        "ExampleBtn2",
-        "Example",
         "Memo1",
         "MusScrollBox",
         "MusPanScrollBar",
@@ -146,7 +144,7 @@ TEST(ConsoleWindowTest, EveryNamedControlExists) {
     };
     for (const char* name : names)
         EXPECT_NE(window.control(QString::fromLatin1(name)), nullptr) << name;
-    for (const char* name : {"Timer1", "Timer2", "DeletePopupMenu", "DeletePopupMenu2"})
+    for (const char* name : {"DeletePopupMenu", "DeletePopupMenu2"})
         EXPECT_NE(window.findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
 }
 

@@ -6,6 +6,7 @@
 #include "app/desktop/qt_translations.h"
 #include "app/dialogs/message_prompter.h"
 #include "app/dialogs/status_dialog.h"
+#include "app/window/control_names.h"
 #include "app/window/main_window.h"
 #include "app/workflows/workflows.h"
 #include "demo_console.h"
@@ -193,20 +194,21 @@ TEST_F(DesktopTest, EveryParameterControlHasATooltipInTheLanguageShown) {
             get<QAbstractButton>("RzToolButton11")->click();
         int controls = 0;
         for (const Parameter& parameter : Parameters().all()) {
-            if (parameter.control.empty())
+            if (ControlNameOf(parameter).empty())
                 continue;
-            const auto* control = app.window().control(QString::fromStdString(parameter.control));
+            const auto* control =
+                app.window().control(QString::fromStdString(ControlNameOf(parameter)));
             if (control == nullptr)
                 continue;
             ++controls;
-            const Parameter& shown = *Parameters().shownBy(parameter.control);
+            const Parameter& shown = *FirstParameterShownBy(ControlNameOf(parameter));
             const std::string& caption =
                 language == Language::Chinese ? shown.caption.chinese : shown.caption.english;
             const QString tip = control->toolTip();
             EXPECT_TRUE(tip.contains(QString::fromStdString(caption)))
-                << parameter.control << ": " << tip.toStdString();
+                << ControlNameOf(parameter) << ": " << tip.toStdString();
             EXPECT_TRUE(tip.contains(QString::fromStdString(FormatParameter(shown, shown.upper))))
-                << parameter.control << ": " << tip.toStdString();
+                << ControlNameOf(parameter) << ": " << tip.toStdString();
         }
         EXPECT_GT(controls, 100);
     }

@@ -1,6 +1,7 @@
 // The parameter catalogue describes each parameter with the caption the
 // window shows beside its control, and its range is the range of that
 // control's track bar.
+#include "app/window/control_names.h"
 #include "console_fixture.h"
 #include "model/parameter_catalogue.h"
 
@@ -70,10 +71,10 @@ TEST(ParameterCaptions, AgreeWithTheLabelsBesideTheControls) {
     for (const Parameter& p : Parameters().all()) {
         // Band captions are composed; a control shared by several
         // parameters shows the first one's caption at start-up.
-        if (p.control.empty() || isBandPart(p) || !checked.insert(p.control).second)
+        if (ControlNameOf(p).empty() || isBandPart(p) || !checked.insert(ControlNameOf(p)).second)
             continue;
-        QWidget* control = window.control(QString::fromStdString(p.control));
-        ASSERT_NE(control, nullptr) << p.name << ": " << p.control;
+        QWidget* control = window.control(QString::fromStdString(ControlNameOf(p)));
+        ASSERT_NE(control, nullptr) << p.name << ": " << ControlNameOf(p);
         if (auto* button = qobject_cast<BitmapButton*>(control);
             button && !button->isPhaseButton()) {
             // A button is its own caption; its English text comes with the
@@ -83,9 +84,9 @@ TEST(ParameterCaptions, AgreeWithTheLabelsBesideTheControls) {
             continue;
         }
         const auto caption = windowCaption(window, control);
-        ASSERT_TRUE(caption.has_value()) << p.name << ": " << p.control;
-        EXPECT_EQ(caption->chinese, p.caption.chinese) << p.name << ": " << p.control;
-        EXPECT_EQ(caption->english, p.caption.english) << p.name << ": " << p.control;
+        ASSERT_TRUE(caption.has_value()) << p.name << ": " << ControlNameOf(p);
+        EXPECT_EQ(caption->chinese, p.caption.chinese) << p.name << ": " << ControlNameOf(p);
+        EXPECT_EQ(caption->english, p.caption.english) << p.name << ": " << ControlNameOf(p);
     }
     EXPECT_GT(checked.size(), 100u);
     EXPECT_GT(buttons, 3);
@@ -94,12 +95,12 @@ TEST(ParameterCaptions, AgreeWithTheLabelsBesideTheControls) {
 TEST(ParameterCaptions, RangesAreTheTrackBarRanges) {
     MainWindow window;
     for (const Parameter& p : Parameters().all()) {
-        auto* bar = window.control<TrackBar>(QString::fromStdString(p.control));
+        auto* bar = window.control<TrackBar>(QString::fromStdString(ControlNameOf(p)));
         if (bar == nullptr)
             continue;
         // The second high-pass bar reaches the scale's last entry, which
         // every text limits back to 360.
-        const int upper = p.control == "MusHP2FREBar" ? 361 : p.upper;
+        const int upper = ControlNameOf(p) == "MusHP2FREBar" ? 361 : p.upper;
         EXPECT_EQ(bar->minimum(), p.lower) << p.name;
         EXPECT_EQ(bar->maximum(), upper) << p.name;
     }

@@ -7,6 +7,7 @@
 
 #include "app/console/console.h"
 #include "app/controls/inputs.h"
+#include "app/window/control_names.h"
 #include "model/parameter_catalogue.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ inline std::vector<std::string> ShownDifferingFromStore(Console& console) {
     std::vector<std::string> differing;
     ParameterModel& model = console.model();
     for (const Parameter& p : Parameters().all()) {
-        if (pageOf(p.tag) > PageVolume || p.control.empty() ||
+        if (pageOf(p.tag) > PageVolume || ControlNameOf(p).empty() ||
             model.resolveStoreTag(p.viewTag) != p.tag)
             continue;
         const int held = model.store().value(p.tag);

@@ -47,7 +47,7 @@ TEST_F(ConsoleTest, LeavingTheMusicLinkCopiesTheLeftChannel) {
     store().setValue(PageMusic, 8, 1);
     store().setValue(PageMusic, 22, 150); // left band 3 gain
     clickTab("FormMusTabBtn");
-    EXPECT_EQ(selection().MusicLinkState, 1);
+    EXPECT_EQ(selection().MusicChannels, 1);
     EXPECT_EQ(get<BitmapButton>("SameBtn")->look(), BitmapButton::Look::Down);
 
     get<BitmapButton>("RightBtn")->click();

@@ -1,5 +1,4 @@
 #include "model/address_resolution.h"
-#include "model/binding_tables.h"
 #include "model/parameter_catalogue.h"
 
 #include <climits>
@@ -30,43 +29,6 @@ TEST(ParameterCatalogue, NamesAreUniqueDottedLowerCaseAndRoundTripWithTags) {
     }
     EXPECT_EQ(catalogue().find("music.left.eq.16.gain"), nullptr);
     EXPECT_EQ(catalogue().find(makeTag(PageMusic, 87)), nullptr);
-}
-
-// The window gives a control the kind (and a bar the range) of the first
-// parameter it shows; the others it shows must not need another.
-TEST(ParameterCatalogue, AControlShowsParametersOfOneKindAndOneBarRange) {
-    for (const Parameter& p : catalogue().all()) {
-        if (p.control.empty())
-            continue;
-        const Parameter* first = catalogue().shownBy(p.control);
-        ASSERT_NE(first, nullptr) << p.name;
-        EXPECT_LE(first->tag, p.tag) << p.name;
-        EXPECT_EQ(first->kind, p.kind) << p.name << " beside " << first->name;
-        if (p.control.ends_with("Bar")) {
-            EXPECT_EQ(first->lower, p.lower) << p.name << " beside " << first->name;
-            EXPECT_EQ(first->upper, p.upper) << p.name << " beside " << first->name;
-        }
-    }
-    const struct {
-        const char* control;
-        const char* first; // nullptr: it shows no parameter
-    } cases[] = {
-        {"MainRdelayBar", "main.sing.right.delay"},
-        {"MicQEdit5", "mic1.eq.5.q"},
-        {"MusGain1Edit", "music.input.rca1.gain"},
-        {"DEQTypeBox2", "deq.2.trigger"},
-        {"MainRdelayPane", nullptr}, // a read-out, not the control
-        {"LinkBtn", nullptr},
-    };
-    for (const auto& c : cases) {
-        const Parameter* shown = catalogue().shownBy(c.control);
-        if (c.first == nullptr) {
-            EXPECT_EQ(shown, nullptr) << c.control;
-            continue;
-        }
-        ASSERT_NE(shown, nullptr) << c.control;
-        EXPECT_EQ(shown->name, c.first) << c.control;
-    }
 }
 
 TEST(ParameterCatalogue, NamesFollowTheScheme) {
@@ -128,68 +90,8 @@ TEST(ParameterCatalogue, BlockChannelModeAndBand) {
     EXPECT_EQ(p->channel, "right");
     EXPECT_EQ(p->mode, "disco");
     EXPECT_EQ(p->band, 7);
-    EXPECT_EQ(p->control, "MainQEdit7");
-    EXPECT_EQ(catalogue().find("mic2.gain")->control, "MicInputGainBar");
     EXPECT_EQ(catalogue().find("main.sing.right.delay")->viewTag, makeTag(10, 10));
     EXPECT_EQ(catalogue().find("surround.disco.right.mute")->viewTag, makeTag(14, 11));
-}
-
-// Every store slot a bound control can stand for, under every view
-// selection and input source, has an entry; the entries no control reaches
-// are the flags and commands the console sets by other means.
-TEST(ParameterCatalogue, EveryUsedSlotHasAnEntry) {
-    std::set<Tag> reached;
-    std::vector<int> viewPages(ViewPages.begin(), ViewPages.end());
-    viewPages.push_back(10);
-    viewPages.push_back(14);
-    for (int i = 0; i < 3; ++i) {
-        for (int output = 8; output <= 19; ++output) {
-            for (int mode = 0; mode < 2; ++mode) {
-                for (int source = 0; source <= 5; ++source) {
-                    ViewSelection selection;
-                    selection.CurrentMusicPage = i % 2;
-                    selection.CurrentMicPage = 3 + i % 2;
-                    selection.CurrentEffectPage = 5 + i;
-                    selection.CurrentHintPage = 22 + i;
-                    selection.CurrentOutputPage = output;
-                    selection.OutputModeOffset = mode;
-                    ParameterStore store;
-                    store.setValue(PageMusic, 88, source);
-                    for (int page : viewPages) {
-                        for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)];
-                             ++slot) {
-                            const std::string& control = Bindings().at(page, slot).control;
-                            if (control.empty() || control == EqPassButtonName)
-                                continue;
-                            reached.insert(ResolveStoreTag(makeTag(page, slot), selection, store));
-                        }
-                    }
-                }
-            }
-        }
-    }
-    for (Tag tag : reached)
-        EXPECT_NE(catalogue().find(tag), nullptr) << pageOf(tag) << ':' << slotOf(tag);
-
-    const char* withoutControl[] = {"*.link",
-                                    "output.*",
-                                    "*.eq.reset",
-                                    "*.eq.bypass",
-                                    "system.volume.per_mode",
-                                    "system.lr_locked",
-                                    "system.key_lock",
-                                    "system.manager",
-                                    "system.max_source",
-                                    "system.hint_load_hidden"};
-    for (const Parameter& p : catalogue().all()) {
-        if (reached.contains(p.tag))
-            continue;
-        bool listed = false;
-        for (const char* glob : withoutControl)
-            listed = listed || GlobMatches(glob, p.name);
-        EXPECT_TRUE(listed) << p.name << " at " << pageOf(p.tag) << ':' << slotOf(p.tag)
-                            << " is reached by no control";
-    }
 }
 
 TEST(ParameterCatalogue, RangesAgreeWithLimitValue) {

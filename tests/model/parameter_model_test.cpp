@@ -180,5 +180,22 @@ TEST_F(ParameterModelTest, CopyChannelCopiesLeftOntoRight) {
     EXPECT_TRUE(sink.sent.empty());
 }
 
+TEST(ParameterStoreTest, BindingAgainKeepsTheDynamicEqualiserGains) {
+    ParameterStore store = StartupStore();
+    store.setValue(PageDeq, 4, 77);
+    store.setValue(PageDeq, 14, 78);
+    store.setValue(PageDeq, 24, 79);
+    store.setValue(PageDeq, 3, 5);
+    store.setValue(PageMain, 30, 9);
+
+    ResetStoreForBinding(store);
+
+    EXPECT_EQ(store.value(PageDeq, 4), 77);
+    EXPECT_EQ(store.value(PageDeq, 14), 78);
+    EXPECT_EQ(store.value(PageDeq, 24), 79);
+    EXPECT_EQ(store.value(PageDeq, 3), 20);
+    EXPECT_EQ(store.value(PageMain, 30), StartupStore().value(PageMain, 30));
+}
+
 } // namespace
 } // namespace kdsp

@@ -23,35 +23,35 @@ TEST(ViewChoiceTest, EachTabPointsTheSharedPagesAtItsStorePages) {
     const ViewSelection plain;
     const Case cases[] = {
         {"music, left", ViewType::Music, plain, plain, ViewId{PageMusic, 0}},
-        {"music, right", ViewType::Music, with([](ViewSelection& s) { s.MusicLinkState = 2; }),
+        {"music, right", ViewType::Music, with([](ViewSelection& s) { s.MusicChannels = 2; }),
          with([](ViewSelection& s) {
-             s.MusicLinkState = 2;
+             s.MusicChannels = 2;
              s.CurrentMusicPage = PageMusicRight;
          }),
          ViewId{PageMusic, 0}},
         {"microphone 1 leaves a split on the right", ViewType::Mic1, with([](ViewSelection& s) {
-             s.MicLinkState = 2;
+             s.MicChannels = 2;
              s.CurrentMicPage = PageMic2;
          }),
          plain, ViewId{PageMic1, 1}},
         {"microphone 1 keeps a link", ViewType::Mic1,
-         with([](ViewSelection& s) { s.MicLinkState = 1; }),
-         with([](ViewSelection& s) { s.MicLinkState = 1; }), ViewId{PageMic1, 1}},
+         with([](ViewSelection& s) { s.MicChannels = 1; }),
+         with([](ViewSelection& s) { s.MicChannels = 1; }), ViewId{PageMic1, 1}},
         {"microphone 2 splits", ViewType::Mic2, plain, with([](ViewSelection& s) {
-             s.MicLinkState = 2;
+             s.MicChannels = 2;
              s.CurrentMicPage = PageMic2;
          }),
          ViewId{PageMic1, 1}},
         {"microphone 2 linked edits microphone 1", ViewType::Mic2,
-         with([](ViewSelection& s) { s.MicLinkState = 1; }),
-         with([](ViewSelection& s) { s.MicLinkState = 1; }), ViewId{PageMic1, 1}},
+         with([](ViewSelection& s) { s.MicChannels = 1; }),
+         with([](ViewSelection& s) { s.MicChannels = 1; }), ViewId{PageMic1, 1}},
         {"effect shows the reverb when it was chosen", ViewType::Effect,
          with([](ViewSelection& s) { s.CurrentEffectPage = PageReverb; }),
          with([](ViewSelection& s) { s.CurrentEffectPage = PageReverb; }), ViewId{PageReverb, 2}},
         {"effect, echo", ViewType::Effect, plain, plain, ViewId{PageEcho, 2}},
-        {"main, disco, right", ViewType::Main, with([](ViewSelection& s) { s.MainLinkState = 2; }),
+        {"main, disco, right", ViewType::Main, with([](ViewSelection& s) { s.MainChannels = 2; }),
          with([](ViewSelection& s) {
-             s.MainLinkState = 2;
+             s.MainChannels = 2;
              s.CurrentOutputPage = PageMain + 1 + 2;
          }),
          ViewId{PageMain, 3}},
@@ -80,7 +80,7 @@ TEST(ViewChoiceTest, EachTabPointsTheSharedPagesAtItsStorePages) {
         EXPECT_EQ(selection.CurrentMicPage, c.after.CurrentMicPage);
         EXPECT_EQ(selection.CurrentEffectPage, c.after.CurrentEffectPage);
         EXPECT_EQ(selection.CurrentOutputPage, c.after.CurrentOutputPage);
-        EXPECT_EQ(selection.MicLinkState, c.after.MicLinkState);
+        EXPECT_EQ(selection.MicChannels, c.after.MicChannels);
     }
 }
 

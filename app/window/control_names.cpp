@@ -1,7 +1,8 @@
-#include "model/binding_tables.h"
+#include "app/window/control_names.h"
 
 #include "model/slot_rows.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace kdsp {
@@ -82,11 +83,137 @@ constexpr BandPage BandPages[] = {
     {PageRec, 3},    {PageHint, 5},  {PageDeq, 3},  {PageAux, 6},
 };
 
+// The control that shows a slot: a track bar (stem + "Bar") with its
+// read-out pane (stem + "Pane"), or a control named stem alone.
+struct SlotControl {
+    std::string_view stem;
+    bool bar = false;
+};
+
+constexpr SlotControl Bar(std::string_view stem) {
+    return {stem, true};
+}
+constexpr SlotControl Alone(std::string_view stem) {
+    return {stem, false};
+}
+
+// The control of the catalogue's row of that name; a row named in no such
+// table has no control.
+struct RowControl {
+    std::string_view row;
+    SlotControl control;
+};
+
+constexpr RowControl MusicControls[] = {
+    {"pitch", Bar("MusPitch")},
+    {"hpf.type", Alone("MusHPTypeBox")},
+    {"hpf.freq", Bar("MusHPFRE")},
+    {"lpf.type", Alone("MusLPTypeBox")},
+    {"lpf.freq", Bar("MusLPFRE")},
+    {"input.source", Alone("SysInputBox")},
+    {"main_hpf.type", Alone("MusHP2TypeBox")},
+    {"main_hpf.freq", Bar("MusHP2FRE")},
+};
+
+// The microphones' and the effects' crossovers.
+constexpr RowControl CrossoverControls[] = {
+    {"hpf.type", Alone("HPTypeBox")},
+    {"hpf.freq", Bar("HPFre")},
+    {"lpf.type", Alone("LPTypeBox")},
+    {"lpf.freq", Bar("LPFre")},
+};
+
+// The microphones', the outputs' and the dynamic equaliser's.
+constexpr RowControl LimiterControls[] = {
+    {"limiter.threshold", Bar("RmsLevel")},
+    {"limiter.attack", Bar("RmsAttack")},
+    {"limiter.release", Bar("RmsRelease")},
+    {"limiter.ratio", Bar("RmsRatio")},
+};
+
+constexpr RowControl MicControls[] = {
+    {"gain", Bar("InputGain")},
+    {"feedback", Bar("FBE")},
+    {"gate.threshold", Bar("NoiseLevel")},
+    {"gate.attack", Bar("NoiseAttack")},
+    {"gate.release", Bar("NoiseRelease")},
+};
+
+// The echoes' and the reverb's.
+constexpr RowControl EffectControls[] = {
+    {"effect.level", Bar("EffLevel")},
+    {"effect.phase", Alone("EffPhaseBtn")},
+    {"direct.level", Bar("DirectLevel")},
+    {"direct.phase", Alone("DirectPhaseBtn")},
+    {"predelay", Bar("PreDelay")},
+    {"delay", Bar("Time")},
+    {"time", Bar("Time")},
+    {"repeat", Bar("Repeat")},
+    {"right.predelay", Bar("RPreDelay")},
+    {"right.delay", Bar("RTime")},
+};
+
+// The outputs' and the record output's.
+constexpr RowControl MixControls[] = {
+    {"mix.music.level", Bar("MusLevel")},    {"mix.music.phase", Alone("MusPhaseBtn")},
+    {"mix.mic.level", Bar("MicLevel")},      {"mix.mic.phase", Alone("MicPhaseBtn")},
+    {"mix.echo_a.level", Bar("EchoALevel")}, {"mix.echo_a.phase", Alone("EchoAPhaseBtn")},
+    {"mix.echo_b.level", Bar("EchoBLevel")}, {"mix.echo_b.phase", Alone("EchoBPhaseBtn")},
+    {"mix.reverb.level", Bar("RvbLevel")},   {"mix.reverb.phase", Alone("RvbPhaseBtn")},
+};
+
+constexpr RowControl OutputCrossoverControls[] = {
+    {"hpf.type", Alone("HPTypeBox")},
+    {"hpf.freq", Bar("MusHPFre")},
+    {"lpf.type", Alone("LPTypeBox")},
+    {"lpf.freq", Bar("MusLPFre")},
+};
+
+constexpr RowControl RecordControls[] = {
+    {"left.mute", Alone("LmuteBtn")},
+    {"right.mute", Alone("RmuteBtn")},
+};
+
+// The detector rows of a dynamic equaliser section, without "limiter.".
+constexpr RowControl DeqDetectorControls[] = {
+    {"threshold", Bar("RmsLevel")},
+    {"attack", Bar("RmsAttack")},
+    {"release", Bar("RmsRelease")},
+    {"ratio", Bar("RmsRatio")},
+};
+
+constexpr RowControl SystemControls[] = {
+    {"system.mode", Alone("ModeBox")},
+    {"system.hint_mode", Alone("Mode2Box")},
+};
+
+// The volume page's channels, each in three groups: "Sys" + the channel's
+// stem + the group's infix + "Bar".
+constexpr RowControl VolumeChannelControls[] = {
+    {"mic", Bar("Mic")},
+    {"music", Bar("Mus")},
+    {"effect", Bar("Eff")},
+};
+constexpr std::string_view VolumeGroupInfixes[] = {"NormalVol", "MaxVol", "StartVol"};
+static_assert(std::size(VolumeGroupInfixes) == std::size(VolumeGroups));
+
+using ControlTable = std::span<const RowControl>;
+
+SlotControl controlOfRow(std::span<const ControlTable> tables, std::string_view row) {
+    for (ControlTable table : tables) {
+        const auto it = std::ranges::find(table, row, &RowControl::row);
+        if (it != table.end())
+            return it->control;
+    }
+    return {};
+}
+
 // A view page that shows a table of rows, its controls named with the
 // page's prefix before each row's stem.
 struct RowUse {
     int viewPage;
     std::span<const SlotRow> rows;
+    std::vector<ControlTable> controls;
     std::string_view prefix;
 };
 
@@ -94,16 +221,16 @@ struct RowUse {
 // another unit, and a static table here could be set up before them.
 std::vector<RowUse> rowUses() {
     return {
-        {PageMusic, MusicRows, ""},
-        {PageMic1, MicRows, "Mic"},
-        {PageEcho, EchoRows, "Echo"},
-        {PageReverb, ReverbRows, "Rvb"},
-        {PageMain, MixRows, "Main"},
-        {PageMain, LimiterRows, "Main"},
-        {PageMain, OutputCrossoverRows, "Main"},
-        {PageRec, MixRows, "REC"},
-        {PageRec, RecordRows, "REC"},
-        {PageSystem, SystemRows, "Sys"},
+        {PageMusic, MusicRows, {MusicControls}, ""},
+        {PageMic1, MicRows, {MicControls, LimiterControls, CrossoverControls}, "Mic"},
+        {PageEcho, EchoRows, {EffectControls, CrossoverControls}, "Echo"},
+        {PageReverb, ReverbRows, {EffectControls, CrossoverControls}, "Rvb"},
+        {PageMain, MixRows, {MixControls}, "Main"},
+        {PageMain, LimiterRows, {LimiterControls}, "Main"},
+        {PageMain, OutputCrossoverRows, {OutputCrossoverControls}, "Main"},
+        {PageRec, MixRows, {MixControls}, "REC"},
+        {PageRec, RecordRows, {RecordControls, OutputCrossoverControls}, "REC"},
+        {PageSystem, SystemRows, {SystemControls}, "Sys"},
     };
 }
 
@@ -218,7 +345,8 @@ void BindingTables::bindDeqSections() {
                               numbered("DEQTYpeBelowBtn", section),
                               numbered("DEQTYpeAboveBtn", section), ""};
         for (const SlotRow& row : DeqDetectorRows)
-            bindControl(entry(PageDeq, base + row.slot), "DEQ", row.control,
+            bindControl(entry(PageDeq, base + row.slot), "DEQ",
+                        controlOfRow(std::array{ControlTable(DeqDetectorControls)}, row.name),
                         std::to_string(section));
     }
 }
@@ -226,13 +354,16 @@ void BindingTables::bindDeqSections() {
 void BindingTables::bindRowTables() {
     for (const RowUse& use : rowUses())
         for (const SlotRow& row : use.rows)
-            bindControl(entry(use.viewPage, row.slot), use.prefix, row.control);
+            bindControl(entry(use.viewPage, row.slot), use.prefix,
+                        controlOfRow(use.controls, row.name));
 
     int first = 0;
-    for (const VolumeGroup& group : VolumeGroups) {
+    for (std::string_view infix : VolumeGroupInfixes) {
         for (const SlotRow& row : VolumeChannels) {
-            const std::string stem = std::string(row.control.stem) + std::string(group.infix);
-            bindControl(entry(PageVolume, first + row.slot), "Sys", {stem, row.control.bar});
+            const SlotControl channel =
+                controlOfRow(std::array{ControlTable(VolumeChannelControls)}, row.name);
+            const std::string stem = std::string(channel.stem) + std::string(infix);
+            bindControl(entry(PageVolume, first + row.slot), "Sys", {stem, channel.bar});
         }
         first += static_cast<int>(VolumeChannels.size());
     }
@@ -280,15 +411,27 @@ std::map<std::string, AssignedTag, std::less<>> AssignedTags(const BindingTables
     return tags;
 }
 
-void ResetStoreForBinding(ParameterStore& store) {
-    const ParameterStore startup = StartupStore();
-    for (int page = 0; page < PageCount; ++page) {
-        for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)]; ++slot) {
-            const bool deqGain = page == PageDeq && (slot == 4 || slot == 14 || slot == 24);
-            if (!deqGain)
-                store.setValue(page, slot, startup.value(page, slot));
-        }
-    }
+const std::string& ControlNameOf(const Parameter& parameter) {
+    // The pass button edits every page's pass flag, and not the link flag
+    // that shares its view slot.
+    static const std::string eqPass(EqPassButtonName);
+    static const std::string none;
+    if (parameter.name.ends_with(".eq.bypass"))
+        return eqPass;
+    const std::string& control = Bindings().at(parameter.viewTag).control;
+    return control == eqPass ? none : control;
+}
+
+const Parameter* FirstParameterShownBy(std::string_view control) {
+    static const auto first = [] {
+        std::map<std::string, const Parameter*, std::less<>> shown;
+        for (const Parameter& parameter : Parameters().all())
+            if (const std::string& name = ControlNameOf(parameter); !name.empty())
+                shown.emplace(name, &parameter);
+        return shown;
+    }();
+    const auto it = first.find(control);
+    return it == first.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> BandNumberLabelNames(int sheet) {

@@ -1,6 +1,7 @@
-#include "app/controls/parameter_tooltips.h"
+#include "app/window/parameter_tooltips.h"
 
 #include "app/qt_text.h"
+#include "app/window/control_names.h"
 
 #include <QWidget>
 
@@ -25,7 +26,7 @@ void SetParameterTooltips(QWidget& window, Language language) {
         const QString name = control->objectName();
         if (name.isEmpty())
             continue;
-        if (const Parameter* parameter = Parameters().shownBy(name.toStdString()))
+        if (const Parameter* parameter = FirstParameterShownBy(name.toStdString()))
             control->setToolTip(ParameterTooltip(*parameter, language));
     }
 }

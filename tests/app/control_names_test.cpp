@@ -1,6 +1,8 @@
-#include "model/binding_tables.h"
+#include "app/window/control_names.h"
+#include "model/address_resolution.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace kdsp {
 namespace {
@@ -128,21 +130,105 @@ TEST(BindingTablesTest, ALaterSlotWinsTheTag) {
     EXPECT_EQ(tags.count("DEQTYpeBelowBtn1"), 0u);
 }
 
-TEST(BindingTablesTest, BindingAgainKeepsTheDynamicEqualiserGains) {
-    ParameterStore store = StartupStore();
-    store.setValue(PageDeq, 4, 77);
-    store.setValue(PageDeq, 14, 78);
-    store.setValue(PageDeq, 24, 79);
-    store.setValue(PageDeq, 3, 5);
-    store.setValue(PageMain, 30, 9);
+// The window gives a control the kind (and a bar the range) of the first
+// parameter it shows; the others it shows must not need another.
+TEST(ControlNamesTest, AControlShowsParametersOfOneKindAndOneBarRange) {
+    for (const Parameter& p : Parameters().all()) {
+        const std::string& control = ControlNameOf(p);
+        if (control.empty())
+            continue;
+        const Parameter* first = FirstParameterShownBy(control);
+        ASSERT_NE(first, nullptr) << p.name;
+        EXPECT_LE(first->tag, p.tag) << p.name;
+        EXPECT_EQ(first->kind, p.kind) << p.name << " beside " << first->name;
+        if (control.ends_with("Bar")) {
+            EXPECT_EQ(first->lower, p.lower) << p.name << " beside " << first->name;
+            EXPECT_EQ(first->upper, p.upper) << p.name << " beside " << first->name;
+        }
+    }
+    const struct {
+        const char* control;
+        const char* first; // nullptr: it shows no parameter
+    } cases[] = {
+        {"MainRdelayBar", "main.sing.right.delay"},
+        {"MicQEdit5", "mic1.eq.5.q"},
+        {"MusGain1Edit", "music.input.rca1.gain"},
+        {"DEQTypeBox2", "deq.2.trigger"},
+        {"MainRdelayPane", nullptr}, // a read-out, not the control
+        {"LinkBtn", nullptr},
+    };
+    for (const auto& c : cases) {
+        const Parameter* shown = FirstParameterShownBy(c.control);
+        if (c.first == nullptr) {
+            EXPECT_EQ(shown, nullptr) << c.control;
+            continue;
+        }
+        ASSERT_NE(shown, nullptr) << c.control;
+        EXPECT_EQ(shown->name, c.first) << c.control;
+    }
+}
 
-    ResetStoreForBinding(store);
+// Every store slot a bound control can stand for, under every view
+// selection and input source, has an entry; the entries no control reaches
+// are the flags and commands the console sets by other means.
+TEST(ControlNamesTest, EveryUsedSlotHasAnEntry) {
+    std::set<Tag> reached;
+    std::vector<int> viewPages(ViewPages.begin(), ViewPages.end());
+    viewPages.push_back(10);
+    viewPages.push_back(14);
+    for (int i = 0; i < 3; ++i) {
+        for (int output = 8; output <= 19; ++output) {
+            for (int mode = 0; mode < 2; ++mode) {
+                for (int source = 0; source <= 5; ++source) {
+                    ViewSelection selection;
+                    selection.CurrentMusicPage = i % 2;
+                    selection.CurrentMicPage = 3 + i % 2;
+                    selection.CurrentEffectPage = 5 + i;
+                    selection.CurrentHintPage = 22 + i;
+                    selection.CurrentOutputPage = output;
+                    selection.OutputModeOffset = mode;
+                    ParameterStore store;
+                    store.setValue(PageMusic, 88, source);
+                    for (int page : viewPages) {
+                        for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)];
+                             ++slot) {
+                            const std::string& control = Bindings().at(page, slot).control;
+                            if (control.empty() || control == EqPassButtonName)
+                                continue;
+                            reached.insert(ResolveStoreTag(makeTag(page, slot), selection, store));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    for (Tag tag : reached)
+        EXPECT_NE(Parameters().find(tag), nullptr) << pageOf(tag) << ':' << slotOf(tag);
 
-    EXPECT_EQ(store.value(PageDeq, 4), 77);
-    EXPECT_EQ(store.value(PageDeq, 14), 78);
-    EXPECT_EQ(store.value(PageDeq, 24), 79);
-    EXPECT_EQ(store.value(PageDeq, 3), 20);
-    EXPECT_EQ(store.value(PageMain, 30), StartupStore().value(PageMain, 30));
+    const char* withoutControl[] = {"*.link",
+                                    "output.*",
+                                    "*.eq.reset",
+                                    "*.eq.bypass",
+                                    "system.volume.per_mode",
+                                    "system.lr_locked",
+                                    "system.key_lock",
+                                    "system.manager",
+                                    "system.max_source",
+                                    "system.hint_load_hidden"};
+    for (const Parameter& p : Parameters().all()) {
+        if (reached.contains(p.tag))
+            continue;
+        bool listed = false;
+        for (const char* glob : withoutControl)
+            listed = listed || GlobMatches(glob, p.name);
+        EXPECT_TRUE(listed) << p.name << " at " << pageOf(p.tag) << ':' << slotOf(p.tag)
+                            << " is reached by no control";
+    }
+}
+
+TEST(ControlNamesTest, AParameterNamesTheControlOfItsViewSlot) {
+    EXPECT_EQ(ControlNameOf(*Parameters().find("surround.disco.right.eq.7.q")), "MainQEdit7");
+    EXPECT_EQ(ControlNameOf(*Parameters().find("mic2.gain")), "MicInputGainBar");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/page_catalogue.h"
-#include "model/parameter_store.h"
+#include "model/parameter_catalogue.h"
 
 #include <array>
 #include <map>
@@ -34,8 +34,10 @@ struct SlotBinding {
 };
 
 // The binding of every console control to its view page and slot, built by
-// the band-row rule, the catalogue's row tables (model/slot_rows.h) and the
-// list of the slots those do not describe.
+// the band-row rule, the names of the controls of the catalogue's row
+// tables (model/slot_rows.h) and the list of the slots those do not
+// describe. The catalogue knows parameters; which control shows one is the
+// window's to say, here.
 class BindingTables {
 public:
     BindingTables();
@@ -68,10 +70,6 @@ struct AssignedTag {
 // several slots keeps the last one (MicQEdit5 ends on its shelf Q slot, the
 // right delay and mute controls on page 14). The extra tags are included.
 std::map<std::string, AssignedTag, std::less<>> AssignedTags(const BindingTables& tables);
-
-// The store content binding leaves: the start-up store, except that the
-// dynamic equaliser's three gain slots keep what `store` held.
-void ResetStoreForBinding(ParameterStore& store);
 
 // --- Control groups: the position in a group is the value it stands for ---
 
@@ -126,5 +124,11 @@ std::string AuxGainEditName(int band, bool secondTab);
 
 // The equaliser-pass button's first entry; the refresh re-points its tag.
 inline constexpr std::string_view EqPassButtonName = "MusEQAllpassBtn";
+
+// The name of the control that edits `parameter`; "" when none does.
+const std::string& ControlNameOf(const Parameter& parameter);
+// The first parameter, in store order, that the control of that name
+// edits; nullptr when it edits none.
+const Parameter* FirstParameterShownBy(std::string_view control);
 
 } // namespace kdsp
