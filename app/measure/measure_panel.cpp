@@ -171,9 +171,11 @@ MeasurePanel::View::View(Parts parts) : parts_(std::move(parts)) {
     for (QCheckBox* option : {predicted_, trueResponse_})
         connect(option, &QCheckBox::toggled, this, [this] { updateCurves(); });
     connect(eqOutput_, &QComboBox::currentIndexChanged, this, [this] { updateCurves(); });
+    // A drag edits many times a second, and each edit also redraws: the
+    // curves that follow the EQ are computed once for all of them.
     if (parts_.host != nullptr)
         parts_.host->watchRepaints(
-            this, [this] { updateCurves(); }, [this](Tag, int) { updateCurves(); });
+            this, [this] { scheduleCurves(); }, [this](Tag, int) { scheduleCurves(); });
 
     setLanguage(language_);
     showCurrent();
