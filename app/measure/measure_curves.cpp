@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <array>
 
 namespace kdsp {
@@ -139,6 +140,16 @@ void MeasurePanel::View::fit() {
     const Measurement* chosen = current();
     if (chosen != nullptr && fitAction_)
         fitAction_({*chosen, eqOutput_->currentText().toStdString()});
+}
+
+void MeasurePanel::View::scheduleCurves() {
+    if (curvesDue_ || !(predicted_->isChecked() || trueResponse_->isChecked()))
+        return;
+    curvesDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        curvesDue_ = false;
+        updateCurves();
+    });
 }
 
 void MeasurePanel::View::updateCurves() {

@@ -66,19 +66,30 @@ MeasurePanel::View::View(Parts parts) : parts_(std::move(parts)) {
                         : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
         };
 
+    // Four short rows rather than two long ones: on a small screen the
+    // graph area is narrow, and a row wider than it would widen the window.
     auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(4, 2, 4, 2);
-    rows->setSpacing(2);
+    rows->setContentsMargins(4, 0, 4, 0);
+    rows->setSpacing(1);
+    const auto row = [rows] {
+        auto* r = new QHBoxLayout;
+        r->setSpacing(4);
+        rows->addLayout(r);
+        return r;
+    };
 
-    auto* sound = new QHBoxLayout;
-    rows->addLayout(sound);
+    QHBoxLayout* sound = row();
     caption(this, sound, captions_, texts::Output);
+    // Device names run long; the boxes share what room the row has rather
+    // than widening the window to fit them.
     output_ = new QComboBox(this);
-    output_->setMinimumContentsLength(12);
+    output_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    output_->setMinimumContentsLength(8);
     sound->addWidget(output_, 1);
     caption(this, sound, captions_, texts::Input);
     input_ = new QComboBox(this);
-    input_->setMinimumContentsLength(12);
+    input_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    input_->setMinimumContentsLength(8);
     sound->addWidget(input_, 1);
     caption(this, sound, captions_, texts::Level);
     level_ = new QDoubleSpinBox(this);
@@ -98,48 +109,57 @@ MeasurePanel::View::View(Parts parts) : parts_(std::move(parts)) {
     averages_ = new QSpinBox(this);
     averages_->setRange(1, measure::MeasureSettings::MostAverages);
     sound->addWidget(averages_);
-    caption(this, sound, captions_, texts::Smoothing);
+
+    QHBoxLayout* run = row();
+    caption(this, run, captions_, texts::Smoothing);
     smoothing_ = new QComboBox(this);
-    sound->addWidget(smoothing_);
-    check_ = button<QPushButton>(this, sound, captions_, texts::CheckLevel);
+    run->addWidget(smoothing_);
+    check_ = button<QPushButton>(this, run, captions_, texts::CheckLevel);
     meter_ = new QProgressBar(this);
     meter_->setObjectName(QStringLiteral("MeasureMeter"));
     meter_->setRange(-60, 0);
     meter_->setValue(-60);
     meter_->setTextVisible(false);
     meter_->setFixedWidth(60);
-    sound->addWidget(meter_);
+    run->addWidget(meter_);
     meterText_ = new QLabel(this);
-    sound->addWidget(meterText_);
-    start_ = button<QPushButton>(this, sound, captions_, texts::Start);
+    run->addWidget(meterText_);
+    start_ = button<QPushButton>(this, run, captions_, texts::Start);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 100);
     progress_->setFixedWidth(80);
     progress_->setVisible(false);
-    sound->addWidget(progress_);
+    run->addWidget(progress_);
+    run->addStretch(1);
 
-    auto* curves = new QHBoxLayout;
-    rows->addLayout(curves);
+    QHBoxLayout* kept = row();
     list_ = new QComboBox(this);
-    list_->setMinimumContentsLength(14);
-    curves->addWidget(list_);
+    list_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list_->setMinimumContentsLength(10);
+    kept->addWidget(list_);
     name_ = new QLineEdit(this);
-    curves->addWidget(name_);
-    shown_ = button<QCheckBox>(this, curves, captions_, texts::Shown);
-    save_ = button<QPushButton>(this, curves, captions_, texts::Save);
-    load_ = button<QPushButton>(this, curves, captions_, texts::Load);
-    remove_ = button<QPushButton>(this, curves, captions_, texts::Remove);
+    kept->addWidget(name_);
+    shown_ = button<QCheckBox>(this, kept, captions_, texts::Shown);
+    save_ = button<QPushButton>(this, kept, captions_, texts::Save);
+    load_ = button<QPushButton>(this, kept, captions_, texts::Load);
+    remove_ = button<QPushButton>(this, kept, captions_, texts::Remove);
+    kept->addStretch(1);
+
+    QHBoxLayout* curves = row();
     caption(this, curves, captions_, texts::OutputEq);
     eqOutput_ = new QComboBox(this);
     for (const std::string& name : chain::OutputNames())
         eqOutput_->addItem(QtText(name));
     curves->addWidget(eqOutput_);
     predicted_ = button<QCheckBox>(this, curves, captions_, texts::Predicted);
+    predicted_->setObjectName(QStringLiteral("MeasurePredicted"));
     trueResponse_ = button<QCheckBox>(this, curves, captions_, texts::TrueResponse);
+    trueResponse_->setObjectName(QStringLiteral("MeasureTrueResponse"));
     fit_ = button<QPushButton>(this, curves, captions_, texts::FitEq);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("MeasureStatus"));
     status_->setWordWrap(true);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     curves->addWidget(status_, 1);
 
     // The switch sits in the graph's row of groups, before its spectrum
@@ -171,9 +191,11 @@ MeasurePanel::View::View(Parts parts) : parts_(std::move(parts)) {
     for (QCheckBox* option : {predicted_, trueResponse_})
         connect(option, &QCheckBox::toggled, this, [this] { updateCurves(); });
     connect(eqOutput_, &QComboBox::currentIndexChanged, this, [this] { updateCurves(); });
+    // A drag edits many times a second, and each edit also redraws: the
+    // curves that follow the EQ are computed once for all of them.
     if (parts_.host != nullptr)
         parts_.host->watchRepaints(
-            this, [this] { updateCurves(); }, [this](Tag, int) { updateCurves(); });
+            this, [this] { scheduleCurves(); }, [this](Tag, int) { scheduleCurves(); });
 
     setLanguage(language_);
     showCurrent();

@@ -45,6 +45,9 @@ public:
     void fit();
     // Puts the curves the panel draws on the graph again.
     void updateCurves();
+    // The same once the events waiting now are handled, when a curve
+    // follows the EQ.
+    void scheduleCurves();
     Measurement* current();
 
     // measure_run.cpp
@@ -61,6 +64,7 @@ public:
     bool warned_ = false;
     bool running_ = false;
     bool stopAsked_ = false;
+    bool curvesDue_ = false;
     int nextNumber_ = 1;
     std::vector<Measurement> measurements_;
     std::vector<QString> drawn_; // the overlay names set last

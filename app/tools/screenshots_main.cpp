@@ -186,13 +186,14 @@ bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     return panel->isVisible() && window.grab().save(dir.filePath("unlock-panel.png"));
 }
 
-// The Main page in measurement mode, in English, with two of the shipped
-// rooms loaded as measurements; the panel closed again afterwards.
+// The Main page in measurement mode, in English, with a shipped room loaded
+// as a measurement, its prediction through the Main output's high-pass and
+// that output's true response; the panel closed again afterwards.
 bool MeasurementOnGraph(kdsp::ConsoleApp& console, const QDir& dir) {
     kdsp::MainWindow& window = console.window();
     if (!click(window, "FormMAINTabBtn") || !click(window, "PinPPBtn"))
         return false; // the spectrum off: the curves alone
-    for (const char* room : {"sim/rooms/small_ktv_room.txt", "sim/rooms/living_room.txt"}) {
+    for (const char* room : {"sim/rooms/small_ktv_room.txt"}) {
         QFile file(QString::fromLatin1(room));
         if (!file.open(QIODevice::ReadOnly))
             return false;
@@ -206,6 +207,9 @@ bool MeasurementOnGraph(kdsp::ConsoleApp& console, const QDir& dir) {
         console.measurePanel().add(std::move(*measurement));
     }
     console.measurePanel().setOpen(true);
+    for (const char* option : {"MeasurePredicted", "MeasureTrueResponse"})
+        if (!click(window, option))
+            return false;
     click(window, "RzToolButton11"); // English
     settle(800);
     const bool saved = window.grab().save(dir.filePath("measurement-on-graph.png")) &&
@@ -213,6 +217,8 @@ bool MeasurementOnGraph(kdsp::ConsoleApp& console, const QDir& dir) {
                            ->grab()
                            .save(dir.filePath("measurement-on-graph-detail.png"));
     click(window, "RzToolButton11");
+    for (const char* option : {"MeasurePredicted", "MeasureTrueResponse"})
+        click(window, option);
     console.measurePanel().setOpen(false);
     return saved;
 }

@@ -161,10 +161,12 @@ TEST_F(MeasurePanelTest, EverySoundFailureEndsWithAMessageAndNothingWritten) {
          "the input heard nothing"},
         {"clipping", [](FakeSoundIo& s, MeasurePanelTest&) { s.room = PlainRoom(8.0f); },
          "the input clipped"},
-        {"device gone mid-sweep", failing("the input device went away"),
-         "the input device went away"},
-        {"rate other than 48 kHz", failing("the output device does not run at 48000 Hz"),
-         "does not run at 48000 Hz"},
+        {"device gone mid-sweep", failing("the sound input device 'Microphone' went away"),
+         "the sound input device 'Microphone' went away"},
+        {"rate other than 48 kHz",
+         failing("the sound output device 'Speaker' does not run at 48000 Hz (it runs at "
+                 "44100 Hz); measuring needs 48000 Hz"),
+         "does not run at 48000 Hz (it runs at 44100 Hz)"},
         {"Esc mid-sweep",
          [](FakeSoundIo& s, MeasurePanelTest& test) {
              s.room = [&test](std::span<const float>, std::size_t,
