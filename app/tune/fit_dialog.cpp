@@ -137,6 +137,10 @@ void FitDialog::build() {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    // Ten bands without scrolling.
+    table_->setMinimumSize(table_->fontMetrics().averageCharWidth() * 64,
+                           table_->verticalHeader()->defaultSectionSize() * 11);
 
     auto* buttons = new QDialogButtonBox;
     apply_ = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
