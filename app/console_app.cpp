@@ -13,11 +13,13 @@
 #include "app/editors/engine_editor_link.h"
 #include "app/graph/graph_controller.h"
 #include "app/link/console_link_host.h"
+#include "app/qt_text.h"
 #include "app/tune/fit_eq_flow.h"
 #include "app/window/main_window.h"
 #include "app/window/window_placement.h"
 #include "app/workflows/workflows.h"
 #include "audio/qt/looped_wave_input.h"
+#include "audio/qt/qt_sound_io.h"
 #include "audio/qt/qt_wave_input.h"
 #include "link/empty_hid_service.h"
 #include "link/qt/hidapi_service.h"
@@ -61,6 +63,14 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     console_ = std::make_unique<Console>(*window_, workflows_->commits(), *prompter_);
     openAudioInput(options, std::move(seams.audioInput));
     graph_ = std::make_unique<GraphController>(*window_, *console_, *audioInput_);
+    sound_ = seams.sound ? std::move(seams.sound) : std::make_unique<audio::QtSoundIo>();
+    measure_ = std::make_unique<MeasurePanel>(MeasurePanel::Parts{window_->controls().graph.frame,
+                                                                  &graph_->overlays(),
+                                                                  console_.get(),
+                                                                  &console_->model().store(),
+                                                                  sound_.get(),
+                                                                  {},
+                                                                  {}});
     status_ = std::make_unique<StatusDialog>(window_.get());
     comms_ = std::make_unique<CommsWindow>([this] { engine_->startTcpConnection(); });
     makeLink(seams);
@@ -183,6 +193,7 @@ void ConsoleApp::followLanguage(Language language) {
     SetParameterTooltips(*window_, language);
     if (desktopMenu_)
         desktopMenu_->setLanguage(language);
+    measure_->setLanguage(language);
 }
 
 void ConsoleApp::attachDesktop(const PresetFolders& folders, ConsoleSeams& seams) {
@@ -214,6 +225,10 @@ void ConsoleApp::attachFitEq() {
     fitEq_ = std::make_unique<FitEqFlow>(
         FitEqFlow::Parts{window_.get(), console_.get(), workflows_.get(), &graph_->overlays()});
     desktopMenu_->addFitEq([this] { fitEq_->openFile(); });
+    measure_->setFitAction([this](const FitRequest& request) {
+        fitEq_->open(request.measurement.response, QtText(request.measurement.name),
+                     request.output);
+    });
 }
 
 void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask) {

@@ -3,10 +3,12 @@
 #include "app/app_options.h"
 #include "app/desktop/preset_file_actions.h"
 #include "app/desktop/qt_translations.h"
+#include "app/measure/measure_panel.h"
 #include "app/workflows/unsaved_question.h"
 #include "audio/wave_input.h"
 #include "link/link_engine.h"
 #include "link/link_timer_driver.h"
+#include "measure/sound_io.h"
 #include "presets/preset_folders.h"
 
 #include <filesystem>
@@ -54,6 +56,9 @@ struct ConsoleSeams {
     QSettings* settings = nullptr;
     // Asks for a preset file to open or save. Default: Qt's file dialog.
     PresetFileActions::FileChooser chooseFile;
+    // The sound devices the measurement panel plays and records on.
+    // Default: the system's, through Qt Multimedia.
+    std::unique_ptr<measure::SoundIo> sound;
 };
 
 class ConsoleApp {
@@ -68,6 +73,7 @@ public:
     MainWindow& window() { return *window_; }
     Console& console() { return *console_; }
     GraphController& graph() { return *graph_; }
+    MeasurePanel& measurePanel() { return *measure_; }
     LinkEngine& engine() { return *engine_; }
     StatusDialog& statusDialog() { return *status_; }
     CommsWindow& commsWindow() { return *comms_; }
@@ -99,7 +105,7 @@ private:
     void attachWorkflows(const PresetFolders& folders, UnsavedAsker ask);
     // The file dialog, recent files, drops, the menu, F1 and About.
     void attachDesktop(const PresetFolders& folders, ConsoleSeams& seams);
-    // Fit EQ, from the menu's saved measurement.
+    // Fit EQ, from the measurement panel or a saved measurement.
     void attachFitEq();
     // Everything that speaks the console's language beyond its window.
     void followLanguage(Language language);
@@ -121,6 +127,8 @@ private:
     std::unique_ptr<Workflows> workflows_; // the console commits through it
     std::unique_ptr<Console> console_;
     std::unique_ptr<GraphController> graph_;
+    std::unique_ptr<measure::SoundIo> sound_;
+    std::unique_ptr<MeasurePanel> measure_; // draws on the graph
     std::unique_ptr<StatusDialog> status_;
     std::unique_ptr<CommsWindow> comms_;
     std::unique_ptr<SerialPortList> serialPorts_;

@@ -19,10 +19,10 @@ namespace {
 struct MeasureOptions {
     bool listDevices = false;
     std::string output, input, file;
-    double sweepSeconds = 5.0;
+    double sweepSeconds = measure::DefaultSweepSeconds;
     double tailSeconds = 2.0;
     int averages = 1;
-    double levelDbfs = -12.0;
+    double levelDbfs = measure::DefaultLevelDbfs;
     measure::Smoothing smoothing;
 };
 
@@ -59,7 +59,8 @@ std::optional<MeasureOptions> parseOptions(Args args, Streams io, int& status) {
         } else if (option == "-o") {
             options.file = value;
         } else if (option == "--sweep") {
-            if (!ParseNumber(value, number) || !(number >= 0.5 && number <= 60.0))
+            if (!ParseNumber(value, number) || !(number >= measure::ShortestSweepSeconds &&
+                                                 number <= measure::LongestSweepSeconds))
                 return fail("--sweep takes 0.5 to 60 seconds, not '" + value + "'");
             options.sweepSeconds = number;
         } else if (option == "--tail") {

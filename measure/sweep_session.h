@@ -35,6 +35,15 @@ struct MeasureReport {
     double peakToNoiseDb = 0.0; // the worst sweep's
 };
 
+// The sweep's level in dB below full scale unless a person picks another:
+// loud enough to stand out of a quiet room's noise, far from clipping a
+// sound card's output.
+inline constexpr double DefaultLevelDbfs = -12.0;
+// The sweep lengths a person may pick, in seconds.
+inline constexpr double ShortestSweepSeconds = 0.5;
+inline constexpr double LongestSweepSeconds = 60.0;
+inline constexpr double DefaultSweepSeconds = 5.0;
+
 // Silence played before each sweep.
 inline constexpr double LeadInSeconds = 0.5;
 // Below this peak to noise ratio the curve is mostly noise.

@@ -5,9 +5,8 @@
 // window as a first start places it and then filling the screen, in both
 // languages: NAME-zh-first-start.png, NAME-zh-full-screen.png, ...
 #include "app/console_app.h"
-#include "app/controls/buttons.h"
 #include "app/controls/inputs.h"
-#include "app/graph/graph_controller.h"
+#include "app/measure/measurements.h"
 #include "app/tune/fit_dialog.h"
 #include "app/tune/fit_eq_flow.h"
 #include "app/window/main_window.h"
@@ -20,6 +19,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -188,6 +189,37 @@ bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     return panel->isVisible() && window.grab().save(dir.filePath("unlock-panel.png"));
 }
 
+// The Main page in measurement mode, in English, with two of the shipped
+// rooms loaded as measurements; the panel closed again afterwards.
+bool MeasurementOnGraph(kdsp::ConsoleApp& console, const QDir& dir) {
+    kdsp::MainWindow& window = console.window();
+    if (!click(window, "FormMAINTabBtn") || !click(window, "PinPPBtn"))
+        return false; // the spectrum off: the curves alone
+    for (const char* room : {"sim/rooms/small_ktv_room.txt", "sim/rooms/living_room.txt"}) {
+        QFile file(QString::fromLatin1(room));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = file.readAll();
+        std::string error;
+        auto measurement = kdsp::ParseMeasurement(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+            QFileInfo(file).completeBaseName().toStdString(), error);
+        if (!measurement)
+            return false;
+        console.measurePanel().add(std::move(*measurement));
+    }
+    console.measurePanel().setOpen(true);
+    click(window, "RzToolButton11"); // English
+    settle(800);
+    const bool saved = window.grab().save(dir.filePath("measurement-on-graph.png")) &&
+                       window.control<QWidget>("AdvPanel1")
+                           ->grab()
+                           .save(dir.filePath("measurement-on-graph-detail.png"));
+    click(window, "RzToolButton11");
+    console.measurePanel().setOpen(false);
+    return saved;
+}
+
 // Fit EQ, in English, proposing a house curve for Main left from a saved measurement of
 // the small karaoke room: the predicted curve and the target on the graph
 // of the Main page, and the dialog with the bands, before anything is sent.
@@ -195,13 +227,9 @@ bool FitAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     kdsp::MainWindow& window = console.window();
     if (!click(window, "FormMAINTabBtn") || !click(window, "RzToolButton11"))
         return false;
-    // The curves alone, without the spectrum.
-    if (console.graph().analyser().on())
-        window.controls().graph.spectrum->click();
     kdsp::FitEqFlow& fit = console.fitEq();
-    fit.setFileChooser([](const QString&) {
-        return QStringLiteral(KDSP_SOURCE_DIR "/sim/rooms/small_ktv_room.txt");
-    });
+    fit.setFileChooser(
+        [](const QString&) { return QStringLiteral("sim/rooms/small_ktv_room.txt"); });
     fit.openFile();
     kdsp::FitDialog& dialog = fit.dialog();
     for (const auto& [name, index] : {std::pair{"FitTarget", 1}, std::pair{"FitBands", 1}}) {
@@ -329,6 +357,12 @@ int main(int argc, char** argv) {
         return 1;
     if (!GraphAtWork(console.window(), dir)) {
         err << "kdsp-screenshots: cannot show the graph at work\n";
+        return 1;
+    }
+    saved += 2;
+    if (!MeasurementOnGraph(console, dir)) {
+        err << "kdsp-screenshots: cannot show a measurement on the graph (run from the source "
+               "folder, which holds sim/rooms)\n";
         return 1;
     }
     saved += 2;

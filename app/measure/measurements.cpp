@@ -1,0 +1,45 @@
+#include "app/measure/measurements.h"
+
+#include "chain/signal_chain.h"
+#include "measure/response_text.h"
+
+namespace kdsp {
+
+double DisplayOffsetDb(const measure::FrequencyResponse& response) {
+    constexpr double Low = 200.0;
+    constexpr double High = 2000.0;
+    double sum = 0.0;
+    int count = 0;
+    for (std::size_t i = 0; i < response.size(); ++i) {
+        if (response.hz[i] >= Low && response.hz[i] <= High) {
+            sum += response.db[i];
+            ++count;
+        }
+    }
+    return count == 0 ? 0.0 : -sum / count;
+}
+
+measure::FrequencyResponse Predicted(const measure::FrequencyResponse& measured,
+                                     const chain::FilterSetting& filter) {
+    const auto sections = chain::FilterSections(filter);
+    measure::FrequencyResponse predicted = measured;
+    predicted.degrees.clear();
+    for (std::size_t i = 0; i < predicted.size(); ++i)
+        for (const dsp::BiquadCoefficients& section : sections)
+            predicted.db[i] += dsp::BiquadGainDb(section, predicted.hz[i], chain::ChainSampleRate);
+    return predicted;
+}
+
+std::string MeasurementText(const Measurement& measurement) {
+    return measure::FormatResponseText(measurement.response, measurement.name);
+}
+
+std::optional<Measurement> ParseMeasurement(std::string_view text, std::string name,
+                                            std::string& error) {
+    auto response = measure::ParseResponseText(text, error);
+    if (!response)
+        return std::nullopt;
+    return Measurement{std::move(name), std::move(*response), true};
+}
+
+} // namespace kdsp

@@ -1,0 +1,76 @@
+// The measurement panel on the system's sound devices, through the private
+// sound server: its "Room" sink is heard by its "Microphone" input, while
+// its other input hears only the other sink.
+#include "app/measure/measure_panel.h"
+#include "app/measure/measure_panel_view.h"
+#include "audio/qt/qt_sound_io.h"
+#include "measure/log_grid.h"
+#include "tests/app/graph/graph_fixture.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kdsp::test {
+namespace {
+
+class MeasureOnSoundServer : public GraphTest {
+protected:
+    void SetUp() override {
+        // Never a sweep on a user's own speakers.
+        if (qEnvironmentVariable("KDSP_SOUND_SERVER") != QLatin1String("private"))
+            GTEST_SKIP() << "needs the private sound server: run under scripts/with-sound-server "
+                            "(scripts/test does)";
+        GraphTest::SetUp();
+        panel = std::make_unique<MeasurePanel>(MeasurePanel::Parts{
+            window.controls().graph.frame, &graph->overlays(), &console, &store(), &sound,
+            [](const Bilingual&) { return true; }, [](bool) { return QString(); }});
+        panel->setLanguage(Language::English);
+        panel->setOpen(true);
+        view().sweep_->setValue(1.0);
+    }
+    void TearDown() override {
+        panel.reset();
+        GraphTest::TearDown();
+    }
+
+    MeasurePanel::View& view() { return *static_cast<MeasurePanel::View*>(panel->widget()); }
+    // Chooses the devices whose id or description names them, as kdsp
+    // measure --out and --in would.
+    void choose(const char* outputName, const char* inputName) {
+        std::string error;
+        const auto out = measure::ChooseDevice(view().outputs_, outputName, "output", error);
+        const auto in = measure::ChooseDevice(view().inputs_, inputName, "input", error);
+        ASSERT_TRUE(out && in) << error;
+        view().output_->setCurrentIndex(view().output_->findData(QString::fromStdString(out->id)));
+        view().input_->setCurrentIndex(view().input_->findData(QString::fromStdString(in->id)));
+    }
+
+    audio::QtSoundIo sound;
+    std::unique_ptr<MeasurePanel> panel;
+};
+
+TEST_F(MeasureOnSoundServer, ALoopThroughTheRoomIsMeasuredFlat) {
+    choose("Room", "Microphone");
+    view().start_->click();
+    const Measurement* measured = panel->current();
+    ASSERT_NE(measured, nullptr) << view().status_->text().toStdString();
+    for (const double hz : {30.0, 100.0, 1000.0, 10000.0, 16000.0})
+        EXPECT_NEAR(measure::LevelAt(measured->response, hz), 0.0, 0.1) << hz << " Hz";
+    EXPECT_NE(graph->overlays().find(QStringLiteral("measure/0")), nullptr);
+    EXPECT_TRUE(sink.sent.empty());
+}
+
+TEST_F(MeasureOnSoundServer, AnInputThatHearsNothingAddsNothing) {
+    choose("Room", "kdsp_input");
+    view().start_->click();
+    EXPECT_EQ(panel->current(), nullptr);
+    EXPECT_TRUE(view().status_->text().contains("the input heard nothing"))
+        << view().status_->text().toStdString();
+    EXPECT_TRUE(graph->overlays().curves().empty());
+    EXPECT_TRUE(sink.sent.empty());
+}
+
+} // namespace
+} // namespace kdsp::test
