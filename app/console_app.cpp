@@ -15,6 +15,7 @@
 #include "app/graph/graph_controller.h"
 #include "app/link/console_link_host.h"
 #include "app/link/daemon_session.h"
+#include "app/qt_text.h"
 #include "app/tune/fit_eq_flow.h"
 #include "app/window/main_window.h"
 #include "app/window/parameter_tooltips.h"
@@ -256,6 +257,10 @@ void ConsoleApp::attachFitEq() {
     fitEq_ = std::make_unique<FitEqFlow>(
         FitEqFlow::Parts{window_.get(), console_.get(), workflows_.get(), &graph_->overlays()});
     desktopMenu_->addTool({"拟合均衡…", "Fit EQ…"}, [this] { fitEq_->openFile(); });
+    measure_->setFitAction([this](const FitRequest& request) {
+        fitEq_->open(request.measurement.response, QtText(request.measurement.name),
+                     request.output);
+    });
 }
 
 void ConsoleApp::attachFeedback() {

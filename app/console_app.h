@@ -111,7 +111,7 @@ private:
     void attachWorkflows(const PresetFolders& folders, UnsavedAsker ask);
     // The file dialog, recent files, drops, the menu, F1 and About.
     void attachDesktop(const PresetFolders& folders, ConsoleSeams& seams);
-    // Fit EQ, from the menu's saved measurement.
+    // Fit EQ, from the measurement panel or a saved measurement.
     void attachFitEq();
     // Ringing out the microphones, from the menu.
     void attachFeedback();

@@ -7,6 +7,8 @@
 #include "app/console_app.h"
 #include "app/controls/inputs.h"
 #include "app/measure/measurements.h"
+#include "app/tune/fit_dialog.h"
+#include "app/tune/fit_eq_flow.h"
 #include "app/window/main_window.h"
 #include "audio/pcm_converter.h"
 #include "audio/qt/looped_wave_input.h"
@@ -14,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -223,6 +226,39 @@ bool MeasurementOnGraph(kdsp::ConsoleApp& console, const QDir& dir) {
     return saved;
 }
 
+// Fit EQ, in English, proposing a house curve for Main left from a saved measurement of
+// the small karaoke room: the predicted curve and the target on the graph
+// of the Main page, and the dialog with the bands, before anything is sent.
+bool FitAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
+    kdsp::MainWindow& window = console.window();
+    if (!click(window, "FormMAINTabBtn") || !click(window, "RzToolButton11"))
+        return false;
+    kdsp::FitEqFlow& fit = console.fitEq();
+    fit.setFileChooser(
+        [](const QString&) { return QStringLiteral("sim/rooms/small_ktv_room.txt"); });
+    fit.openFile();
+    kdsp::FitDialog& dialog = fit.dialog();
+    for (const auto& [name, index] : {std::pair{"FitTarget", 1}, std::pair{"FitBands", 1}}) {
+        auto* box = dialog.findChild<QComboBox*>(QString::fromLatin1(name));
+        if (box == nullptr)
+            return false;
+        box->setCurrentIndex(index);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while ((fit.fitting() || !fit.plan()) && clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!fit.plan())
+        return false;
+    dialog.move(window.geometry().right() - dialog.width(), window.geometry().top() + 60);
+    settle(800);
+    const bool saved = window.grab().save(dir.filePath("fit-proposed.png")) &&
+                       dialog.grab().save(dir.filePath("fit-dialog.png"));
+    dialog.reject();
+    click(window, "RzToolButton11"); // back to Chinese
+    return saved;
+}
+
 // Every view in Chinese, then in English; the number saved, or -1 after
 // telling `err` what failed.
 int SaveEveryView(kdsp::MainWindow& window, const QDir& dir, QTextStream& err) {
@@ -333,6 +369,11 @@ int main(int argc, char** argv) {
     if (!MeasurementOnGraph(console, dir)) {
         err << "kdsp-screenshots: cannot show a measurement on the graph (run from the source "
                "folder, which holds sim/rooms)\n";
+        return 1;
+    }
+    saved += 2;
+    if (!FitAtWork(console, dir)) {
+        err << "kdsp-screenshots: cannot show a fit\n";
         return 1;
     }
     saved += 2;

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <array>
@@ -132,11 +133,17 @@ void FitDialog::build() {
     statusLabel_ = new QLabel;
     statusLabel_->setObjectName(QStringLiteral("FitStatus"));
     statusLabel_->setWordWrap(true);
+    legend_ = new QLabel;
+    legend_->setWordWrap(true);
     table_ = new QTableWidget(0, ColumnCount);
     table_->setObjectName(QStringLiteral("FitBandTable"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    // Ten bands without scrolling.
+    table_->setMinimumSize(table_->fontMetrics().averageCharWidth() * 64,
+                           table_->verticalHeader()->defaultSectionSize() * 11);
 
     auto* buttons = new QDialogButtonBox;
     apply_ = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
@@ -149,6 +156,7 @@ void FitDialog::build() {
     right->addWidget(sourceLabel_);
     right->addWidget(table_, 1);
     right->addWidget(statusLabel_);
+    right->addWidget(legend_);
     auto* columns = new QHBoxLayout;
     columns->addLayout(form);
     columns->addLayout(right, 1);
@@ -204,6 +212,9 @@ void FitDialog::showTexts() {
                           source_);
     for (int c = 0; c < ColumnCount; ++c)
         table_->setHorizontalHeaderItem(c, new QTableWidgetItem(in(Headers[c], l)));
+    legend_->setText(chinese ? QStringLiteral("曲线图: 绿线为预计结果, 蓝色虚线为目标")
+                             : QStringLiteral("On the graph: the predicted response in green, "
+                                              "the target dashed in blue"));
     apply_->setText(chinese ? QStringLiteral("应用") : QStringLiteral("Apply"));
     cancel_->setText(chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"));
     statusLabel_->setText(in(status_, l));
@@ -234,6 +245,11 @@ FitSettings FitDialog::settings() const {
     s.limits.maxQ = maxQ_->value();
     s.limits.shelves = shelves_->isChecked();
     return s;
+}
+
+void FitDialog::setOutput(int index) {
+    const QSignalBlocker quiet(output_);
+    output_->setCurrentIndex(index);
 }
 
 void FitDialog::setTargetFile(const QString& file) {

@@ -29,6 +29,8 @@ public:
     void setSource(const QString& source);
 
     FitSettings settings() const;
+    // Chooses output `index` of FitOutputs() without fitting again.
+    void setOutput(int index);
     void setTargetFile(const QString& file);
     // A fit of these settings is under way: nothing to apply yet.
     void showFitting();
@@ -76,6 +78,7 @@ private:
     QCheckBox* shelves_;
     QLabel* sourceLabel_;
     QLabel* statusLabel_;
+    QLabel* legend_;
     QTableWidget* table_;
     QPushButton* apply_;
     QPushButton* cancel_;

@@ -44,8 +44,13 @@ FitEqFlow::~FitEqFlow() {
     }
 }
 
-void FitEqFlow::open(measure::FrequencyResponse measured, const QString& source) {
+void FitEqFlow::open(measure::FrequencyResponse measured, const QString& source,
+                     std::string_view output) {
     measured_ = std::move(measured);
+    const auto outputs = FitOutputs();
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (outputs[i].eq == output)
+            dialog_->setOutput(static_cast<int>(i));
     dialog_->setSource(source);
     dialog_->show();
     dialog_->raise();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class QThread;
 class QWidget;
@@ -46,8 +47,11 @@ public:
     explicit FitEqFlow(Parts parts);
     ~FitEqFlow() override;
 
-    // Opens the dialog on `measured`, which `source` names to the user.
-    void open(measure::FrequencyResponse measured, const QString& source);
+    // Opens the dialog on `measured`, which `source` names to the user,
+    // with `output` ("main.left", "sub", ...) chosen when it is one of
+    // FitOutputs().
+    void open(measure::FrequencyResponse measured, const QString& source,
+              std::string_view output = {});
     // Asks for a saved measurement and opens the dialog on it.
     void openFile();
     void setFileChooser(FileChooser choose) { choose_ = std::move(choose); }

@@ -6,6 +6,7 @@
 #include "app/console_app.h"
 #include "app/desktop/desktop_menu.h"
 #include "app/graph/graph_controller.h"
+#include "app/measure/measure_panel.h"
 #include "app/tune/fit_dialog.h"
 #include "app/tune/fit_eq_flow.h"
 #include "app/window/main_window.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -254,6 +256,33 @@ TEST_F(FitEqTest, OffLineASavedMeasurementChangesTheImageOnly) {
     for (Tag tag : tags)
         EXPECT_EQ(box().store().value(tag), boxBefore.value(tag));
     EXPECT_TRUE(app.workflows().history().canUndo());
+}
+
+TEST_F(FitEqTest, TheMeasurementPanelsButtonFitsItsChosenMeasurementOnItsOutput) {
+    Measurement chosen;
+    chosen.name = "booth";
+    chosen.response = room();
+    app.measurePanel().add(chosen);
+    QWidget* panel = app.measurePanel().widget();
+    QComboBox* outputs = nullptr;
+    for (auto* box : panel->findChildren<QComboBox*>())
+        if (box->findText(QStringLiteral("sub")) >= 0)
+            outputs = box;
+    ASSERT_NE(outputs, nullptr);
+    outputs->setCurrentIndex(outputs->findText(QStringLiteral("sub")));
+    QPushButton* fit = nullptr;
+    for (auto* button : panel->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("拟合均衡"))
+            fit = button;
+    ASSERT_NE(fit, nullptr);
+    fit->click();
+    waitForFit();
+    EXPECT_TRUE(dialog().isVisible());
+    EXPECT_EQ(dialog().settings().output, 5) << "Sub";
+    EXPECT_TRUE(dialog()
+                    .findChild<QLabel*>(QStringLiteral("FitSource"))
+                    ->text()
+                    .endsWith(QStringLiteral("booth")));
 }
 
 TEST_F(FitEqTest, AFileThatIsNoMeasurementSaysSo) {
