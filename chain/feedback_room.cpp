@@ -30,7 +30,7 @@ private:
 
 FeedbackRoom::FeedbackRoom(std::function<const ParameterStore&()> box, std::vector<Resonance> room,
                            double loopGainDb)
-    : box_(std::move(box)), heardWith_(box_()), chain_(ReadChainSettings(heardWith_)),
+    : box_(std::move(box)), chain_(ReadChainSettings(heardWith_)),
       gain_(static_cast<float>(std::pow(10.0, loopGainDb / 20.0))) {
     std::vector<dsp::BiquadCoefficients> sections;
     for (const Resonance& r : room)

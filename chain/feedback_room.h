@@ -28,7 +28,8 @@ class FeedbackRoom {
 public:
     static constexpr std::size_t Block = 256;
 
-    // `box`: the store of the box in the room, read at every hear().
+    // `box`: the store of the box in the room, read at every hear() (not
+    // before the first).
     FeedbackRoom(std::function<const ParameterStore&()> box, std::vector<Resonance> room,
                  double loopGainDb);
 

@@ -11,9 +11,9 @@ namespace kdsp {
 
 namespace {
 
-// A frame of 32768 samples (0.7 s): 1.5 Hz bins hold a howl at 100 Hz to a
-// few bins, where the detector asks for 1/12 octave at most.
-constexpr std::size_t FrameLength = 32768;
+// A frame of 16384 samples (0.34 s): 2.9 Hz bins hold a howl at 100 Hz
+// within the 1/12 octave the detector allows a peak.
+constexpr std::size_t FrameLength = 16384;
 // An input that delivers nothing for this long has stopped.
 constexpr int MostSilentTicks = 30;
 // Half a second a step: the sound goes round the room and the box's buffers

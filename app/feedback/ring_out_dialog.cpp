@@ -46,9 +46,11 @@ RingOutDialog::RingOutDialog(QWidget* parent, FeedbackEdits& edits, measure::Sou
       cuts_(new QListWidget(this)) {
     setObjectName("RingOutDialog");
     setWindowModality(Qt::WindowModal);
+    setMinimumWidth(480);
     mic_->setObjectName("RingOutMic");
     mic_->addItems({"MIC 1", "MIC 2"});
     input_->setObjectName("RingOutInput");
+    input_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     top_->setObjectName("RingOutTop");
     top_->setRange(1, TopOfVolume);
     step_->setObjectName("RingOutStep");

@@ -9,10 +9,13 @@
 #include "app/measure/measurements.h"
 #include "app/tune/fit_dialog.h"
 #include "app/tune/fit_eq_flow.h"
+#include "app/feedback/ring_out_dialog.h"
 #include "app/window/main_window.h"
 #include "audio/pcm_converter.h"
 #include "audio/qt/looped_wave_input.h"
+#include "chain/feedback_room.h"
 #include "presets/preset_folders.h"
+#include "sim/qt/sim_server.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -259,6 +262,30 @@ bool FitAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     return saved;
 }
 
+// Ringing out microphone 1 in a room that howls at three frequencies: the
+// dialog after the run, in Chinese and in English.
+bool RingOutAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
+    kdsp::RingOutDialog& dialog = console.ringOut();
+    dialog.open();
+    auto* start = dialog.findChild<QAbstractButton*>("RingOutStart");
+    if (start == nullptr)
+        return false;
+    start->click();
+    QElapsedTimer clock;
+    clock.start();
+    while (dialog.run().running() && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    settle(300);
+    if (dialog.run().running() || dialog.run().cuts().empty() ||
+        !dialog.grab().save(dir.filePath("ring-out-zh.png")))
+        return false;
+    dialog.setLanguage(kdsp::Language::English);
+    settle(300);
+    const bool saved = dialog.grab().save(dir.filePath("ring-out-en.png"));
+    dialog.close();
+    return saved;
+}
+
 // Every view in Chinese, then in English; the number saved, or -1 after
 // telling `err` what failed.
 int SaveEveryView(kdsp::MainWindow& window, const QDir& dir, QTextStream& err) {
@@ -337,7 +364,15 @@ int main(int argc, char** argv) {
     QSettings settings(presets.filePath("settings.ini"), QSettings::IniFormat);
     seams.settings = &settings;
     seams.audioInput = std::make_unique<kdsp::audio::LoopedWaveInput>(DemoSound());
+    // A microphone in a room that howls at three frequencies as the volume
+    // rises, hearing the demo box.
+    kdsp::ConsoleApp* demo = nullptr;
+    kdsp::chain::FeedbackRoom room(
+        [&demo]() -> const kdsp::ParameterStore& { return demo->demoBox()->box().store(); },
+        {{1125.0, 20.0}, {2250.0, 17.0}, {3562.5, 15.0}}, 4.0);
+    seams.soundIo = std::make_unique<kdsp::chain::FeedbackRoomSoundIo>(room);
     kdsp::ConsoleApp console(options, std::move(seams));
+    demo = &console;
     console.show();
     QElapsedTimer clock;
     clock.start();
@@ -374,6 +409,12 @@ int main(int argc, char** argv) {
     saved += 2;
     if (!FitAtWork(console, dir)) {
         err << "kdsp-screenshots: cannot show a fit\n";
+        return 1;
+    }
+    saved += 2;
+    // Before the editors: they leave the console locked.
+    if (!RingOutAtWork(console, dir)) {
+        err << "kdsp-screenshots: cannot ring out the microphones\n";
         return 1;
     }
     saved += 2;
