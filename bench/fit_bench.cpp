@@ -1,13 +1,18 @@
 // How long fitting an equaliser takes: 10 and 20 bands to a room with
-// modes, a dip, a bright band and a falling top (the goal is a second for
-// 10 bands, so a fit can run while the user waits for a click's answer).
+// modes, a dip, a bright band and a falling top, and 10 to each shipped
+// room (the goal is a second for 10 bands, so a fit can run while the user
+// waits for a click's answer).
 
 #include "measure/log_grid.h"
+#include "measure/response_text.h"
 #include "tune/eq_fit.h"
 #include "tune/target.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -47,5 +52,34 @@ void BM_FitEq(benchmark::State& state) {
     state.counters["rms_dB"] = rms;
 }
 BENCHMARK(BM_FitEq)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// 10 bands to a flat target on each shipped room, as kdsp fit does it.
+void FitShippedRoom(benchmark::State& state, const std::string& file) {
+    std::ifstream in(std::string(KDSP_SOURCE_DIR) + "/sim/rooms/" + file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto measured = measure::ParseResponseText(text.str(), error);
+    if (!measured) {
+        state.SkipWithError((file + ": " + error).c_str());
+        return;
+    }
+    const tune::FitLimits limits;
+    const measure::FrequencyResponse flat{{20.0, 20000.0}, {0.0, 0.0}, {}};
+    const tune::FitProblem problem = tune::MakeFitProblem(*measured, flat, {}, limits);
+    double rms = 0.0;
+    for (auto _ : state) {
+        const tune::FitResult fit = tune::FitEq(problem, 10, limits);
+        rms = fit.rmsDb;
+        benchmark::DoNotOptimize(fit.bands.data());
+    }
+    state.counters["rms_dB"] = rms;
+}
+BENCHMARK_CAPTURE(FitShippedRoom, banquet_hall, std::string("banquet_hall.txt"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FitShippedRoom, living_room, std::string("living_room.txt"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FitShippedRoom, small_ktv_room, std::string("small_ktv_room.txt"))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

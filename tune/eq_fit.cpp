@@ -408,8 +408,11 @@ FitProblem MakeFitProblem(const measure::FrequencyResponse& measured,
     }
     if (total > 0.0)
         offset /= total;
+    // Where more than the largest boost is wanted (below a speaker's or a
+    // high-pass's roll-off, say), bands stacked on one another would give
+    // it all: the fit is asked for no more than one band may add.
     for (double& want : problem.wantDb)
-        want -= offset;
+        want = std::min(want - offset, limits.maxBoostDb);
     problem.startDb.resize(hz.size());
     for (std::size_t i = 0; i < hz.size(); ++i)
         problem.startDb[i] = room.db[i] + keptDb[i];

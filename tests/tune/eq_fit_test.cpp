@@ -109,6 +109,25 @@ TEST(EqFit, RefusesToBoostIntoARoomNull) {
             << ValuesOf(b).hz << " Hz boosted";
 }
 
+// A speaker's or the box's own high-pass leaves the low end 20 dB down and
+// more: bands stacked at one frequency would lift it by their sum.
+TEST(EqFit, BoostsNoFrequencyMoreThanTheLargestBoost) {
+    measure::FrequencyResponse room = test::SyntheticRoom({{1000, -5, 1.5}});
+    for (std::size_t i = 0; i < room.size(); ++i)
+        room.db[i] -= 10.0 * std::log10(1.0 + std::pow(80.0 / room.hz[i], 8.0));
+    for (const double maxBoost : {3.0, 1.0}) {
+        FitLimits limits;
+        limits.maxBoostDb = maxBoost;
+        const FitProblem problem = MakeFitProblem(room, test::Flat(), {}, limits);
+        const FitResult fit = FitEq(problem, 10, limits);
+        std::vector<double> eq(problem.hz.size(), 0.0);
+        for (const BoxBand& b : fit.bands)
+            BandResponses(problem.hz).addDb(ValuesOf(b), eq);
+        for (std::size_t i = 0; i < eq.size(); ++i)
+            EXPECT_LE(eq[i], maxBoost + 0.5) << maxBoost << " dB at " << problem.hz[i] << " Hz";
+    }
+}
+
 TEST(EqFit, KeptBandsCountAsPartOfTheResult) {
     const std::vector<BoxBand> planted = {{dsp::PeakingBand, 150, 80, 30}};
     const FitLimits limits;

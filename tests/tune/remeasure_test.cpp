@@ -81,7 +81,8 @@ TEST(Remeasure, ShippedRoomsMeasureCloseToTheTargetAfterTheFit) {
         const std::vector<double> hz = measure::LogFrequencies(60.0, 12000.0, 24);
         const auto measured = measureThrough(store, *room, hz);
         // Levels aligned as the fit aligns them; nulls left out, since the
-        // fit refuses to fill them.
+        // fit refuses to fill them, and dips deeper than the largest boost,
+        // which it fills only that far.
         double offset = 0.0;
         int counted = 0;
         std::vector<bool> inNull(hz.size());
@@ -89,7 +90,7 @@ TEST(Remeasure, ShippedRoomsMeasureCloseToTheTargetAfterTheFit) {
             const auto at = std::lower_bound(problem.hz.begin(), problem.hz.end(), hz[i]);
             const std::size_t k = std::min<std::size_t>(
                 static_cast<std::size_t>(at - problem.hz.begin()), problem.hz.size() - 1);
-            inNull[i] = problem.inNull[k];
+            inNull[i] = problem.inNull[k] || problem.wantDb[k] >= limits.maxBoostDb;
             if (!inNull[i]) {
                 offset += measured.db[i];
                 ++counted;
