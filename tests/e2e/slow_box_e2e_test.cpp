@@ -5,6 +5,7 @@
 #include "box_processes.h"
 #include "flooding_peer.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -84,7 +85,9 @@ TEST_P(SlowCaseTest, InfoIsExactOrFails) {
 INSTANTIATE_TEST_SUITE_P(SlowBox, SlowCaseTest, ::testing::ValuesIn(SlowCases),
                          [](const auto& param) { return std::string(param.param.id); });
 
-// One case only: a restore takes four runs.
+// One case only: a restore takes four runs. What the box held before is
+// read from a twin started alike, while the backup is made: both reads
+// wait on the box's pacing, not on each other.
 TEST(SlowBox, RestoreIsExactOrFails) {
     for (const SlowCase& c : {SlowCases[0]}) {
         SCOPED_TRACE(c.name);
@@ -94,9 +97,16 @@ TEST(SlowBox, RestoreIsExactOrFails) {
         std::string before;
         {
             BoxSimProcess box({"--state", state});
+            BoxSimProcess twin({"--state", dir.filePath("twin.state")});
+            ASSERT_TRUE(box.started());
+            ASSERT_TRUE(twin.started());
+            QProcess dump;
+            dump.start(KDSP_CLI_PATH, {"box", "--tcp", twin.tcpEndpoint(), "dump"});
             const QStringList link{"box", "--tcp", box.tcpEndpoint()};
             ASSERT_EQ(runKdsp(QStringList(link) << "backup" << backup).status, 0);
-            before = runKdsp(QStringList(link) << "dump").out.toStdString();
+            const test::CliRun read = test::FinishedRun(dump);
+            ASSERT_EQ(read.status, 0) << read.err.toStdString();
+            before = read.out.toStdString();
             ASSERT_EQ(runKdsp(QStringList(link) << "set"
                                                 << "5:12"
                                                 << "3")
