@@ -2,10 +2,10 @@
 // relabels its replies, or floods the line: every run ends with the box's
 // exact values or with a failure, never with a silent wrong result, and a
 // flooding peer is given up on in good time.
+#include "box_frames.h"
 #include "box_processes.h"
 #include "flooding_peer.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -85,28 +85,19 @@ TEST_P(SlowCaseTest, InfoIsExactOrFails) {
 INSTANTIATE_TEST_SUITE_P(SlowBox, SlowCaseTest, ::testing::ValuesIn(SlowCases),
                          [](const auto& param) { return std::string(param.param.id); });
 
-// One case only: a restore takes four runs. What the box held before is
-// read from a twin started alike, while the backup is made: both reads
-// wait on the box's pacing, not on each other.
+// One case only: a restore takes three runs. The box starts at its start
+// values, so what it held before is known without reading it.
 TEST(SlowBox, RestoreIsExactOrFails) {
     for (const SlowCase& c : {SlowCases[0]}) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString state = dir.filePath("box.state");
         const QString backup = dir.filePath("backup.Nddt");
-        std::string before;
         {
             BoxSimProcess box({"--state", state});
-            BoxSimProcess twin({"--state", dir.filePath("twin.state")});
             ASSERT_TRUE(box.started());
-            ASSERT_TRUE(twin.started());
-            QProcess dump;
-            dump.start(KDSP_CLI_PATH, {"box", "--tcp", twin.tcpEndpoint(), "dump"});
             const QStringList link{"box", "--tcp", box.tcpEndpoint()};
             ASSERT_EQ(runKdsp(QStringList(link) << "backup" << backup).status, 0);
-            const test::CliRun read = test::FinishedRun(dump);
-            ASSERT_EQ(read.status, 0) << read.err.toStdString();
-            before = read.out.toStdString();
             ASSERT_EQ(runKdsp(QStringList(link) << "set"
                                                 << "5:12"
                                                 << "3")
@@ -116,7 +107,7 @@ TEST(SlowBox, RestoreIsExactOrFails) {
         const Outcome o = runThenCheck(state, c.faults, c.overTcp, {"restore", backup}, {"dump"});
         ASSERT_EQ(o.check.status, 0) << o.check.err.toStdString();
         if (o.run.status == 0)
-            EXPECT_EQ(o.check.out.toStdString(), before) << "restored, but the box differs";
+            EXPECT_EQ(o.check.out, test::expectedDump()) << "restored, but the box differs";
         else
             EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
     }
