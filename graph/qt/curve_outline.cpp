@@ -15,6 +15,10 @@ namespace {
 // Logical pixels beyond a piece's control hull its stroke may touch: half
 // the pen, the half-pixel shift onto pixel centres and the anti-aliased edge.
 constexpr int Reach = 3;
+// Logical pixels beyond a piece's control hull a fill can change: the pen
+// reaches 1.4 pixels right and down of the hull (half the pen and the
+// half-pixel shift) and 0.4 left and up, and one pixel is spare.
+constexpr int Touched = 2;
 // Device pixels across a strip: narrower strips fill no faster and make
 // more outlines to stroke.
 constexpr int StripDevicePixels = 128;
@@ -77,10 +81,10 @@ void CurveOutline::update(std::span<const Point> points, QSize size, qreal pixel
                            hull.right >= -Reach && hull.left <= size.width() - 1 + Reach;
         visible.push_back(shown);
         if (shown)
-            areas_.push_back(QRect(QPoint(static_cast<int>(std::floor(hull.left)) - Reach,
-                                          static_cast<int>(std::floor(hull.top)) - Reach),
-                                   QPoint(static_cast<int>(std::ceil(hull.right)) + Reach,
-                                          static_cast<int>(std::ceil(hull.bottom)) + Reach)));
+            areas_.push_back(QRect(QPoint(static_cast<int>(std::floor(hull.left)) - Touched,
+                                          static_cast<int>(std::floor(hull.top)) - Touched),
+                                   QPoint(static_cast<int>(std::ceil(hull.right)) + Touched,
+                                          static_cast<int>(std::ceil(hull.bottom)) + Touched)));
         start = piece.end;
     }
 

@@ -2,6 +2,7 @@
 // relabels its replies, or floods the line: every run ends with the box's
 // exact values or with a failure, never with a silent wrong result, and a
 // flooding peer is given up on in good time.
+#include "box_frames.h"
 #include "box_processes.h"
 #include "flooding_peer.h"
 
@@ -84,19 +85,19 @@ TEST_P(SlowCaseTest, InfoIsExactOrFails) {
 INSTANTIATE_TEST_SUITE_P(SlowBox, SlowCaseTest, ::testing::ValuesIn(SlowCases),
                          [](const auto& param) { return std::string(param.param.id); });
 
-// One case only: a restore takes four runs.
+// One case only: a restore takes three runs. The box starts at its start
+// values, so what it held before is known without reading it.
 TEST(SlowBox, RestoreIsExactOrFails) {
     for (const SlowCase& c : {SlowCases[0]}) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString state = dir.filePath("box.state");
         const QString backup = dir.filePath("backup.Nddt");
-        std::string before;
         {
             BoxSimProcess box({"--state", state});
+            ASSERT_TRUE(box.started());
             const QStringList link{"box", "--tcp", box.tcpEndpoint()};
             ASSERT_EQ(runKdsp(QStringList(link) << "backup" << backup).status, 0);
-            before = runKdsp(QStringList(link) << "dump").out.toStdString();
             ASSERT_EQ(runKdsp(QStringList(link) << "set"
                                                 << "5:12"
                                                 << "3")
@@ -106,7 +107,7 @@ TEST(SlowBox, RestoreIsExactOrFails) {
         const Outcome o = runThenCheck(state, c.faults, c.overTcp, {"restore", backup}, {"dump"});
         ASSERT_EQ(o.check.status, 0) << o.check.err.toStdString();
         if (o.run.status == 0)
-            EXPECT_EQ(o.check.out.toStdString(), before) << "restored, but the box differs";
+            EXPECT_EQ(o.check.out, test::expectedDump()) << "restored, but the box differs";
         else
             EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
     }
