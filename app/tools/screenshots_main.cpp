@@ -370,7 +370,7 @@ int main(int argc, char** argv) {
     kdsp::chain::FeedbackRoom room(
         [&demo]() -> const kdsp::ParameterStore& { return demo->demoBox()->box().store(); },
         {{1125.0, 20.0}, {2250.0, 17.0}, {3562.5, 15.0}}, 4.0);
-    seams.soundIo = std::make_unique<kdsp::chain::FeedbackRoomSoundIo>(room);
+    seams.sound = std::make_unique<kdsp::chain::FeedbackRoomSoundIo>(room);
     kdsp::ConsoleApp console(options, std::move(seams));
     demo = &console;
     console.show();
