@@ -104,7 +104,7 @@ TEST_F(ToneTest, OneKilohertzPeaksAtItsColumnUnderTheCurve) {
 // spectrum, or an edit still to be handed to the curve.
 TEST_F(ToneTest, TheGraphTimerSleepsWhileNothingMoves) {
     ASSERT_TRUE(graph->analyser().audioAvailable()) << graph->captureError();
-    auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+    QTimer* timer = window.controls().graphTimer;
     ASSERT_NE(timer, nullptr);
     const auto stopped = [timer] { return !timer->isActive(); };
     EXPECT_TRUE(pumpUntil(stopped, 2000)) << "idle after start-up";
