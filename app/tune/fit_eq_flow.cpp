@@ -167,6 +167,11 @@ void FitEqFlow::start() {
 void FitEqFlow::finished() {
     worker_->deleteLater();
     worker_ = nullptr;
+    // Cancelled while it ran: nothing is shown.
+    if (!dialog_->isVisible()) {
+        again_ = false;
+        return;
+    }
     if (again_) {
         again_ = false;
         start();

@@ -187,6 +187,14 @@ TEST_F(FitEqTest, CancelLeavesEverythingAsItWas) {
     EXPECT_EQ(writes(), Frames{});
     EXPECT_EQ(valuesOf(mainLeftBandTags()), before);
     EXPECT_FALSE(app.workflows().history().canUndo());
+
+    // Cancelled while the fit runs: its result, when it comes, is dropped.
+    flow().open(room(), QStringLiteral("small_ktv_room.txt"));
+    ASSERT_TRUE(flow().fitting());
+    press("FitCancel");
+    waitForFit();
+    EXPECT_FALSE(curvesShown());
+    EXPECT_FALSE(flow().plan());
 }
 
 TEST_F(FitEqTest, OnlyBypassedBandsKeepTheBandsTheUserSet) {
@@ -283,6 +291,28 @@ TEST_F(FitEqTest, TheMeasurementPanelsButtonFitsItsChosenMeasurementOnItsOutput)
                     .findChild<QLabel*>(QStringLiteral("FitSource"))
                     ->text()
                     .endsWith(QStringLiteral("booth")));
+}
+
+TEST_F(FitEqTest, SpeaksTheConsolesLanguage) {
+    openRoom();
+    const struct {
+        Language language;
+        const char* title;
+        const char* apply;
+        const char* status;
+    } cases[] = {
+        {Language::Chinese, "拟合均衡", "应用", "旁通"},
+        {Language::English, "Fit EQ", "Apply", "bypassed"},
+    };
+    for (const auto& c : cases) {
+        app.console().setLanguage(c.language);
+        settle();
+        EXPECT_EQ(dialog().windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(dialog().applyButton()->text(), QString::fromUtf8(c.apply));
+        // The demo's bands are all set: the fit says nothing is free.
+        EXPECT_TRUE(dialog().statusText().contains(QString::fromUtf8(c.status)))
+            << dialog().statusText().toStdString();
+    }
 }
 
 TEST_F(FitEqTest, AFileThatIsNoMeasurementSaysSo) {
