@@ -20,7 +20,7 @@ class CommsWindow;
 class Console;
 class DesktopMenu;
 class Editors;
-class EngineEditorLink;
+class EditorLink;
 class GraphController;
 class ConsoleLinkHost;
 class DaemonSession;
@@ -136,7 +136,7 @@ private:
     std::unique_ptr<HidService> hid_;
     std::unique_ptr<LinkEngine> engine_;
     std::unique_ptr<DaemonSession> daemon_;
-    std::unique_ptr<EngineEditorLink> editorLink_;
+    std::unique_ptr<EditorLink> editorLink_;
     std::unique_ptr<Editors> editors_;
     std::unique_ptr<QSettings> ownSettings_;
     QSettings* settings_ = nullptr;

@@ -91,4 +91,13 @@ std::string StoreCommandText(int index, std::string_view name) {
     return text;
 }
 
+std::optional<StoreCommand> ParseStoreCommandText(std::string_view text) {
+    if (text.size() < 2 || text[1] != '\0')
+        return std::nullopt;
+    const int index = static_cast<unsigned char>(text[0]);
+    if (index >= ModesPerList)
+        return std::nullopt;
+    return StoreCommand{index, std::string(text.substr(2))};
+}
+
 } // namespace kdsp

@@ -6,6 +6,7 @@
 #include "model/parameter_store.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,5 +82,11 @@ std::string CutModeName(std::string_view name);
 
 // Text of a store command: the index byte, a zero byte, then the name.
 std::string StoreCommandText(int index, std::string_view name);
+// The index and name of a store command's text; nothing when it is none.
+struct StoreCommand {
+    int index = 0;
+    std::string name;
+};
+std::optional<StoreCommand> ParseStoreCommandText(std::string_view text);
 
 } // namespace kdsp
