@@ -3,6 +3,7 @@
 #include "app/console/console.h"
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
+#include "app/daemon_editor_link.h"
 #include "app/desktop/desktop_menu.h"
 #include "app/desktop/manual.h"
 #include "app/dialogs/comms_window.h"
@@ -87,7 +88,10 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     showEndpoint(endpoint);
     connectWindow();
     console_->start();
-    editorLink_ = std::make_unique<EngineEditorLink>(*engine_);
+    if (daemon_)
+        editorLink_ = std::make_unique<DaemonEditorLink>(*daemon_, engine_->texts());
+    else
+        editorLink_ = std::make_unique<EngineEditorLink>(*engine_);
     const PresetFolders folders =
         PresetFoldersUnder(seams.presetBase ? *seams.presetBase : defaultPresetBase());
     editors_ = std::make_unique<Editors>(*window_, *console_, *editorLink_, *prompter_, folders);

@@ -23,7 +23,7 @@ class Console;
 class ConsoleFeedbackEdits;
 class DesktopMenu;
 class Editors;
-class EngineEditorLink;
+class EditorLink;
 class FitEqFlow;
 class GraphController;
 class ConsoleLinkHost;
@@ -153,7 +153,7 @@ private:
     std::unique_ptr<HidService> hid_;
     std::unique_ptr<LinkEngine> engine_;
     std::unique_ptr<DaemonSession> daemon_;
-    std::unique_ptr<EngineEditorLink> editorLink_;
+    std::unique_ptr<EditorLink> editorLink_;
     std::unique_ptr<Editors> editors_;
     std::unique_ptr<QSettings> ownSettings_;
     QSettings* settings_ = nullptr;

@@ -13,6 +13,10 @@ Bilingual UnsentRemoteText(int changes, const std::string& why) {
             n + (changes == 1 ? " change" : " changes") + " did not reach the box: " + why};
 }
 
+Bilingual DaemonCommandFailedText(const std::string& why) {
+    return {"服务未完成: " + why, "The daemon did not carry it out: " + why};
+}
+
 Bilingual SendUnsentQuestion(int changes) {
     const std::string n = std::to_string(changes);
     return {n + " 项修改未到达设备, 现在发送吗?",

@@ -17,6 +17,13 @@ inline const Bilingual DaemonBoxOffLineStatus{"服务的设备未连接", "Box o
 Bilingual DaemonRefusedText(const std::string& why);
 // Changes the daemon did not take, with its reason (or the network's).
 Bilingual UnsentRemoteText(int changes, const std::string& why);
+// A preset or mode command the daemon did not carry out.
+Bilingual DaemonCommandFailedText(const std::string& why);
+// What the console does not do through a daemon.
+inline const Bilingual NotThroughDaemonMessage{
+    "通过服务无法修改设备密码或系统码", "The device password and system code are not changed "
+                                        "through a daemon; link the console to the box"};
+
 // The question once the daemon takes changes again.
 Bilingual SendUnsentQuestion(int changes);
 

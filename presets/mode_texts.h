@@ -6,6 +6,7 @@
 #include "model/parameter_store.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

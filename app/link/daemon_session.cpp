@@ -3,7 +3,9 @@
 #include "app/console/console.h"
 #include "link/link_state_texts.h"
 #include "link/remote_texts.h"
+#include "presets/mode_texts.h"
 #include "presets/prompter.h"
+#include "presets/readable_preset.h"
 
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -267,9 +269,70 @@ void DaemonSession::showState() {
 }
 
 void DaemonSession::sendParameter(Tag storeTag, std::int32_t value) {
+    for (const ModeList list : {ModeList::System, ModeList::Hint}) {
+        if (storeTag != ModeRecallTag(list))
+            continue;
+        // Written as a value the box would load the mode unseen by the
+        // daemon; its recall reads the box again and pushes what changed.
+        if (stage_ != Stage::Linked)
+            return refuseCommand();
+        return command("POST",
+                       address_.boxPath() + QString("/modes/%1/recall?list=%2")
+                                                .arg(value + 1)
+                                                .arg(list == ModeList::System ? "system" : "hint"),
+                       {}, "application/json");
+    }
     if (stage_ != Stage::Linked)
         return edits_.keep(storeTag, value);
     put(storeTag, value);
+}
+
+void DaemonSession::upload(PresetKind kind) {
+    const std::string text = FormatReadablePreset(kind, PresetFileValues(kind, store_),
+                                                  ReadableHeader{"kdsp-console", ""});
+    command("PUT", address_.boxPath() + "/preset", QByteArray::fromStdString(text),
+            "application/toml");
+}
+
+void DaemonSession::storeMode(ModeList list, int index, const std::string& name) {
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{"name", QString::fromStdString(name)}}).toJson();
+    command("POST",
+            address_.boxPath() + QString("/modes/%1/store?list=%2")
+                                     .arg(index + 1)
+                                     .arg(list == ModeList::System ? "system" : "hint"),
+            body, "application/json", [this, list] { host_.modeStored(list); });
+}
+
+void DaemonSession::refuseCommand() {
+    const Bilingual text = stage_ == Stage::Linked ? NotThroughDaemonMessage : DaemonLostStatus;
+    host_.showPrompt(text.chinese, text.english);
+}
+
+void DaemonSession::showStatus(std::string_view chinese, std::string_view english) {
+    host_.showLinkStatus(chinese, english);
+}
+
+void DaemonSession::command(const QByteArray& method, const QString& path, const QByteArray& body,
+                            const QByteArray& contentType, std::function<void()> done) {
+    QNetworkRequest request = address_.request(path);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    request.setTransferTimeout(AnswerLimitMs);
+    QNetworkReply* reply = net_.sendCustomRequest(request, method, body);
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {
+        const Answer answer = answerOf(reply);
+        if (answer.status == 200) {
+            if (answer.json.contains("name"))
+                showBox(answer.json);
+            if (done)
+                done();
+        } else {
+            const Bilingual text = DaemonCommandFailedText(answer.error);
+            host_.showPrompt(text.chinese, text.english);
+        }
+        showState();
+    });
 }
 
 void DaemonSession::put(Tag tag, std::int32_t value) {

@@ -7,6 +7,7 @@
 #include "model/bilingual.h"
 #include "model/parameter_model.h"
 #include "model/parameter_store.h"
+#include "presets/preset_kind.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,6 +15,8 @@
 #include <QObject>
 #include <QTimer>
 #include <QWebSocket>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace kdsp {
@@ -45,7 +48,15 @@ public:
     bool boxOnline() const { return boxState_ == "online"; }
     const RemoteEdits& edits() const { return edits_; }
 
+    // A mode recall's commit becomes the daemon's recall; every other a write.
     void sendParameter(Tag storeTag, std::int32_t value) override;
+
+    // The console's image of `kind` goes to the box as a preset.
+    void upload(PresetKind kind);
+    void storeMode(ModeList list, int index, const std::string& name);
+    // Tells the user the daemon does not carry a command of this kind.
+    void refuseCommand();
+    void showStatus(std::string_view chinese, std::string_view english);
 
 private:
     enum class Stage { Idle, Opening, Reading, Linked, Lost };
@@ -60,6 +71,10 @@ private:
     // The daemon went away (tried again after retryMs) or refused access.
     void lose(const Bilingual& status, bool retry = true);
     void put(Tag tag, std::int32_t value);
+    // A recall, store or preset: answered with the box's JSON; `done`
+    // runs on success, a failure is reported.
+    void command(const QByteArray& method, const QString& path, const QByteArray& body,
+                 const QByteArray& contentType, std::function<void()> done = {});
     void failed(Tag tag, std::int32_t value, const std::string& why);
     void reportFailures();
     // Asks whether to send the edits the box did not receive.

@@ -125,6 +125,19 @@ TEST(ModeTexts, StoreCommandFrames) {
             << c.name;
 }
 
+// The console's store command read back, as a daemon link needs it; text
+// that is no store command is none.
+TEST(ModeTexts, StoreCommandTextsAreReadBack) {
+    const auto back = StoredModeOf(StoreCommandText(15, "Tonight"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->index, 15);
+    EXPECT_EQ(back->name, "Tonight");
+    for (const std::string_view bad :
+         {std::string_view(), std::string_view("\x03", 1), std::string_view("\x03x", 2),
+          std::string_view("\x10\0A", 3)})
+        EXPECT_FALSE(StoredModeOf(bad)) << bad.size();
+}
+
 TEST(ModeTexts, NamesAreCutToTwentyBytesOnACharacterBoundary) {
     struct Case {
         std::string name, kept;

@@ -9,8 +9,10 @@
 #include "app/link/daemon_session.h"
 #include "app/window/main_window.h"
 #include "model/parameter_catalogue.h"
+#include "presets/mode_texts.h"
 #include "serve_process.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +56,8 @@ private:
         seams.prompter = &prompter;
         seams.presetBase = PathFromUtf8(folder.path().toStdString());
         seams.settings = &settings;
+        // Opening a file replaces the console's settings without asking.
+        seams.unsavedAsker = [](const UnsavedQuestion&) { return UnsavedAnswer::Discard; };
         return seams;
     }
 };
@@ -108,6 +112,40 @@ TEST_F(ConsoleDaemonTest, EditsReachTheBoxAndOtherClientsChangesReachTheConsole)
     EXPECT_EQ(daemon.edits().onTheirWay(), 0) << "a pushed value was sent back";
     EXPECT_TRUE(daemon.edits().unsent().empty());
     EXPECT_EQ(daemonValue(*serve, name), 12);
+    EXPECT_TRUE(console->prompter.messages.empty());
+}
+
+// A mode recalled on the console is the daemon's recall, which reads the
+// box again; a preset file opened on the console goes to the box.
+TEST_F(ConsoleDaemonTest, ModesAndPresetsGoThroughTheDaemon) {
+    auto console = linkedConsole();
+    console->app.console().model().commitValue(ModeRecallTag(ModeList::System), 2);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Http(serve->port(), "GET", "/api/v1/boxes/box1")
+                       .json()
+                       .value("system_mode")
+                       .toInt() == 3;
+        },
+        Patience));
+    // The console hears of the recall and follows the box back online.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console->app.daemon()->boxOnline(); }, Patience));
+
+    const QString preset = console->folder.filePath("mic.toml");
+    QFile file(preset);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[mic1]\ngain = \"5dB\"\n");
+    file.close();
+    ASSERT_TRUE(console->app.presetFiles().load(preset));
+    const auto gain = [&] {
+        return Http(serve->port(), "GET", "/api/v1/boxes/box1/params/mic1.gain")
+            .json()
+            .value("text")
+            .toString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gain() == "5dB"; }, Patience)) << gain().toStdString();
+    EXPECT_EQ(Http(serve->port(), "POST", "/api/v1/boxes/box1/reload").status, 200);
+    EXPECT_EQ(gain(), "5dB");
     EXPECT_TRUE(console->prompter.messages.empty());
 }
 
