@@ -64,6 +64,7 @@ private:
     void stroke(const Line& line, const Pen& pen);
     // Notes that the device pixels of `area` may differ from the background.
     void markDrawn(QRect area);
+    // Makes the restore asked for: the bars and the other marks.
     void finishRestore() const;
     // Draws `lines` at once when they all rise from the bottom edge; false,
     // drawing nothing, otherwise.
