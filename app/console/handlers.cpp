@@ -1,5 +1,5 @@
 #include "app/console/console.h"
-#include "app/console/control_looks.h"
+#include "app/controls/control_looks.h"
 #include "app/window/band_strip.h"
 #include "app/window/main_window.h"
 #include "model/addresses.h"
