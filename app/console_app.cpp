@@ -55,7 +55,7 @@ std::filesystem::path defaultPresetBase() {
 
 } // namespace
 
-ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
+ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) : store_(StartupStore()) {
     Endpoint endpoint{options.tcpHost, options.tcpPort};
     if (options.demo)
         startDemoBox(seams, endpoint);
@@ -68,23 +68,22 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) {
     window_ = std::make_unique<MainWindow>();
     messageBoxes_ = std::make_unique<MessagePrompter>(window_.get());
     prompter_ = seams.prompter ? seams.prompter : messageBoxes_.get();
-    workflows_ = std::make_unique<Workflows>(sink_);
-    console_ = std::make_unique<Console>(*window_, workflows_->commits(), *prompter_);
+    status_ = std::make_unique<StatusDialog>(window_.get());
+    comms_ = std::make_unique<CommsWindow>([this] { engine_->startTcpConnection(); });
+    makeLink(seams);
+    if (!options.daemon.isEmpty())
+        makeDaemonLink(options.daemon);
+    makeConsole();
     openAudioInput(options, std::move(seams.audioInput));
     graph_ = std::make_unique<GraphController>(*window_, *console_, *audioInput_);
     sound_ = seams.sound ? std::move(seams.sound) : std::make_unique<audio::QtSoundIo>();
     measure_ = std::make_unique<MeasurePanel>(MeasurePanel::Parts{window_->controls().graph.frame,
                                                                   &graph_->overlays(),
                                                                   console_.get(),
-                                                                  &console_->model().store(),
+                                                                  &store_,
                                                                   sound_.get(),
                                                                   {},
                                                                   {}});
-    status_ = std::make_unique<StatusDialog>(window_.get());
-    comms_ = std::make_unique<CommsWindow>([this] { engine_->startTcpConnection(); });
-    makeLink(seams);
-    if (!options.daemon.isEmpty())
-        makeDaemonLink(options.daemon);
     showEndpoint(endpoint);
     connectWindow();
     console_->start();
@@ -141,7 +140,7 @@ void ConsoleApp::makeLink(ConsoleSeams& seams) {
          seams.serialPorts ? *seams.serialPorts : QtSerialPort::availablePortNames())
         ports.push_back(port.toStdString());
     serialPorts_ = std::make_unique<SerialPortList>(std::move(ports));
-    host_ = std::make_unique<ConsoleLinkHost>(*console_, *window_, *status_, *comms_, *prompter_,
+    host_ = std::make_unique<ConsoleLinkHost>(*window_, *status_, *comms_, *prompter_,
                                               *serialPorts_, makeTimers);
 
     serial_ = std::make_unique<QtSerialPort>([this](ByteView b) { engine_->serialReceived(b); });
@@ -153,10 +152,17 @@ void ConsoleApp::makeLink(ConsoleSeams& seams) {
         hid_ = std::make_unique<HidapiService>(EngineHidEvents(engine_));
         hidScansItself_ = true;
     }
-    engine_ = std::make_unique<LinkEngine>(console_->model().store(), *host_, host_->endpoints(),
-                                           *serial_, *tcp_, *hid_);
-    sink_.engine = engine_.get();
-    host_->attach(*engine_);
+    engine_ =
+        std::make_unique<LinkEngine>(store_, *host_, host_->endpoints(), *serial_, *tcp_, *hid_);
+}
+
+void ConsoleApp::makeConsole() {
+    // Through a daemon, the daemon takes the commits in the engine's place.
+    CommitSink& transport = daemon_ ? static_cast<CommitSink&>(*daemon_) : engine_->commits();
+    recorder_ = std::make_unique<CommitRecorder>(transport, history_);
+    workflows_ = std::make_unique<Workflows>(*recorder_);
+    console_ = std::make_unique<Console>(*window_, store_, *recorder_, *prompter_);
+    host_->attach(*engine_, *console_);
     console_->setModeNameSource([this](int list, int index) {
         const auto& names =
             list == 0 ? engine_->texts().systemModeNames : engine_->texts().hintModeNames;
@@ -171,9 +177,9 @@ void ConsoleApp::makeDaemonLink(const QString& url) {
     if (!address)
         return;
     address->token = qgetenv("KDSP_SERVE_TOKEN");
-    daemon_ = std::make_unique<DaemonSession>(*address, console_->model().store(), engine_->texts(),
-                                              *host_, *console_, *prompter_);
-    sink_.daemon = daemon_.get();
+    daemon_ = std::make_unique<DaemonSession>(
+        *address, store_, engine_->texts(), *host_, [this] { return console_->language(); },
+        *prompter_);
 }
 
 void ConsoleApp::showEndpoint(const Endpoint& endpoint) {

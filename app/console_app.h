@@ -9,6 +9,9 @@
 #include "link/link_engine.h"
 #include "link/link_timer_driver.h"
 #include "measure/sound_io.h"
+#include "model/commit_recorder.h"
+#include "model/edit_history.h"
+#include "model/parameter_store.h"
 #include "presets/preset_folders.h"
 
 #include <filesystem>
@@ -39,9 +42,6 @@ class SimServer;
 class StatusDialog;
 class Workflows;
 
-// The whole console: the main window and its console logic, the status
-// dialog and the communications window, the link engine with its
-// transports, and in demo mode a simulated box on loopback.
 // What the platform provides unless a caller (a test, the demo) brings its own.
 struct ConsoleSeams {
     std::unique_ptr<HidService> hid;        // default: hidapi
@@ -64,6 +64,14 @@ struct ConsoleSeams {
     std::unique_ptr<measure::SoundIo> sound;
 };
 
+// The whole console: the main window and its console logic, the status
+// dialog and the communications window, the link engine with its
+// transports, and in demo mode a simulated box on loopback.
+//
+// It owns the store and builds the path of an edit in one direction: the
+// engine over the store, the recorder in front of the engine, the console's
+// model in front of the recorder. The link's events come back to the console
+// through its host, which is handed the console once it exists.
 class ConsoleApp {
 public:
     explicit ConsoleApp(const AppOptions& options, ConsoleSeams seams = {});
@@ -101,8 +109,11 @@ private:
     // the platform's ports and USB stay unused.
     void startDemoBox(ConsoleSeams& seams, Endpoint& endpoint);
     void openAudioInput(const AppOptions& options, std::unique_ptr<audio::WaveInput> input);
-    // The link engine with its host and transports.
+    // The link engine with its host and transports, over the store.
     void makeLink(ConsoleSeams& seams);
+    // The recorder, the workflows that watch it and the console that
+    // commits to it.
+    void makeConsole();
     void showEndpoint(const Endpoint& endpoint);
     // The link buttons, the window's closing and the language of the dialogs.
     void connectWindow();
@@ -121,29 +132,14 @@ private:
     // The link through a daemon in place of the engine's own.
     void makeDaemonLink(const QString& url);
 
-    struct EngineSink : CommitSink {
-        LinkEngine* engine = nullptr;
-        CommitSink* daemon = nullptr; // takes the commits when set
-        void sendParameter(Tag tag, std::int32_t value) override {
-            if (daemon)
-                daemon->sendParameter(tag, value);
-            else
-                engine->sendParameter(tag, value);
-        }
-    };
-
     bool hidScansItself_ = false;
+    ParameterStore store_; // the console's image of the box
+    EditHistory history_;
     std::unique_ptr<SimServer> demoBox_;
     std::unique_ptr<audio::WaveInput> audioInput_; // outlives the graph capturing from it
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<MessagePrompter> messageBoxes_;
     Prompter* prompter_ = nullptr;
-    EngineSink sink_;
-    std::unique_ptr<Workflows> workflows_; // the console commits through it
-    std::unique_ptr<Console> console_;
-    std::unique_ptr<GraphController> graph_;
-    std::unique_ptr<measure::SoundIo> sound_;
-    std::unique_ptr<MeasurePanel> measure_; // draws on the graph
     std::unique_ptr<StatusDialog> status_;
     std::unique_ptr<CommsWindow> comms_;
     std::unique_ptr<SerialPortList> serialPorts_;
@@ -152,7 +148,13 @@ private:
     std::unique_ptr<QtClientSocket> tcp_;
     std::unique_ptr<HidService> hid_;
     std::unique_ptr<LinkEngine> engine_;
-    std::unique_ptr<DaemonSession> daemon_;
+    std::unique_ptr<DaemonSession> daemon_;    // takes the engine's place when set
+    std::unique_ptr<CommitRecorder> recorder_; // in front of the engine or the daemon
+    std::unique_ptr<Workflows> workflows_;     // watches the recorder
+    std::unique_ptr<Console> console_;         // commits to the recorder
+    std::unique_ptr<GraphController> graph_;
+    std::unique_ptr<measure::SoundIo> sound_;
+    std::unique_ptr<MeasurePanel> measure_; // draws on the graph
     std::unique_ptr<EditorLink> editorLink_;
     std::unique_ptr<Editors> editors_;
     std::unique_ptr<QSettings> ownSettings_;

@@ -120,7 +120,8 @@ private:
     std::ostream& progress_;
     EngineSink sink_;
     NoObserver observer_;
-    ParameterModel model_{sink_, observer_};
+    ParameterStore store_ = StartupStore();
+    ParameterModel model_{store_, sink_, observer_};
     std::vector<std::string> ports_;
     int onlineCount_ = 0;
     bool failed_ = false;

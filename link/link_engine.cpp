@@ -148,8 +148,7 @@ void LinkEngine::sendTextCommand(Tag address, std::string_view text) {
 }
 
 void LinkEngine::sendParameter(Tag storeTag, std::int32_t value) {
-    if (online_)
-        pacer_.send(storeTag, value);
+    pacer_.sendParameter(storeTag, value);
 }
 
 void LinkEngine::sendConfirmedCommand(Tag address, std::string_view text, LinkState followUp) {

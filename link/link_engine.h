@@ -99,6 +99,9 @@ public:
     // store of a mode, queued or not, enters its follow-up once the box
     // has acknowledged it.
     void sendParameter(Tag storeTag, std::int32_t value) override;
+    // The write pacing that sendParameter hands to, for a sink in front of
+    // the engine to reach it without the extra step.
+    CommitSink& commits() { return pacer_; }
     // A command-page text command (BuildTextCommand), sent at once and not
     // confirmed.
     void sendTextCommand(Tag address, std::string_view text);

@@ -36,7 +36,9 @@ bool isRecall(LinkState followUp) {
 
 } // namespace
 
-void WritePacer::send(Tag storeTag, std::int32_t value) {
+void WritePacer::sendParameter(Tag storeTag, std::int32_t value) {
+    if (!link_.online())
+        return;
     pollTicks_ = 0;
     // Behind a quiet gap or a confirmed command whose follow-up has yet to
     // run, a write waits its turn like any other.
@@ -51,14 +53,23 @@ void WritePacer::send(Tag storeTag, std::int32_t value) {
     }
     queue_.rewind();
     queue_.put(storeTag, value);
-    sendWrite(queue_.take());
+    // The write goes out from here rather than through sendWrite: an edit
+    // reaches the transport in as few steps as can be followed.
+    const QueuedWrite write = queue_.take();
+    const LinkState followUp = followUpSent(write.tag);
+    sendAwaited(writeFrame(write), followUp, Sent::Write);
+}
+
+LinkState WritePacer::followUpSent(Tag tag) {
+    // A recall or store is confirmed however it left: queued or at once.
+    const LinkState followUp = followUpOf(tag);
+    if (isRecall(followUp))
+        link_.recallSent();
+    return followUp;
 }
 
 void WritePacer::sendWrite(const QueuedWrite& write) {
-    // A recall or store is confirmed however it left: queued or at once.
-    const LinkState followUp = followUpOf(write.tag);
-    if (isRecall(followUp))
-        link_.recallSent();
+    const LinkState followUp = followUpSent(write.tag);
     sendAwaited(writeFrame(write), followUp, Sent::Write);
 }
 
@@ -77,13 +88,9 @@ void WritePacer::sendPendingCommand() {
     sendAwaited(command.frame, command.followUp, Sent::Command);
 }
 
-void WritePacer::sendFrame(ByteView frame, Sent kind) {
-    link_.channel().send(frame, kind == Sent::Write ? FrameKind::Value : FrameKind::Block);
-}
-
 void WritePacer::sendAwaited(Bytes frame, LinkState followUp, Sent kind) {
     followUp_ = followUp;
-    sendFrame(frame, kind);
+    link_.channel().send(frame, frameKind(kind));
     acknowledged_ = false;
     startSilenceClock();
     // The box may take a while to load or store a whole mode.
@@ -186,7 +193,7 @@ bool WritePacer::resendUnanswered() {
     // A write sets a value, so sending it again is harmless.
     ++unanswered_->resends;
     unanswered_->ticks = 0;
-    sendFrame(unanswered_->frame, unanswered_->kind);
+    link_.channel().send(unanswered_->frame, frameKind(unanswered_->kind));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "link/frame_channel.h"
 #include "link/link_states.h"
 #include "link/write_pacing.h"
+#include "model/parameter_model.h"
 
 #include <optional>
 #include <string>
@@ -29,13 +30,13 @@ public:
 
 // Single writes and confirmed commands, one awaiting the box's acknowledge
 // at a time, and the keep-alive poll: everything the pacing timer drives.
-class WritePacer {
+class WritePacer : public CommitSink {
 public:
     explicit WritePacer(PacedLink& link) : link_(link) {}
 
-    // A committed change: sent at once when the box has answered the last
-    // write, queued otherwise. The caller has checked that the link is online.
-    void send(Tag storeTag, std::int32_t value);
+    // A committed change: dropped while the link is not online, else sent
+    // at once when the box has answered the last write, queued otherwise.
+    void sendParameter(Tag storeTag, std::int32_t value) override;
     // A text command the box must confirm before `followUp` is entered.
     void sendConfirmed(Tag address, std::string_view text, LinkState followUp);
     // The box answered: an acknowledge or a status reply.
@@ -85,10 +86,15 @@ private:
         LinkState followUp = LinkState::None;
     };
 
+    // The state `tag`'s write enters once acknowledged; a recall tells the
+    // link that it went out.
+    LinkState followUpSent(Tag tag);
     void sendWrite(const QueuedWrite& write);
     void sendPendingCommand();
     void sendAwaited(Bytes frame, LinkState followUp, Sent kind);
-    void sendFrame(ByteView frame, Sent kind);
+    static FrameKind frameKind(Sent kind) {
+        return kind == Sent::Write ? FrameKind::Value : FrameKind::Block;
+    }
     bool resendUnanswered();
     void startSilenceClock();
     void answerDuringQuiet();

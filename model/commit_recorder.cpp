@@ -12,6 +12,8 @@ void CommitRecorder::watch(PageTable& store) {
 void CommitRecorder::sendParameter(Tag storeTag, std::int32_t value) {
     link_.sendParameter(storeTag, value);
     pending_ = store_ != nullptr;
+    if (watcher_ != nullptr)
+        watcher_->committed(storeTag, value);
 }
 
 void CommitRecorder::settle(std::int64_t now) {

@@ -8,6 +8,13 @@
 
 namespace kdsp {
 
+// Told of every commit once the recorder has passed it on.
+class CommitWatcher {
+public:
+    virtual ~CommitWatcher() = default;
+    virtual void committed(Tag storeTag, std::int32_t value) = 0;
+};
+
 // Sits between the console's commits and the link. Every committed value is
 // passed on; the action it belongs to becomes one undo step once the
 // caller settles it (after the handler that committed has returned): every
@@ -22,6 +29,9 @@ public:
     // The store whose changes are recorded; its present values are taken as
     // seen.
     void watch(PageTable& store);
+
+    // One watcher at most; nullptr stops watching.
+    void setWatcher(CommitWatcher* watcher) { watcher_ = watcher; }
 
     void sendParameter(Tag storeTag, std::int32_t value) override;
     // Whether a commit waits to be settled.
@@ -39,9 +49,12 @@ public:
     // recording nothing (undo, redo, an A/B switch).
     void replay(std::span<const ParameterWrite> writes);
 
+    EditHistory& history() { return history_; }
+
 private:
     CommitSink& link_;
     EditHistory& history_;
+    CommitWatcher* watcher_ = nullptr;
     PageTable* store_ = nullptr;
     PageTable seen_;
     bool pending_ = false;

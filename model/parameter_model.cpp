@@ -22,8 +22,8 @@ void copyOutputPage(ParameterStore& store, int fromPage, int toPage) {
 
 } // namespace
 
-ParameterModel::ParameterModel(CommitSink& sink, ModelObserver& observer)
-    : sink_(sink), observer_(observer), store_(StartupStore()) {}
+ParameterModel::ParameterModel(ParameterStore& store, CommitSink& sink, ModelObserver& observer)
+    : sink_(sink), observer_(observer), store_(store) {}
 
 Tag ParameterModel::resolveStoreTag(Tag viewTag) {
     if (viewTag == address::InputGainView)

@@ -32,11 +32,11 @@ enum class ChannelPair { Music, Mic, Main, Surround };
 
 inline constexpr int ResetAllPages = 100;
 
-// Owns the store, the view values and the view selection, and is the only
-// write path of a user change.
+// Holds the view values and the view selection over the store its owner
+// keeps, and is the only write path of a user change.
 class ParameterModel {
 public:
-    ParameterModel(CommitSink& sink, ModelObserver& observer);
+    ParameterModel(ParameterStore& store, CommitSink& sink, ModelObserver& observer);
 
     ParameterStore& store() { return store_; }
     const ParameterStore& store() const { return store_; }
@@ -75,7 +75,7 @@ private:
 
     CommitSink& sink_;
     ModelObserver& observer_;
-    ParameterStore store_;
+    ParameterStore& store_;
     ViewValues view_;
     ViewSelection selection_;
     ApplyGuard applying_;

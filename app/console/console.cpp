@@ -8,11 +8,12 @@
 
 namespace kdsp {
 
-Console::Console(MainWindow& window, CommitSink& link, Prompter& prompter)
-    : window_(window), prompter_(prompter), model_(link, *this), bindings_(window),
+Console::Console(MainWindow& window, ParameterStore& store, CommitSink& commits, Prompter& prompter)
+    : window_(window), prompter_(prompter), model_(store, commits, *this), bindings_(window),
       values_(window, model_, bindings_, focus_),
-      edits_(bindings_, values_, focus_, prompter, language_), output_(model_, bindings_, values_),
-      links_(bindings_, language_), modes_(bindings_, model_.store()),
+      edits_(model_, bindings_, values_, focus_, prompter, language_),
+      output_(model_, bindings_, values_), links_(bindings_, language_),
+      modes_(bindings_, model_.store()),
       bands_(model_, bindings_, values_, focus_, [this] { emit redrawRequested(); }),
       volumes_(model_, bindings_, values_),
       system_(model_, bindings_, values_, language_, [this] { views_.reselect(); }),
@@ -43,7 +44,10 @@ void Console::start() {
 }
 
 void Console::showValue(Control* control, EditAction action, bool fromStore, double value) {
-    values_.show(control, action, fromStore ? ValueOrigin::Store : ValueOrigin::Edit, value);
+    if (fromStore)
+        values_.show(control, action, ValueOrigin::Store, value);
+    else if (const auto edit = values_.showEdit(control, action, value))
+        model_.commitValue(edit->tag, edit->value);
 }
 
 // --- Language --------------------------------------------------------------

@@ -34,12 +34,13 @@ class InputRouter;
 // slot, wires the user's handlers, and coordinates the parts that show
 // values, select views, and show the link, the modes and the outputs.
 //
-// Committed changes go to `link`; nothing is sent while stored values are
-// being applied. Messages to the user go through `prompter`.
+// The model over `store` commits changes to `commits`; nothing is sent
+// while stored values are being applied. Messages to the user go through
+// `prompter`.
 class Console : public QObject, public GraphHost, private ModelObserver, private ViewEvents {
     Q_OBJECT
 public:
-    Console(MainWindow& window, CommitSink& link, Prompter& prompter);
+    Console(MainWindow& window, ParameterStore& store, CommitSink& commits, Prompter& prompter);
     ~Console() override;
 
     ParameterModel& model() { return model_; }
@@ -104,7 +105,7 @@ public:
     // --- Edits ---
     // Turns the active edit's text into a value (EditAction::Set) or steps it.
     void applyTypedText(EditAction action) override {
-        edits_.applyTypedText(action, ValueOrigin::Edit);
+        edits_.applyTypedText(action, TypedText::Commit);
     }
     // nullptr while no edit is chosen.
     Edit* activeEdit() const { return focus_.active; }

@@ -1,6 +1,6 @@
 #include "app/console/control_binder.h"
 
-#include "app/console/control_looks.h"
+#include "app/controls/control_looks.h"
 #include "app/editors/band_editor.h"
 #include "app/editors/volume_bars.h"
 #include "model/value_scales.h"

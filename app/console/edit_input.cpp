@@ -8,9 +8,9 @@
 
 namespace kdsp {
 
-EditInput::EditInput(const ControlBindings& bindings, ValuePresenter& values, EditFocus& focus,
-                     Prompter& prompter, const Language& language)
-    : bindings_(bindings), values_(values), focus_(focus), prompter_(prompter),
+EditInput::EditInput(ParameterModel& model, const ControlBindings& bindings, ValuePresenter& values,
+                     EditFocus& focus, Prompter& prompter, const Language& language)
+    : model_(model), bindings_(bindings), values_(values), focus_(focus), prompter_(prompter),
       language_(language) {}
 
 void EditInput::setActive(Edit* edit) {
@@ -25,7 +25,7 @@ void EditInput::clicked(Edit* edit) {
         bound->setFocus();
         focus_.lastGoodText = bound->text();
     }
-    applyTypedText(EditAction::Set, ValueOrigin::Canonical);
+    applyTypedText(EditAction::Set, TypedText::MakeCanonical);
 }
 
 void EditInput::spinClicked(SpinButtons* spin, EditAction action) {
@@ -36,13 +36,13 @@ void EditInput::spinClicked(SpinButtons* spin, EditAction action) {
             focus_.lastGoodText = edit->text();
         focus_.active = edit;
         edit->setFocus();
-        applyTypedText(action, ValueOrigin::Edit);
+        applyTypedText(action, TypedText::Commit);
     } else if (auto* bar = dynamic_cast<TrackBar*>(bound)) {
         bar->setPosition(bar->position() + (action == EditAction::StepUp ? 1 : -1));
     }
 }
 
-void EditInput::applyTypedText(EditAction action, ValueOrigin origin) {
+void EditInput::applyTypedText(EditAction action, TypedText use) {
     Edit* edit = focus_.active;
     // A greyed edit (automatic mode, a locked console) keeps its value
     // whatever the wheel, the arrows or a spin button say.
@@ -61,7 +61,10 @@ void EditInput::applyTypedText(EditAction action, ValueOrigin origin) {
         refused(edit, typed);
         return;
     }
-    values_.show(edit, action, origin, *index);
+    if (use == TypedText::MakeCanonical)
+        values_.show(edit, action, ValueOrigin::Canonical, *index);
+    else if (const auto shown = values_.showEdit(edit, action, *index))
+        model_.commitValue(shown->tag, shown->value);
     focus_.lastGoodText = edit->text();
 }
 

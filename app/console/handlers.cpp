@@ -1,5 +1,5 @@
 #include "app/console/console.h"
-#include "app/console/control_looks.h"
+#include "app/controls/control_looks.h"
 #include "app/window/band_strip.h"
 #include "app/window/main_window.h"
 #include "model/addresses.h"
@@ -10,8 +10,9 @@
 namespace kdsp {
 
 void Console::barChanged(TrackBar* bar) {
-    if (auto* pane = dynamic_cast<StatusPane*>(bindings_.readout(bar->tag())))
-        values_.show(pane, EditAction::Set, ValueOrigin::Edit, bar->position());
+    auto* pane = dynamic_cast<StatusPane*>(bindings_.readout(bar->tag()));
+    if (const auto edit = values_.showEdit(pane, EditAction::Set, bar->position()))
+        model_.commitValue(edit->tag, edit->value);
     // Arrow keys and the wheel stop acting on an edit chosen before, when
     // the user moved the bar.
     focus_.clear();
@@ -22,7 +23,8 @@ void Console::gainBarChanged(TrackBar* bar) {
     if (edit == nullptr)
         return;
     focus_.active = edit;
-    values_.show(edit, EditAction::Set, ValueOrigin::Edit, bar->position());
+    if (const auto shown = values_.showEdit(edit, EditAction::Set, bar->position()))
+        model_.commitValue(shown->tag, shown->value);
 }
 
 void Console::sourceBoxChanged(ComboBox* box) {

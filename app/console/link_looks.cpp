@@ -1,7 +1,7 @@
 #include "app/console/link_looks.h"
 
-#include "app/console/control_looks.h"
 #include "app/console/window_language.h"
+#include "app/controls/control_looks.h"
 
 namespace kdsp {
 

@@ -1,6 +1,6 @@
 #include "app/console/output_section.h"
 
-#include "app/console/control_looks.h"
+#include "app/controls/control_looks.h"
 #include "model/addresses.h"
 
 namespace kdsp {

@@ -2,7 +2,7 @@
 
 #include "app/console/control_bindings.h"
 #include "app/console/value_presenter.h"
-#include "app/graph/curve_colours.h"
+#include "app/controls/curve_colours.h"
 #include "model/parameter_model.h"
 
 #include <QColor>

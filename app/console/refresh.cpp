@@ -1,6 +1,6 @@
 #include "app/console/console.h"
-#include "app/console/control_looks.h"
 #include "app/console/window_language.h"
+#include "app/controls/control_looks.h"
 #include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "model/address_resolution.h"

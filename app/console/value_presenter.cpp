@@ -55,13 +55,22 @@ ValuePresenter::ValuePresenter(MainWindow& window, ParameterModel& model,
     : window_(window), model_(model), bindings_(bindings), focus_(focus) {}
 
 void ValuePresenter::show(Control* c, EditAction action, ValueOrigin origin, double value) {
+    present(c, action, origin == ValueOrigin::Store ? Origin::Store : Origin::Canonical, value);
+}
+
+std::optional<TagValue> ValuePresenter::showEdit(Control* c, EditAction action, double value) {
+    return present(c, action, Origin::Edit, value);
+}
+
+std::optional<TagValue> ValuePresenter::present(Control* c, EditAction action, Origin origin,
+                                                double value) {
     if (c == nullptr)
-        return;
+        return std::nullopt;
     const std::optional<int> shown = shownKind(c);
     if (!shown)
-        return;
+        return std::nullopt;
     const int kind = *shown;
-    const bool fromStore = origin == ValueOrigin::Store;
+    const bool fromStore = origin == Origin::Store;
     const Tag tag = model_.resolveQSlot(c->tag());
     const int i = shownValue(c, kind, action, fromStore, toIndex(value), tag);
     if (kind >= 2 && kind <= 5) {
@@ -74,14 +83,12 @@ void ValuePresenter::show(Control* c, EditAction action, ValueOrigin origin, dou
             highlightBand(c, sheet);
     }
     moveBar(tag, i);
-    if (kind >= 0 && kind <= 4)
+    // The user's value is written once, by its commit.
+    if (origin == Origin::Canonical || (origin == Origin::Store && kind <= 4))
         storeUnsent(tag, i);
-    if (origin == ValueOrigin::Edit)
-        model_.commitValue(tag, i);
-    else if (origin == ValueOrigin::Canonical)
-        storeUnsent(tag, i);
-    if (kind >= 0 && kind <= 7 && !model_.sendingSuppressed())
+    if (kind <= 7 && !model_.sendingSuppressed())
         setLastEdit({tag, i});
+    return TagValue{tag, i};
 }
 
 void ValuePresenter::setLastEdit(TagValue edit) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace kdsp {
 
@@ -20,11 +21,11 @@ struct TagValue {
 };
 
 // Where a value shown in a control comes from, which decides how it is
-// brought into range and whether it leaves the console.
+// brought into range. Neither leaves the console; the user's edits are
+// shown by ValuePresenter::showEdit and committed by their handler.
 enum class ValueOrigin {
-    Store,     // a stored value: shown as the box holds it, never sent
-    Edit,      // the user's value: stepped or limited, then committed
-    Canonical, // the user's value made canonical: stored, never sent
+    Store,     // a stored value: shown as the box holds it
+    Canonical, // the user's value made canonical: stored as shown
 };
 
 // Shows values in edits, read-out panes and type boxes, with the bar beside
@@ -34,9 +35,16 @@ public:
     ValuePresenter(MainWindow& window, ParameterModel& model, const ControlBindings& bindings,
                    EditFocus& focus);
 
-    // Shows `value` in `control`. `action` is EditAction::Set, EditAction::StepUp or
-    // EditAction::StepDown. Controls that show no value are left alone.
+    // Shows `value` in `control` and writes it to its view slot and store
+    // address without sending it. `action` is EditAction::Set,
+    // EditAction::StepUp or EditAction::StepDown. Controls that show no
+    // value are left alone.
     void show(Control* control, EditAction action, ValueOrigin origin, double value);
+    // Shows the user's `value` in `control`, stepped or limited, and
+    // returns it with its view tag for the caller to commit; nothing for a
+    // control that shows no value.
+    [[nodiscard]] std::optional<TagValue> showEdit(Control* control, EditAction action,
+                                                   double value);
 
     // Writes a value of view slot `viewTag` and its store address without
     // sending it.
@@ -50,6 +58,8 @@ public:
     int selectedBand(int sheet) const { return selectedBand_[static_cast<std::size_t>(sheet)]; }
 
 private:
+    enum class Origin { Store, Edit, Canonical };
+    std::optional<TagValue> present(Control* c, EditAction action, Origin origin, double value);
     int shownValue(Control* c, int kind, EditAction action, bool fromStore, int value, Tag tag);
     void moveBar(Tag tag, int position);
     void highlightBand(Control* control, int sheet);

@@ -1,7 +1,7 @@
 #include "app/console/view_selector.h"
 
-#include "app/console/control_looks.h"
 #include "app/console/window_language.h"
+#include "app/controls/control_looks.h"
 #include "app/window/main_window.h"
 #include "model/addresses.h"
 #include "model/view_choice.h"

@@ -1,5 +1,5 @@
-#include "app/console/control_looks.h"
 #include "app/controls/containers.h"
+#include "app/controls/control_looks.h"
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
 #include "app/graph/graph_controller.h"

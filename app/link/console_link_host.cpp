@@ -10,10 +10,10 @@
 
 namespace kdsp {
 
-ConsoleLinkHost::ConsoleLinkHost(Console& console, MainWindow& window, StatusDialog& status,
-                                 CommsWindow& comms, Prompter& prompter,
-                                 SerialPortSource& serialPorts, const LinkTimerFactory& makeTimers)
-    : console_(console), window_(window), status_(status), comms_(comms), prompter_(prompter),
+ConsoleLinkHost::ConsoleLinkHost(MainWindow& window, StatusDialog& status, CommsWindow& comms,
+                                 Prompter& prompter, SerialPortSource& serialPorts,
+                                 const LinkTimerFactory& makeTimers)
+    : window_(window), status_(status), comms_(comms), prompter_(prompter),
       endpoints_(window, serialPorts), timers_(makeTimers([this](LinkTimer timer) {
           if (!engine_)
               return;
@@ -23,7 +23,7 @@ ConsoleLinkHost::ConsoleLinkHost(Console& console, MainWindow& window, StatusDia
       })) {}
 
 void ConsoleLinkHost::showLinkStatus(std::string_view chinese, std::string_view english) {
-    console_.showLinkStatus(chinese, english);
+    console_->showLinkStatus(chinese, english);
 }
 
 void ConsoleLinkHost::showStatusColour(Rgb colour) {
@@ -34,7 +34,7 @@ void ConsoleLinkHost::showStatusColour(Rgb colour) {
 }
 
 void ConsoleLinkHost::showActivity(LinkActivity activity) {
-    console_.setLinkButtonsConnected(activity == LinkActivity::Active);
+    console_->setLinkButtonsConnected(activity == LinkActivity::Active);
 }
 
 void ConsoleLinkHost::showProgress(int percent, bool visible) {
@@ -50,7 +50,7 @@ void ConsoleLinkHost::showPortTried(std::string_view text) {
 }
 
 void ConsoleLinkHost::showPrompt(std::string_view chinese, std::string_view english) {
-    console_.showPrompt(chinese, english);
+    console_->showPrompt(chinese, english);
 }
 
 void ConsoleLinkHost::showMessage(std::string_view text) {
@@ -66,20 +66,20 @@ void ConsoleLinkHost::setBusy(bool busy) {
 void ConsoleLinkHost::linkOnline() {
     if (watchers_.transferArrived)
         watchers_.transferArrived();
-    console_.refreshAfterDownload();
+    console_->refreshAfterDownload();
     window_.show();
 }
 
 void ConsoleLinkHost::modeStored(ModeList list) {
     // The boxes read their names from the link's texts, where the store
     // already named the mode just saved.
-    console_.rebuildModeList(list == ModeList::System ? 0 : 1);
+    console_->rebuildModeList(list == ModeList::System ? 0 : 1);
     if (watchers_.modeStored)
         watchers_.modeStored(list);
 }
 
 void ConsoleLinkHost::valueReported(Tag tag, std::int32_t value) {
-    console_.showStoredValue(tag, value);
+    console_->showStoredValue(tag, value);
     if (watchers_.valueReported)
         watchers_.valueReported(tag);
 }

@@ -22,12 +22,17 @@ class ConsoleLinkHost : public LinkEvents {
 public:
     // The timers come from `makeTimers`, so tests can run the link in
     // virtual time.
-    ConsoleLinkHost(Console& console, MainWindow& window, StatusDialog& status, CommsWindow& comms,
+    ConsoleLinkHost(MainWindow& window, StatusDialog& status, CommsWindow& comms,
                     Prompter& prompter, SerialPortSource& serialPorts,
                     const LinkTimerFactory& makeTimers);
 
-    // The engine whose ticks the timers drive; set once, before any tick.
-    void attach(LinkEngine& engine) { engine_ = &engine; }
+    // The engine whose ticks the timers drive and the console that shows
+    // its events: the engine is built on this host and the console commits
+    // to the engine, so both come once they exist, before any tick.
+    void attach(LinkEngine& engine, Console& console) {
+        engine_ = &engine;
+        console_ = &console;
+    }
     // Where the engine looks for the box.
     LinkEndpoints& endpoints() { return endpoints_; }
 
@@ -58,13 +63,13 @@ public:
     void setBusy(bool busy) override;
 
 private:
-    Console& console_;
     MainWindow& window_;
     StatusDialog& status_;
     CommsWindow& comms_;
     Prompter& prompter_;
     ConsoleEndpoints endpoints_;
     LinkEngine* engine_ = nullptr;
+    Console* console_ = nullptr;
     std::unique_ptr<LinkTimerDriver> timers_;
     Watchers watchers_;
 };

@@ -1,6 +1,5 @@
 #include "app/link/daemon_session.h"
 
-#include "app/console/console.h"
 #include "link/link_state_texts.h"
 #include "link/remote_texts.h"
 #include "presets/mode_texts.h"
@@ -44,9 +43,10 @@ bool refused(const Answer& answer) {
 } // namespace
 
 DaemonSession::DaemonSession(DaemonAddress address, ParameterStore& store, LinkTexts& texts,
-                             LinkEvents& host, Console& console, Prompter& prompter, int retryMs)
-    : address_(std::move(address)), store_(store), texts_(texts), host_(host), console_(console),
-      prompter_(prompter) {
+                             LinkEvents& host, std::function<Language()> language,
+                             Prompter& prompter, int retryMs)
+    : address_(std::move(address)), store_(store), texts_(texts), host_(host),
+      language_(std::move(language)), prompter_(prompter) {
     retry_.setSingleShot(true);
     retry_.setInterval(retryMs);
     connect(&retry_, &QTimer::timeout, this, &DaemonSession::start);
@@ -377,7 +377,7 @@ void DaemonSession::offerUnsent() {
         return;
     asking_ = true;
     const Bilingual question = SendUnsentQuestion(static_cast<int>(edits_.unsent().size()));
-    const Language language = console_.language();
+    const Language language = language_();
     const bool send = prompter_.ask(language == Language::Chinese ? "提示" : "Confirm",
                                     question.in(language), QuestionButtons::YesNo);
     asking_ = false;

@@ -21,7 +21,6 @@
 
 namespace kdsp {
 
-class Console;
 class Prompter;
 
 // The console linked to a box through a kdsp-serve daemon instead of the
@@ -34,8 +33,9 @@ class Prompter;
 class DaemonSession : public QObject, public CommitSink {
     Q_OBJECT
 public:
+    // `language` is the console's, for the questions the session asks.
     DaemonSession(DaemonAddress address, ParameterStore& store, LinkTexts& texts, LinkEvents& host,
-                  Console& console, Prompter& prompter, int retryMs = 3000);
+                  std::function<Language()> language, Prompter& prompter, int retryMs = 3000);
     ~DaemonSession() override;
 
     // The Link button: reads the image, then follows the pushes.
@@ -85,7 +85,7 @@ private:
     ParameterStore& store_;
     LinkTexts& texts_;
     LinkEvents& host_;
-    Console& console_;
+    std::function<Language()> language_;
     Prompter& prompter_;
     QNetworkAccessManager net_;
     QWebSocket events_;

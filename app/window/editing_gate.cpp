@@ -1,8 +1,8 @@
 #include "app/window/editing_gate.h"
 
 #include "app/controls/containers.h"
+#include "app/controls/graph_image.h"
 #include "app/controls/inputs.h"
-#include "app/graph/graph_image.h"
 #include "app/window/main_window.h"
 
 namespace kdsp {

@@ -1,4 +1,4 @@
-#include "app/graph/graph_image.h"
+#include "app/controls/graph_image.h"
 #include "app/window/builder.h"
 #include "app/window/parts.h"
 #include "app/window/pictures.h"

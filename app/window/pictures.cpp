@@ -1,6 +1,6 @@
 #include "app/window/pictures.h"
 
-#include "app/graph/curve_colours.h"
+#include "app/controls/curve_colours.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "app/window/builder.h"
 #include "app/window/parts.h"
-#include "app/workflows/workflow_buttons.h"
+#include "app/window/workflow_buttons.h"
 
 #include <QBoxLayout>
 

@@ -2,9 +2,9 @@
 
 #include "app/controls/buttons.h"
 #include "app/controls/containers.h"
+#include "app/controls/graph_image.h"
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
-#include "app/graph/graph_image.h"
 
 #include <QAction>
 #include <QTimer>

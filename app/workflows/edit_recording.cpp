@@ -7,9 +7,16 @@
 
 namespace kdsp {
 
-void EditRecording::sendParameter(Tag storeTag, std::int32_t value) {
-    recorder_.sendParameter(storeTag, value);
-    emit committed(storeTag, value);
+EditRecording::EditRecording(CommitRecorder& recorder) : recorder_(recorder) {
+    recorder_.setWatcher(this);
+}
+
+EditRecording::~EditRecording() {
+    recorder_.setWatcher(nullptr);
+}
+
+void EditRecording::committed(Tag storeTag, std::int32_t value) {
+    emit valueCommitted(storeTag, value);
     if (!buttonHeld_)
         settleLater();
 }

@@ -8,19 +8,20 @@
 
 namespace kdsp {
 
-// The console's commits on their way to the link, recorded as undo steps:
+// Watches the console's commits pass the recorder and settles them as undo
+// steps:
 // the action a commit belongs to is settled once the event that caused it
 // has been handled, so a handler that commits a link flag and then copies a
 // channel makes one step; while a mouse button is held (a drag of a bar, a
 // graph point or a volume marker) everything committed is one step, settled
 // after the release. Time is counted in ticks of the workflow clock.
-class EditRecording : public QObject, public CommitSink {
+class EditRecording : public QObject, private CommitWatcher {
     Q_OBJECT
 public:
-    explicit EditRecording(CommitSink& link) : recorder_(link, history_) {}
+    explicit EditRecording(CommitRecorder& recorder);
+    ~EditRecording() override;
 
     void watch(PageTable& store) { recorder_.watch(store); }
-    void sendParameter(Tag storeTag, std::int32_t value) override;
 
     // Records a commit still waiting for the end of its event.
     void settleNow();
@@ -31,12 +32,12 @@ public:
     // Watches the application's mouse buttons from now on.
     void watchMouse();
 
-    EditHistory& history() { return history_; }
+    EditHistory& history() { return recorder_.history(); }
     CommitRecorder& recorder() { return recorder_; }
 
 signals:
     // The console committed a value (before it is recorded).
-    void committed(Tag storeTag, std::int32_t value);
+    void valueCommitted(Tag storeTag, std::int32_t value);
     // A user action was recorded.
     void recorded();
 
@@ -44,10 +45,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void committed(Tag storeTag, std::int32_t value) override;
     void settleLater();
 
-    EditHistory history_;
-    CommitRecorder recorder_;
+    CommitRecorder& recorder_;
     std::int64_t now_ = 0;
     bool settleQueued_ = false;
     bool buttonHeld_ = false;

@@ -41,8 +41,8 @@ std::array<ToolButton*, 5> buttons(const WindowControls::Title& title) {
 
 } // namespace
 
-Workflows::Workflows(CommitSink& link) : recording_(link) {
-    connect(&recording_, &EditRecording::committed, this, &Workflows::committed);
+Workflows::Workflows(CommitRecorder& recorder) : recording_(recorder) {
+    connect(&recording_, &EditRecording::valueCommitted, this, &Workflows::committed);
     connect(&recording_, &EditRecording::recorded, this, &Workflows::showState);
     connect(&clock_, &QTimer::timeout, this, &Workflows::tick);
 }

@@ -44,11 +44,9 @@ class UnsavedMark;
 class Workflows : public QObject {
     Q_OBJECT
 public:
-    // Made before the console, which commits through commits().
-    explicit Workflows(CommitSink& link);
+    // Records what passes `recorder` on its way to the link.
+    explicit Workflows(CommitRecorder& recorder);
     ~Workflows() override;
-
-    CommitSink& commits() { return recording_; }
 
     struct Attachments {
         MainWindow* window = nullptr;

@@ -7,7 +7,8 @@ TEST(ConsoleWindowTest, EveryNamedControlExists) {
     MainWindow window;
     RecordingSink sink;
     RecordingPrompter prompter;
-    Console console(window, sink, prompter);
+    ParameterStore parameters = StartupStore();
+    Console console(window, parameters, sink, prompter);
     EXPECT_TRUE(console.bindings().missing().isEmpty())
         << console.bindings().missing().join(QStringLiteral(", ")).toStdString();
 
@@ -152,7 +153,8 @@ TEST(ConsoleWindowTest, TagsAfterBindingAndAfterTheFirstRefresh) {
     MainWindow window;
     RecordingSink sink;
     RecordingPrompter prompter;
-    Console console(window, sink, prompter);
+    ParameterStore parameters = StartupStore();
+    Console console(window, parameters, sink, prompter);
     console.bindControls();
 
     auto tagOf = [&window](const char* name) {

@@ -49,7 +49,8 @@ protected:
     RecordingSink sink;
     RecordingPrompter prompter;
     MainWindow window;
-    Console console{window, sink, prompter};
+    ParameterStore parameters = StartupStore();
+    Console console{window, parameters, sink, prompter};
 };
 
 } // namespace kdsp::test

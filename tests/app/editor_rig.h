@@ -181,7 +181,8 @@ protected:
         }
     } sink;
     MainWindow window;
-    Console console{window, sink, prompter};
+    ParameterStore parameters = StartupStore();
+    Console console{window, parameters, sink, prompter};
     LinkEngine engine{console.model().store(), host, host, serial, tcp, hid};
     EngineEditorLink link{engine};
     QTemporaryDir presetBase;

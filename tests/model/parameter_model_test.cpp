@@ -23,7 +23,8 @@ class ParameterModelTest : public ::testing::Test {
 protected:
     RecordingSink sink;
     RecordingObserver observer;
-    ParameterModel model{sink, observer};
+    ParameterStore parameters = StartupStore();
+    ParameterModel model{parameters, sink, observer};
 };
 
 TEST_F(ParameterModelTest, StartupStoreHoldsTheStartupContent) {

@@ -21,7 +21,8 @@ class DeviceModesTest : public ::testing::Test {
 protected:
     RecordingSink sink;
     QuietObserver observer;
-    ParameterModel model{sink, observer};
+    ParameterStore parameters = StartupStore();
+    ParameterModel model{parameters, sink, observer};
     test::ScriptedPrompter prompter;
     test::RecordingLink link;
     DeviceModes modes{model, prompter, link};

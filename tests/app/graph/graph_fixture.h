@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/graph/graph_controller.h"
-#include "app/graph/graph_image.h"
+#include "app/controls/graph_image.h"
 #include "app/window/main_window.h"
 #include "tests/app/console_fixture.h"
 
@@ -117,7 +117,8 @@ protected:
     RecordingSink sink;
     RecordingPrompter prompter;
     MainWindow window;
-    Console console{window, sink, prompter};
+    ParameterStore parameters = StartupStore();
+    Console console{window, parameters, sink, prompter};
     std::unique_ptr<audio::WaveInput> input;
     std::unique_ptr<GraphController> graph;
 };

@@ -4,7 +4,7 @@
 #include "app/console/console.h"
 #include "app/controls/containers.h"
 #include "app/graph/graph_controller.h"
-#include "app/graph/graph_image.h"
+#include "app/controls/graph_image.h"
 #include "app/window/main_window.h"
 #include "app/window/window_placement.h"
 #include "tests/app/console_fixture.h"
@@ -64,7 +64,8 @@ TEST(WindowOnScreens, AtFirstStartTheWindowFitsASmallScreen) {
     RecordingSink sink;
     RecordingPrompter prompter;
     MainWindow window;
-    Console console(window, sink, prompter);
+    ParameterStore parameters = StartupStore();
+    Console console(window, parameters, sink, prompter);
     window.setScreen(screenNamed("small"));
     FitToScreen(window);
     window.show();

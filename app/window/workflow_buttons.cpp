@@ -1,4 +1,4 @@
-#include "app/workflows/workflow_buttons.h"
+#include "app/window/workflow_buttons.h"
 
 #include "app/window/builder.h"
 

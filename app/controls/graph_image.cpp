@@ -1,4 +1,4 @@
-#include "app/graph/graph_image.h"
+#include "app/controls/graph_image.h"
 
 #include <QEvent>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "app/console/control_looks.h"
+#include "app/controls/control_looks.h"
 
 namespace kdsp {
 
