@@ -85,6 +85,11 @@ public:
 
     std::vector<measure::SoundDevice> outputs() override { return {{"box", "Box", true}}; }
     std::vector<measure::SoundDevice> inputs() override { return {{"seat", "Seat", true}}; }
+    std::unique_ptr<measure::SoundStream> record(const measure::SoundDevice&, int,
+                                                 std::string& error) override {
+        error = "sweeps only";
+        return nullptr;
+    }
 
     std::optional<std::vector<float>> playAndRecord(const measure::SoundDevice&,
                                                     const measure::SoundDevice&,

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/console/control_bindings.h"
-#include "app/console/control_looks.h"
 #include "app/console/edit_focus.h"
 #include "app/console/value_presenter.h"
+#include "app/controls/control_looks.h"
 #include "model/parameter_model.h"
 
 namespace kdsp {

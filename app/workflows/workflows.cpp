@@ -123,7 +123,7 @@ bool Workflows::commitAsOneStep(const std::vector<ParameterWrite>& writes) {
         if (store.value(write.tag) == write.value)
             continue;
         store.setValue(write.tag, write.value);
-        recording_.sendParameter(write.tag, write.value);
+        recording_.recorder().sendParameter(write.tag, write.value);
     }
     recording_.settleNow();
     history.seal();
@@ -167,7 +167,7 @@ void Workflows::commitStep(std::span<const ParameterWrite> writes) {
     ParameterStore& store = parts_.console->model().store();
     for (const ParameterWrite& write : writes) {
         store.setValue(write.tag, write.value);
-        recording_.sendParameter(write.tag, write.value);
+        recording_.recorder().sendParameter(write.tag, write.value);
     }
     recording_.settleNow();
     recording_.history().seal();

@@ -28,6 +28,12 @@ public:
         ++runs;
         return room(signal, recordLength, progress, error);
     }
+    // The panel plays and records together only.
+    std::unique_ptr<measure::SoundStream> record(const measure::SoundDevice&, int,
+                                                 std::string& error) override {
+        error = "no recording alone";
+        return nullptr;
+    }
 };
 
 // A room that gives back what is played `gain` times as loud, 5 ms late,
