@@ -74,8 +74,8 @@ void WritePacer::sendWrite(const QueuedWrite& write) {
 }
 
 void WritePacer::sendConfirmed(Tag address, std::string_view text, LinkState followUp) {
-    textOnConfirm_ = ConfirmedText{address, std::string(text), followUp};
-    pendingCommand_ = PendingCommand{BuildTextCommand(address, text), followUp};
+    pendingCommand_ =
+        PendingCommand{BuildTextCommand(address, text), {address, std::string(text), followUp}};
     sendPendingCommand();
 }
 
@@ -83,9 +83,12 @@ void WritePacer::sendPendingCommand() {
     // Behind every write already made, so one acknowledge answers one request.
     if (!pendingCommand_ || !acknowledged_ || !queue_.empty() || quietTicks_ > 0)
         return;
-    const PendingCommand command = std::move(*pendingCommand_);
+    PendingCommand command = std::move(*pendingCommand_);
     pendingCommand_.reset();
-    sendAwaited(command.frame, command.followUp, Sent::Command);
+    // Only the command on its way awaits the box's word: one sent earlier
+    // and still unconfirmed keeps its own text until it is answered.
+    textOnConfirm_ = std::move(command.text);
+    sendAwaited(command.frame, textOnConfirm_->followUp, Sent::Command);
 }
 
 void WritePacer::sendAwaited(Bytes frame, LinkState followUp, Sent kind) {
@@ -169,7 +172,7 @@ void WritePacer::showCommandFailures() {
         if (const LinkState followUp = followUpOf(write.tag); followUp != LinkState::None)
             failed.push_back(followUp);
     if (pendingCommand_)
-        failed.push_back(pendingCommand_->followUp);
+        failed.push_back(pendingCommand_->text.followUp);
     std::vector<std::string> shown;
     for (const LinkState followUp : failed) {
         const Bilingual text = ConfirmationFailedMessage(followUp);

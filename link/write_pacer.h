@@ -80,10 +80,16 @@ private:
         int resends = 0;
         int sinceFirstSend = 0;
     };
+    // A text command and what confirms it.
+    struct ConfirmedText {
+        Tag address;
+        std::string text;
+        LinkState followUp = LinkState::None;
+    };
     // A confirmed command waiting for the writes made before it.
     struct PendingCommand {
         Bytes frame;
-        LinkState followUp = LinkState::None;
+        ConfirmedText text;
     };
 
     // The state `tag`'s write enters once acknowledged; a recall tells the
@@ -116,12 +122,7 @@ private:
     int quietLength_ = 0;
     int quietTicks_ = 0;
     int quietRestarts_ = 0;
-    // The text command awaiting the box's confirmation, and what confirms it.
-    struct ConfirmedText {
-        Tag address;
-        std::string text;
-        LinkState followUp = LinkState::None;
-    };
+    // The text command on its way, until the box confirms it.
     std::optional<ConfirmedText> textOnConfirm_;
     std::optional<LinkState> deferredUpload_;
     int pollTicks_ = 0;
