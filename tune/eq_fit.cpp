@@ -414,8 +414,11 @@ FitProblem MakeFitProblem(const measure::FrequencyResponse& measured,
     for (double& want : problem.wantDb)
         want = std::min(want - offset, limits.maxBoostDb);
     problem.startDb.resize(hz.size());
-    for (std::size_t i = 0; i < hz.size(); ++i)
+    problem.targetDb.resize(hz.size());
+    for (std::size_t i = 0; i < hz.size(); ++i) {
         problem.startDb[i] = room.db[i] + keptDb[i];
+        problem.targetDb[i] = measure::LevelAt(target, hz[i]) - offset;
+    }
     return problem;
 }
 

@@ -47,9 +47,11 @@ struct FitProblem {
     std::vector<double> wantDb;
     std::vector<double> weight; // 0 in a room null, otherwise 1
     std::vector<bool> inNull;
-    // The smoothed measurement with the bands kept, as the fit sees it:
-    // this plus `wantDb` is the target at the measurement's level.
+    // The smoothed measurement with the bands kept, as the fit sees it.
     std::vector<double> startDb;
+    // The target at the measurement's level. It is `startDb` plus `wantDb`
+    // except where more was wanted than one band may boost.
+    std::vector<double> targetDb;
 };
 
 // The error at point `i` when the bands add `eqDb` there: what was wanted

@@ -51,11 +51,9 @@ FitPlan PlanFit(const measure::FrequencyResponse& measured,
     for (const BoxBand& band : plan.fit.bands)
         responses.addDb(ValuesOf(band), added);
     plan.predictedDb.resize(problem.hz.size());
-    plan.targetDb.resize(problem.hz.size());
-    for (std::size_t i = 0; i < problem.hz.size(); ++i) {
+    for (std::size_t i = 0; i < problem.hz.size(); ++i)
         plan.predictedDb[i] = problem.startDb[i] + added[i];
-        plan.targetDb[i] = problem.startDb[i] + problem.wantDb[i];
-    }
+    plan.targetDb = problem.targetDb;
     return plan;
 }
 
