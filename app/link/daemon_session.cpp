@@ -17,6 +17,8 @@ namespace {
 // The daemon answers a write once the box has acknowledged it; one that
 // stays silent this long has not taken the write.
 constexpr int AnswerLimitMs = 60'000;
+constexpr int PingMs = 5'000;
+constexpr int SilenceLimitMs = 15'000;
 
 struct Answer {
     int status = 0; // 0: none
@@ -50,6 +52,16 @@ DaemonSession::DaemonSession(DaemonAddress address, ParameterStore& store, LinkT
     retry_.setSingleShot(true);
     retry_.setInterval(retryMs);
     connect(&retry_, &QTimer::timeout, this, &DaemonSession::start);
+    ping_.setInterval(PingMs);
+    connect(&ping_, &QTimer::timeout, this, [this] { events_.ping(); });
+    silence_.setSingleShot(true);
+    silence_.setInterval(SilenceLimitMs);
+    connect(&silence_, &QTimer::timeout, this, [this] {
+        if (stage_ == Stage::Opening || stage_ == Stage::Reading || stage_ == Stage::Linked)
+            lose(DaemonLostStatus);
+    });
+    connect(&events_, &QWebSocket::connected, this, [this] { ping_.start(); });
+    connect(&events_, &QWebSocket::pong, this, &DaemonSession::heard);
     connect(&events_, &QWebSocket::textMessageReceived, this, &DaemonSession::received);
     connect(&events_, &QWebSocket::disconnected, this, [this] {
         if (stage_ == Stage::Opening || stage_ == Stage::Reading || stage_ == Stage::Linked)
@@ -105,12 +117,24 @@ void DaemonSession::start() {
 void DaemonSession::openEvents() {
     seq_ = -1;
     early_.clear();
+    silence_.start();
     events_.open(address_.events());
+}
+
+void DaemonSession::heard() {
+    if (silence_.isActive())
+        silence_.start();
+}
+
+void DaemonSession::stopWatching() {
+    ping_.stop();
+    silence_.stop();
 }
 
 void DaemonSession::stop() {
     stage_ = Stage::Idle;
     retry_.stop();
+    stopWatching();
     ++attempt_;
     events_.abort();
     host_.setBusy(false);
@@ -121,6 +145,7 @@ void DaemonSession::stop() {
 
 void DaemonSession::lose(const Bilingual& status, bool retry) {
     stage_ = retry ? Stage::Lost : Stage::Idle;
+    stopWatching();
     ++attempt_;
     events_.abort();
     host_.setBusy(false);
@@ -132,6 +157,7 @@ void DaemonSession::lose(const Bilingual& status, bool retry) {
 }
 
 void DaemonSession::received(const QString& message) {
+    heard();
     const QJsonObject json = QJsonDocument::fromJson(message.toUtf8()).object();
     const QString type = json.value("type").toString();
     const qint64 seq = json.value("seq").toInteger(-1);

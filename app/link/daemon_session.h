@@ -62,6 +62,9 @@ private:
     enum class Stage { Idle, Opening, Reading, Linked, Lost };
 
     void openEvents();
+    // Anything from the daemon proves it is still there.
+    void heard();
+    void stopWatching();
     void received(const QString& message);
     void readImage();
     void loadImage(const QJsonObject& image);
@@ -90,6 +93,11 @@ private:
     QNetworkAccessManager net_;
     QWebSocket events_;
     QTimer retry_;
+    // The events socket is pinged while open, and a daemon that answers
+    // nothing, not even a ping, for the silence limit is taken as lost: a
+    // venue's network can drop without a word to either end.
+    QTimer ping_;
+    QTimer silence_;
     RemoteEdits edits_;
     Stage stage_ = Stage::Idle;
     QString boxState_;

@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -173,6 +174,19 @@ TEST_F(ConsoleDaemonTest, ADaemonStoppedMidSessionLosesNoEdit) {
         << console->prompter.questions[0];
     EXPECT_EQ(boxValue(*serve, name), edited);
     EXPECT_EQ(console->bar().value(), edited);
+}
+
+// A daemon that stops answering, with its connections left open as a
+// dropped network leaves them, is taken as lost; the console links again
+// once it answers.
+TEST_F(ConsoleDaemonTest, ADaemonThatFallsSilentIsLostAndFoundAgain) {
+    auto console = linkedConsole();
+    const auto pid = static_cast<pid_t>(serve->process().processId());
+    ::kill(pid, SIGSTOP);
+    const bool lost = console->waitForLink("服务未连接");
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(lost) << console->linkText().toStdString();
+    EXPECT_TRUE(console->waitForLink("设备已连接")) << console->linkText().toStdString();
 }
 
 // The box lost behind the daemon: the daemon refuses the write, and the
