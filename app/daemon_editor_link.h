@@ -23,8 +23,7 @@ public:
     }
     void sendConfirmedCommand(Tag address, std::string_view text, LinkState) override {
         for (const ModeList list : {ModeList::System, ModeList::Hint})
-            if (const auto store = StoredModeOf(text);
-                store && address == ModeStoreTag(list))
+            if (const auto store = StoredModeOf(text); store && address == ModeStoreTag(list))
                 return daemon_.storeMode(list, store->index, store->name);
         daemon_.refuseCommand();
     }

@@ -5,7 +5,7 @@
 #include "model/bilingual.h"
 #include "tune/eq_slots.h"
 #include "tune/feedback_finder.h"
-#include "tune/howl_spectrum.h"
+#include "tune/howl_levels.h"
 
 #include <memory>
 #include <optional>

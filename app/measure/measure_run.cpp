@@ -129,17 +129,27 @@ Chosen ChosenDevices(MeasurePanel::View& view) {
     return chosen;
 }
 
+// The devices to sound on once nothing runs, both are chosen and the
+// warning before the first sound was accepted; nothing otherwise.
+std::optional<Chosen> ReadyToSound(MeasurePanel::View& view) {
+    if (view.running_)
+        return std::nullopt;
+    const Chosen chosen = ChosenDevices(view);
+    if (chosen.output == nullptr || chosen.input == nullptr)
+        return std::nullopt;
+    if (!view.warned_ && !view.parts_.confirm(texts::FirstSoundWarning))
+        return std::nullopt;
+    view.warned_ = true;
+    return chosen;
+}
+
 } // namespace
 
 void MeasurePanel::View::checkLevel() {
-    if (running_)
+    const std::optional<Chosen> ready = ReadyToSound(*this);
+    if (!ready)
         return;
-    const Chosen chosen = ChosenDevices(*this);
-    if (chosen.output == nullptr || chosen.input == nullptr)
-        return;
-    if (!warned_ && !parts_.confirm(texts::FirstSoundWarning))
-        return;
-    warned_ = true;
+    const Chosen& chosen = *ready;
     // Pink noise peaks some 12 dB above its rms: so its peaks meet the
     // sweep's.
     const double rms = std::pow(10.0, (level_->value() - 12.0) / 20.0);
@@ -175,14 +185,10 @@ void MeasurePanel::View::checkLevel() {
 }
 
 void MeasurePanel::View::startMeasuring() {
-    if (running_)
+    const std::optional<Chosen> ready = ReadyToSound(*this);
+    if (!ready)
         return;
-    const Chosen chosen = ChosenDevices(*this);
-    if (chosen.output == nullptr || chosen.input == nullptr)
-        return;
-    if (!warned_ && !parts_.confirm(texts::FirstSoundWarning))
-        return;
-    warned_ = true;
+    const Chosen& chosen = *ready;
 
     measure::MeasureSettings settings;
     settings.sweep.rate = measure::MeasureRate;

@@ -6,10 +6,10 @@
 // languages: NAME-zh-first-start.png, NAME-zh-full-screen.png, ...
 #include "app/console_app.h"
 #include "app/controls/inputs.h"
+#include "app/feedback/ring_out_dialog.h"
 #include "app/measure/measurements.h"
 #include "app/tune/fit_dialog.h"
 #include "app/tune/fit_eq_flow.h"
-#include "app/feedback/ring_out_dialog.h"
 #include "app/window/main_window.h"
 #include "audio/pcm_converter.h"
 #include "audio/qt/looped_wave_input.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/graph/graph_controller.h"
 #include "app/controls/graph_image.h"
+#include "app/graph/graph_controller.h"
 #include "app/window/main_window.h"
 #include "tests/app/console_fixture.h"
 

@@ -3,8 +3,8 @@
 // drawn at the screen's resolution.
 #include "app/console/console.h"
 #include "app/controls/containers.h"
-#include "app/graph/graph_controller.h"
 #include "app/controls/graph_image.h"
+#include "app/graph/graph_controller.h"
 #include "app/window/main_window.h"
 #include "app/window/window_placement.h"
 #include "tests/app/console_fixture.h"

@@ -1,4 +1,4 @@
-#include "tune/howl_spectrum.h"
+#include "tune/howl_levels.h"
 
 #include <algorithm>
 #include <cmath>
