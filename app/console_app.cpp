@@ -75,11 +75,11 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) : store_(S
         makeDaemonLink(options.daemon);
     makeConsole();
     openAudioInput(options, std::move(seams.audioInput));
-    graph_ = std::make_unique<GraphController>(*window_, *console_, *audioInput_);
+    graph_ = std::make_unique<GraphController>(*window_, console_->graphHost(), *audioInput_);
     sound_ = seams.sound ? std::move(seams.sound) : std::make_unique<audio::QtSoundIo>();
     measure_ = std::make_unique<MeasurePanel>(MeasurePanel::Parts{window_->controls().graph.frame,
                                                                   &graph_->overlays(),
-                                                                  console_.get(),
+                                                                  &console_->graphHost(),
                                                                   &store_,
                                                                   sound_.get(),
                                                                   {},
@@ -93,7 +93,8 @@ ConsoleApp::ConsoleApp(const AppOptions& options, ConsoleSeams seams) : store_(S
         editorLink_ = std::make_unique<EngineEditorLink>(*engine_);
     const PresetFolders folders =
         PresetFoldersUnder(seams.presetBase ? *seams.presetBase : defaultPresetBase());
-    editors_ = std::make_unique<Editors>(*window_, *console_, *editorLink_, *prompter_, folders);
+    editors_ = std::make_unique<Editors>(*window_, console_->editorParts(), *editorLink_,
+                                         *prompter_, folders);
     takeUserSeams(seams);
     attachWorkflows(folders, ask_);
     attachDesktop(folders, seams);

@@ -18,15 +18,30 @@ Console::Console(MainWindow& window, ParameterStore& store, CommitSink& commits,
       volumes_(model_, bindings_, values_),
       system_(model_, bindings_, values_, language_, [this] { views_.reselect(); }),
       binder_(model_, bindings_, values_, bands_, volumes_, focus_, phaseFaces_),
-      views_(window, model_, bindings_, output_, links_, focus_, language_, *this) {
+      views_(window, model_, bindings_, output_, links_, focus_, language_, *this),
+      graphHost_(*this, model_, bindings_, values_, edits_, output_) {
     bindings_.build();
     focus_.active = dynamic_cast<Edit*>(
         bindings_.control(makeTag(PageMusic, bandSlot(PageMusic, 0) + BandFrequency)));
     connectHandlers();
+    // Before anyone else hears of a download: the lock check comes first.
+    connect(this, &Console::downloadShown, &cues_, &EditorCues::downloadShown);
     inputs_ = std::make_unique<InputRouter>(window_, *this);
 }
 
 Console::~Console() = default;
+
+EditorParts Console::editorParts() {
+    return {model_,
+            bindings_,
+            focus_,
+            edits_,
+            modes_,
+            language_,
+            cues_,
+            [this](ToolButton* tab) { views_.selectTab(tab); },
+            [this] { showWholeImage(); }};
+}
 
 void Console::start() {
     if (started_)
@@ -34,20 +49,13 @@ void Console::start() {
     started_ = true;
     bindControls();
     model_.resetEq(ResetAllPages);
-    selectTab(bindings_.viewSelectors[0]);
+    views_.selectTab(bindings_.viewSelectors[0]);
     QTimer* timer = controls().graphTimer;
     timer->start();
     values_.onLastEdit([timer] {
         if (!timer->isActive())
             timer->start();
     });
-}
-
-void Console::showValue(Control* control, EditAction action, bool fromStore, double value) {
-    if (fromStore)
-        values_.show(control, action, ValueOrigin::Store, value);
-    else if (const auto edit = values_.showEdit(control, action, value))
-        model_.commitValue(edit->tag, edit->value);
 }
 
 // --- Language --------------------------------------------------------------

@@ -45,13 +45,14 @@ void Console::connectHandlers() {
 
 void Console::connectPanelButtons() {
     for (ToolButton* tab : bindings_.viewSelectors)
-        connect(tab, &QToolButton::clicked, this, [this, tab] { selectTab(tab); });
+        connect(tab, &QToolButton::clicked, this, [this, tab] { views_.selectTab(tab); });
     for (ToolButton* tab : bindings_.effectSelectors)
         connect(tab, &QToolButton::clicked, this, [this, tab] { views_.effectTabClicked(tab); });
     for (ToolButton* tab : bindings_.hintSelectors)
         connect(tab, &QToolButton::clicked, this, [this, tab] { views_.hintTabClicked(tab); });
     for (BitmapButton* button : bindings_.linkButtons)
-        connect(button, &QPushButton::clicked, this, [this, button] { linkButtonClick(button); });
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { views_.linkButtonClick(button); });
     for (BitmapButton* button : bindings_.outputModeButtons)
         connect(button, &QPushButton::clicked, this, [this, button] { singDiscoClicked(button); });
     for (BitmapButton* button : {controls().graph.autoMode, controls().graph.manualMode}) {
@@ -69,7 +70,7 @@ void Console::connectPanelButtons() {
             [this] { output_.eqPassClicked(); });
     for (const WindowControls::ModeGroup& group : settings.modes) {
         ComboBox* box = group.box;
-        connect(box, &ComboBox::userChanged, this, [this, box] { modeBoxChanged(box); });
+        connect(box, &ComboBox::userChanged, this, [this, box] { modes_.showChosenName(box); });
     }
     const WindowControls::Pages& pages = controls().pages;
     for (const auto& pan : {pages.musicStrip, pages.micStrip, pages.outputStrip}) {

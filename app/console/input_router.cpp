@@ -51,7 +51,7 @@ bool InputRouter::keyShortcut(int key) {
         stepVolume(2, -1);
         return true;
     case Qt::Key_P:
-        console_.setCaptureFrozen(!console_.captureFrozen());
+        console_.graphHost().setCaptureFrozen(!console_.graphHost().captureFrozen());
         return true;
     default:
         return false;
@@ -86,7 +86,7 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
     if (delta != 0)
-        console_.applyTypedText(delta > 0 ? EditAction::StepUp : EditAction::StepDown);
+        console_.graphHost().applyTypedText(delta > 0 ? EditAction::StepUp : EditAction::StepDown);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "app/console/link_looks.h"
 
-#include "app/console/window_language.h"
+#include "app/controls/bilingual_caption.h"
 #include "app/controls/control_looks.h"
 
 namespace kdsp {

@@ -1,7 +1,8 @@
 #include "app/console/view_selector.h"
 
-#include "app/console/window_language.h"
+#include "app/controls/bilingual_caption.h"
 #include "app/controls/control_looks.h"
+#include "app/qt_text.h"
 #include "app/window/main_window.h"
 #include "model/addresses.h"
 #include "model/view_choice.h"
@@ -10,43 +11,41 @@ namespace kdsp {
 
 namespace {
 
-// Texts of the shared output panel by view type, Chinese then English.
-struct PanelTexts {
-    const char* left[2];
-    const char* right[2];
-    const char* limiter[2];
-    const char* crossover[2];
-    const char* leftMute[2];
-    const char* leftDelay[2];
+// Captions of the shared output panel by view type.
+struct OutputPanelCaptions {
+    Bilingual left;
+    Bilingual right;
+    Bilingual limiter;
+    Bilingual crossover;
+    Bilingual leftMute;
+    Bilingual leftDelay;
 };
 
-const PanelTexts* panelTexts(ViewType viewType) {
-    static const PanelTexts music{
-        {"音乐左", "Left"}, {"音乐右", "Right"}, {"", ""}, {"", ""}, {"", ""}, {"", ""}};
-    static const PanelTexts mic{{"麦克1", "MIC 1"}, {"麦克2", "MIC 2"}, {"", ""},
-                                {"", ""},           {"", ""},           {"", ""}};
-    static const PanelTexts main{{"主左", "Main L"},           {"主右", "Main R"},
-                                 {"主输出压限", "Main Limit"}, {"主输出分频", "Main LHF"},
-                                 {"左静音", "L Mute"},         {"左声道延时", "Left Delay"}};
-    static const PanelTexts surround{{"环左", "SUR L"},
-                                     {"环右", "SUR R"},
-                                     {"环绕压限", "Surround Limit"},
-                                     {"环绕分频", "Surround LHF"},
-                                     {"左静音", "L Mute"},
-                                     {"左声道延时", "Left Delay"}};
-    static const PanelTexts center{{"", ""},
-                                   {"", ""},
-                                   {"中置压限", "Center Limit"},
-                                   {"中置分频", "Center LHF"},
-                                   {"中置静音", "Cen Mute"},
-                                   {"中置延时", "Center Delay"}};
-    static const PanelTexts sub{{"", ""},
-                                {"", ""},
-                                {"超低压限", "SUB Limit"},
-                                {"超低分频", "SUB LHF"},
-                                {"超低静音", "SUB Mute"},
-                                {"超低延时", "SUB Delay"}};
-    static const PanelTexts none{{"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}};
+const OutputPanelCaptions* panelCaptions(ViewType viewType) {
+    static const OutputPanelCaptions music{{"音乐左", "Left"}, {"音乐右", "Right"}, {}, {}, {}, {}};
+    static const OutputPanelCaptions mic{{"麦克1", "MIC 1"}, {"麦克2", "MIC 2"}, {}, {}, {}, {}};
+    static const OutputPanelCaptions main{
+        {"主左", "Main L"},         {"主右", "Main R"},   {"主输出压限", "Main Limit"},
+        {"主输出分频", "Main LHF"}, {"左静音", "L Mute"}, {"左声道延时", "Left Delay"}};
+    static const OutputPanelCaptions surround{{"环左", "SUR L"},
+                                              {"环右", "SUR R"},
+                                              {"环绕压限", "Surround Limit"},
+                                              {"环绕分频", "Surround LHF"},
+                                              {"左静音", "L Mute"},
+                                              {"左声道延时", "Left Delay"}};
+    static const OutputPanelCaptions center{{},
+                                            {},
+                                            {"中置压限", "Center Limit"},
+                                            {"中置分频", "Center LHF"},
+                                            {"中置静音", "Cen Mute"},
+                                            {"中置延时", "Center Delay"}};
+    static const OutputPanelCaptions sub{{},
+                                         {},
+                                         {"超低压限", "SUB Limit"},
+                                         {"超低分频", "SUB LHF"},
+                                         {"超低静音", "SUB Mute"},
+                                         {"超低延时", "SUB Delay"}};
+    static const OutputPanelCaptions none{};
     switch (viewType) {
     case ViewType::Music:
         return &music;
@@ -115,24 +114,22 @@ void ViewSelector::showPanels(ViewType viewType) {
 }
 
 void ViewSelector::showPanelTexts(ViewType viewType) {
-    const PanelTexts& texts = *panelTexts(viewType);
+    static const Bilingual MicLimiters[] = {{"麦克风1压限", "MiC 1 Limit"},
+                                            {"麦克风2压限", "MiC 2 Limit"}};
+    static const Bilingual MicGates[] = {{"麦克风1 噪声门", "MIC1 Noise"},
+                                         {"麦克风2 噪声门", "MIC2 Noise"}};
+    const OutputPanelCaptions& texts = *panelCaptions(viewType);
     const Language language = language_;
-    ShowBilingual(bindings_.linkButtons[0], language, texts.left[0], texts.left[1]);
-    ShowBilingual(bindings_.linkButtons[2], language, texts.right[0], texts.right[1]);
-    ShowBilingual(controls().pages.outputLimiter, language, texts.limiter[0], texts.limiter[1]);
-    ShowBilingual(controls().pages.outputCrossover, language, texts.crossover[0],
-                  texts.crossover[1]);
-    controls().pages.leftMute->setCaption(
-        QString::fromUtf8(texts.leftMute[language_ == Language::Chinese ? 0 : 1]));
-    ShowBilingual(controls().pages.leftDelayLabel, language, texts.leftDelay[0],
-                  texts.leftDelay[1]);
+    ShowBilingual(bindings_.linkButtons[0], language, texts.left);
+    ShowBilingual(bindings_.linkButtons[2], language, texts.right);
+    ShowBilingual(controls().pages.outputLimiter, language, texts.limiter);
+    ShowBilingual(controls().pages.outputCrossover, language, texts.crossover);
+    controls().pages.leftMute->setCaption(QtText(texts.leftMute.in(language)));
+    ShowBilingual(controls().pages.leftDelayLabel, language, texts.leftDelay);
     if (viewType == ViewType::Mic1 || viewType == ViewType::Mic2) {
-        const bool first = viewType == ViewType::Mic1;
-        ShowBilingual(controls().pages.micLimiter, language, first ? "麦克风1压限" : "麦克风2压限",
-                      first ? "MiC 1 Limit" : "MiC 2 Limit");
-        ShowBilingual(controls().pages.micGate, language,
-                      first ? "麦克风1 噪声门" : "麦克风2 噪声门",
-                      first ? "MIC1 Noise" : "MIC2 Noise");
+        const std::size_t mic = viewType == ViewType::Mic1 ? 0 : 1;
+        ShowBilingual(controls().pages.micLimiter, language, MicLimiters[mic]);
+        ShowBilingual(controls().pages.micGate, language, MicGates[mic]);
     }
 }
 

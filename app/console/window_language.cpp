@@ -11,17 +11,16 @@ namespace kdsp {
 
 namespace {
 
-struct CaptionPair {
+struct NamedCaption {
     std::initializer_list<const char*> controls;
-    const char* chinese;
-    const char* english;
+    Bilingual text;
 };
 
 // Bitmap buttons carry no other caption, so their texts come from here, by
 // their component names.
 // RzBmpButton4 and SysLoad3ModeBtn are listed too, so no Chinese stays on
 // an English screen.
-const CaptionPair BitmapCaptions[] = {
+const NamedCaption BitmapCaptions[] = {
     {{"PinPPBtn"}, "频谱", "Spectrum"},
     {{"PinDCFBtn"}, "低触发", "Normal"},
     {{"SameBtn"}, "同步", "SYNC"},
@@ -47,11 +46,11 @@ const CaptionPair BitmapCaptions[] = {
     {{"DEQTYpeAboveBtn1", "DEQTYpeAboveBtn2", "DEQTYpeAboveBtn3"}, "高启动", "Above"},
 };
 
-const CaptionPair* captionsOf(const QString& name) {
-    for (const CaptionPair& pair : BitmapCaptions) {
-        for (const char* control : pair.controls) {
+const Bilingual* captionOf(const QString& name) {
+    for (const NamedCaption& named : BitmapCaptions) {
+        for (const char* control : named.controls) {
             if (name == QLatin1String(control))
-                return &pair;
+                return &named.text;
         }
     }
     return nullptr;
@@ -72,13 +71,6 @@ bool swapsCaption(ControlKind kind) {
 
 } // namespace
 
-void ShowBilingual(Control* control, Language language, std::string_view chinese,
-                   std::string_view english) {
-    const bool inChinese = language == Language::Chinese;
-    control->setCaption(QtText(inChinese ? chinese : english));
-    control->setOtherCaption(QtText(inChinese ? english : chinese));
-}
-
 void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         Control* control = AsControl(widget);
@@ -95,11 +87,11 @@ void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
         item->setText(item->data().toString());
         item->setData(text);
     }
-    const bool chinese = language == Language::Chinese;
     for (BitmapButton* button : window.findChildren<BitmapButton*>()) {
-        if (const CaptionPair* pair = captionsOf(button->objectName()))
-            button->setCaption(QString::fromUtf8(chinese ? pair->chinese : pair->english));
+        if (const Bilingual* caption = captionOf(button->objectName()))
+            button->setCaption(QtText(caption->in(language)));
     }
+    const bool chinese = language == Language::Chinese;
     // LinkBtn names the command it gives: disconnect while connected.
     BitmapButton* link = window.controls().tabs.link;
     if (linkConnected)

@@ -2,17 +2,9 @@
 
 #include "model/bilingual.h"
 
-#include <string_view>
-
 namespace kdsp {
 
-class Control;
 class MainWindow;
-
-// Puts `language`'s text into `control`'s caption and the other one into its
-// other caption, where the language switch finds it.
-void ShowBilingual(Control* control, Language language, std::string_view chinese,
-                   std::string_view english);
 
 // Shows every caption of the window in `language`, coming from the other
 // one: bilingual controls swap their two captions, the delete menus swap

@@ -1,6 +1,6 @@
 #include "app/editors/access_codes.h"
 
-#include "app/console/console.h"
+#include "app/console/control_bindings.h"
 #include "app/window/main_window.h"
 
 namespace kdsp {
@@ -17,8 +17,9 @@ constexpr std::size_t StartVolumeTab = 12;
 
 } // namespace
 
-AccessCodes::AccessCodes(MainWindow& window, Console& console)
-    : window_(window), console_(console) {
+AccessCodes::AccessCodes(MainWindow& window, const ControlBindings& bindings,
+                         std::function<void(ToolButton*)> selectTab)
+    : window_(window), bindings_(bindings), selectTab_(std::move(selectTab)) {
     connect(window.controls().tabs.linkLabel, &PlainLabel::doubleClicked, this, &AccessCodes::open);
     Edit* edit = window.controls().title.accessEdit;
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { enter(edit->text()); });
@@ -32,26 +33,26 @@ void AccessCodes::showEntry(bool shown) {
 void AccessCodes::open() {
     window_.controls().title.accessEdit->clear();
     showEntry(true);
-    console_.bindings().viewSelectors[HintTab]->setVisible(false);
+    bindings_.viewSelectors[HintTab]->setVisible(false);
 }
 
 void AccessCodes::enter(const QString& code) {
-    const auto& tabs = console_.bindings().viewSelectors;
+    const auto& tabs = bindings_.viewSelectors;
     if (code == MusicHintCode || code == FullHintCode) {
         // The first code reaches only the music hint equaliser.
         const bool full = code == FullHintCode;
         tabs[HintTab]->setVisible(true);
         // The microphone sub-tabs and the system one.
-        const auto& subTabs = console_.bindings().hintSelectors;
+        const auto& subTabs = bindings_.hintSelectors;
         for (std::size_t i = 1; i < subTabs.size(); ++i)
             subTabs[i]->setVisible(full);
         if (!full)
             window_.controls().pages.hintModePage->setVisible(false);
         showEntry(false);
-        console_.selectTab(tabs[HintTab]);
+        selectTab_(tabs[HintTab]);
     } else if (code == StartVolumeCode) {
         tabs[StartVolumeTab]->setVisible(true);
-        console_.selectTab(tabs[StartVolumeTab]);
+        selectTab_(tabs[StartVolumeTab]);
     } else {
         tabs[HintTab]->setVisible(false);
     }

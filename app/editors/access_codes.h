@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 namespace kdsp {
 
-class Console;
+class ControlBindings;
 class MainWindow;
+class ToolButton;
 
 // The access-code box on the title strip: a double click on the link label
 // opens it, and Enter compares its text with the three codes that reveal
@@ -14,7 +16,9 @@ class MainWindow;
 class AccessCodes : public QObject {
     Q_OBJECT
 public:
-    AccessCodes(MainWindow& window, Console& console);
+    // `selectTab` chooses a page tab as a click does.
+    AccessCodes(MainWindow& window, const ControlBindings& bindings,
+                std::function<void(ToolButton*)> selectTab);
 
     // The code typed into the box, as Enter in it does.
     void enter(const QString& code);
@@ -25,7 +29,8 @@ private:
     void showEntry(bool shown);
 
     MainWindow& window_;
-    Console& console_;
+    const ControlBindings& bindings_;
+    std::function<void(ToolButton*)> selectTab_;
 };
 
 } // namespace kdsp

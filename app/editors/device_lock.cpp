@@ -1,11 +1,13 @@
 #include "app/editors/device_lock.h"
 
-#include "app/console/console.h"
+#include "app/console/control_bindings.h"
 #include "app/editors/editor_link.h"
+#include "app/editors/editor_parts.h"
 #include "app/window/main_window.h"
 #include "link/frame_codec.h"
 #include "link/link_engine.h"
 #include "model/addresses.h"
+#include "presets/prompter.h"
 
 #include <QKeyEvent>
 
@@ -17,8 +19,12 @@ constexpr int PasswordLength = 4;
 
 } // namespace
 
-DeviceLock::DeviceLock(MainWindow& window, Console& console, EditorLink& link)
-    : window_(window), console_(console), link_(link) {
+DeviceLock::DeviceLock(MainWindow& window, const ViewValues& values,
+                       const ControlBindings& bindings, std::function<void(ToolButton*)> selectTab,
+                       Prompter& prompter, const Language& language, EditorLink& link,
+                       const EditorCues& cues)
+    : window_(window), values_(values), bindings_(bindings), selectTab_(std::move(selectTab)),
+      prompter_(prompter), language_(language), link_(link) {
     const WindowControls& c = window.controls();
     panel_ = c.unlock.panel;
     unlockEdit_ = c.unlock.password;
@@ -29,7 +35,7 @@ DeviceLock::DeviceLock(MainWindow& window, Console& console, EditorLink& link)
     connect(c.unlock.ok, &QPushButton::clicked, this, &DeviceLock::unlock);
     connect(c.settings.checkPassword, &QPushButton::clicked, this, &DeviceLock::checkOldPassword);
     connect(c.settings.changePassword, &QPushButton::clicked, this, &DeviceLock::changePassword);
-    connect(&console, &Console::downloadShown, this, &DeviceLock::checkAfterDownload);
+    connect(&cues, &EditorCues::downloadShown, this, &DeviceLock::checkAfterDownload);
 }
 
 bool DeviceLock::locked() const {
@@ -42,9 +48,9 @@ void DeviceLock::checkAfterDownload() {
     if (link_.linkUpStage() != 1)
         return;
     link_.setLinkUpStage(2);
-    if (console_.model().viewValues().value(address::KeyLock) != 1)
+    if (values_.value(address::KeyLock) != 1)
         return;
-    console_.selectTab(console_.bindings().viewSelectors[0]);
+    selectTab_(bindings_.viewSelectors[0]);
     window_.pageArea()->setCurrentIndex(0);
     setAreasEnabled(false);
     panel_->show();
@@ -66,7 +72,7 @@ void DeviceLock::unlock() {
     if (matchesDevicePassword(unlockEdit_->text())) {
         panel_->hide();
         setAreasEnabled(true);
-        console_.showPrompt("解锁成功!", "unlocked Success!");
+        prompter_.showMessage(language_ == Language::Chinese ? "解锁成功!" : "unlocked Success!");
     }
     unlockEdit_->clear();
 }

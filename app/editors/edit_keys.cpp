@@ -1,6 +1,9 @@
 #include "app/editors/edit_keys.h"
 
-#include "app/console/console.h"
+#include "app/console/control_bindings.h"
+#include "app/console/edit_focus.h"
+#include "app/editors/edit_input.h"
+#include "app/editors/editor_parts.h"
 #include "model/value_scales.h"
 
 #include <QFocusEvent>
@@ -19,8 +22,9 @@ bool typeable(QChar c) {
 
 } // namespace
 
-EditKeys::EditKeys(Console& console) : console_(console) {
-    const ControlBindings& bindings = console.bindings();
+EditKeys::EditKeys(const ControlBindings& bindings, EditFocus& focus, EditInput& edits,
+                   const EditorCues& cues)
+    : bindings_(bindings), focus_(focus), input_(edits) {
     const auto take = [this](Edit* edit) {
         if (edit == nullptr || edits_.contains(edit))
             return;
@@ -37,8 +41,8 @@ EditKeys::EditKeys(Console& console) : console_(console) {
             take(edit);
     }
 
-    connect(&console, &Console::viewChanging, this, &EditKeys::left);
-    connect(&console, &Console::typingEnds, this, &EditKeys::left);
+    connect(&cues, &EditorCues::viewChanging, this, &EditKeys::left);
+    connect(&cues, &EditorCues::typingEnds, this, &EditKeys::left);
 
     // The number above a band: its caption counts bands from the slot its
     // tag and first frequency slot give, and a click chooses the frequency edit there.
@@ -51,9 +55,9 @@ EditKeys::EditKeys(Console& console) : console_(console) {
         connect(number, &StyledLabel::clicked, this, [this, number] {
             const Tag tag = makeTag(number->tag(), (number->caption().toInt() - 1) * SlotsPerBand +
                                                        number->firstFrequencySlot());
-            auto* edit = dynamic_cast<Edit*>(console_.bindings().control(tag));
+            auto* edit = dynamic_cast<Edit*>(bindings_.control(tag));
             if (edit != nullptr && edit->isEnabled())
-                console_.chooseEdit(edit);
+                input_.clicked(edit);
         });
     }
 }
@@ -92,7 +96,7 @@ bool EditKeys::keyDown(Edit* edit, int key) {
     const bool down = key == Qt::Key_Down || key == Qt::Key_Left;
     // After a bar was moved no edit is chosen, and the arrows keep to the
     // edit's own cursor.
-    if ((!up && !down) || console_.activeEdit() == nullptr)
+    if ((!up && !down) || focus_.active == nullptr)
         return false;
     // An arrow commits its step at once. Text typed before it is committed
     // first, so that it is neither lost when the focus moves on nor sent
@@ -105,22 +109,22 @@ bool EditKeys::keyDown(Edit* edit, int key) {
         chooseNeighbour(edit, +1);
     else if (!vertical && edit->valueKind() == ValueKind::Gain)
         chooseNeighbour(edit, -1);
-    console_.applyTypedText(up ? EditAction::StepUp : EditAction::StepDown);
+    input_.applyTypedText(up ? EditAction::StepUp : EditAction::StepDown, TypedText::Commit);
     return true;
 }
 
 void EditKeys::chooseNeighbour(Edit* edit, int offset) {
-    if (auto* neighbour = dynamic_cast<Edit*>(console_.bindings().control(edit->tag() + offset)))
-        console_.chooseEdit(neighbour);
+    if (auto* neighbour = dynamic_cast<Edit*>(bindings_.control(edit->tag() + offset)))
+        input_.clicked(neighbour);
 }
 
 bool EditKeys::keyPressed(Edit* edit, int key, const QString& text) {
     // Keys that type nothing (Delete, Home, End) edit the text as usual.
     if (text.isEmpty() || key == Qt::Key_Delete)
         return false;
-    if (console_.activeEdit() != edit) {
-        console_.setLastGoodText(edit->text());
-        console_.setActiveEdit(edit);
+    if (focus_.active != edit) {
+        focus_.lastGoodText = edit->text();
+        input_.setActive(edit);
     }
     markTyped(edit);
     for (QChar c : text) {
@@ -138,29 +142,29 @@ void EditKeys::markTyped(Edit* edit) {
     if (typedEdit_ == edit)
         return;
     typedEdit_ = edit;
-    typedGood_ = edit == console_.activeEdit() ? console_.lastGoodText() : edit->text();
+    typedGood_ = edit == focus_.active ? focus_.lastGoodText : edit->text();
 }
 
 void EditKeys::left() {
-    Edit* active = console_.activeEdit();
+    Edit* active = focus_.active;
     Edit* typed = std::exchange(typedEdit_, nullptr);
     if (typed != nullptr && typed != active) {
         // A spin button chose another edit before this one lost the focus:
         // what was typed here is still this edit's to commit.
-        const QString activeGood = console_.lastGoodText();
-        console_.setActiveEdit(typed);
-        console_.setLastGoodText(typedGood_);
-        console_.applyTypedText(EditAction::Set);
-        console_.setActiveEdit(active);
-        console_.setLastGoodText(activeGood);
+        const QString activeGood = focus_.lastGoodText;
+        input_.setActive(typed);
+        focus_.lastGoodText = typedGood_;
+        input_.applyTypedText(EditAction::Set, TypedText::Commit);
+        input_.setActive(active);
+        focus_.lastGoodText = activeGood;
         return;
     }
     if (active == nullptr)
         return;
     if (active->text().isEmpty())
-        active->setText(console_.lastGoodText());
+        active->setText(focus_.lastGoodText);
     else if (typed != nullptr)
-        console_.applyTypedText(EditAction::Set);
+        input_.applyTypedText(EditAction::Set, TypedText::Commit);
 }
 
 } // namespace kdsp

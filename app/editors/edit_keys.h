@@ -5,8 +5,11 @@
 
 namespace kdsp {
 
-class Console;
+class ControlBindings;
 class Edit;
+class EditInput;
+class EditorCues;
+struct EditFocus;
 
 // The keyboard side of the console's numeric edits (band edits, the music
 // input gain, the auxiliary limits): printable text, Backspace and Enter
@@ -19,7 +22,10 @@ class Edit;
 class EditKeys : public QObject {
     Q_OBJECT
 public:
-    explicit EditKeys(Console& console);
+    // `focus` is the edit the keys act on, `edits` turns its text into a
+    // value; `cues` say when typed text is to be committed.
+    EditKeys(const ControlBindings& bindings, EditFocus& focus, EditInput& edits,
+             const EditorCues& cues);
 
     // Set by a key that types or deletes in an edit, cleared by leaving it:
     // only typing makes leaving an edit send. The arrows send their step
@@ -39,7 +45,9 @@ private:
     // good text back into an emptied edit.
     void left();
 
-    Console& console_;
+    const ControlBindings& bindings_;
+    EditFocus& focus_;
+    EditInput& input_;
     QSet<QObject*> edits_;
     // The edit typed into since it was last left, and its text before.
     Edit* typedEdit_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/editors/access_codes.h"
 #include "app/editors/device_lock.h"
 #include "app/editors/edit_keys.h"
+#include "app/editors/editor_parts.h"
 #include "app/editors/file_panel.h"
 #include "app/editors/mode_panel.h"
 #include "presets/device_modes.h"
@@ -10,7 +11,6 @@
 
 namespace kdsp {
 
-class Console;
 class EditorLink;
 class MainWindow;
 class Prompter;
@@ -21,7 +21,7 @@ class Prompter;
 // files live under `presets`; the folders are made and listed here.
 class Editors {
 public:
-    Editors(MainWindow& window, Console& console, EditorLink& link, Prompter& prompter,
+    Editors(MainWindow& window, const EditorParts& console, EditorLink& link, Prompter& prompter,
             const PresetFolders& presets);
 
     FilePanel& filePanel() { return filePanel_; }

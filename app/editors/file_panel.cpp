@@ -1,6 +1,8 @@
 #include "app/editors/file_panel.h"
 
-#include "app/console/console.h"
+#include "app/controls/buttons.h"
+#include "app/controls/containers.h"
+#include "app/controls/inputs.h"
 #include "app/window/main_window.h"
 #include "presets/preset_files.h"
 
@@ -24,8 +26,10 @@ QTableWidgetItem* fixedItem(const QString& text) {
 
 } // namespace
 
-FilePanel::FilePanel(MainWindow& window, Console& console, PresetFiles& files)
-    : window_(window), console_(console), files_(files) {
+FilePanel::FilePanel(MainWindow& window, PresetFiles& files, const Language& language,
+                     std::function<void()> showWholeImage)
+    : window_(window), files_(files), language_(language),
+      showWholeImage_(std::move(showWholeImage)) {
     for (const PresetKind kind : {PresetKind::WholeSetup, PresetKind::HintEq}) {
         const WindowControls::FileGroup& group = window.controls().settings.files[indexOf(kind)];
         Panel& p = panel(kind);
@@ -90,7 +94,7 @@ void FilePanel::rowClicked(PresetKind kind, int row) {
 
 void FilePanel::save(PresetKind kind) {
     const QString name = panel(kind).name->text();
-    const SaveOutcome outcome = files_.save(kind, name.toStdString(), console_.language());
+    const SaveOutcome outcome = files_.save(kind, name.toStdString(), language_);
     if (outcome == SaveOutcome::Saved || outcome == SaveOutcome::Failed)
         showList(kind, name);
     if (outcome == SaveOutcome::Saved)
@@ -98,12 +102,11 @@ void FilePanel::save(PresetKind kind) {
 }
 
 void FilePanel::load(PresetKind kind) {
-    if (files_.load(kind, panel(kind).name->text().toStdString(), console_.language()) !=
-        LoadOutcome::Loaded)
+    if (files_.load(kind, panel(kind).name->text().toStdString(), language_) != LoadOutcome::Loaded)
         return;
     // The controls show the file at once; on line the upload that follows
     // shows the box's answer again at its end.
-    console_.showWholeImage();
+    showWholeImage_();
     emit loaded(kind);
 }
 
@@ -111,7 +114,7 @@ void FilePanel::remove(PresetKind kind) {
     const QString name = rowName(kind, panel(kind).list->currentRow());
     if (name.isEmpty())
         return;
-    files_.remove(kind, name.toStdString(), console_.language());
+    files_.remove(kind, name.toStdString(), language_);
     showList(kind);
 }
 

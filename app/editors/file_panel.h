@@ -1,13 +1,14 @@
 #pragma once
 
+#include "model/bilingual.h"
 #include "presets/preset_kind.h"
 
 #include <QObject>
 #include <array>
+#include <functional>
 
 namespace kdsp {
 
-class Console;
 class Edit;
 class ListGrid;
 class MainWindow;
@@ -21,7 +22,10 @@ class PresetFiles;
 class FilePanel : public QObject {
     Q_OBJECT
 public:
-    FilePanel(MainWindow& window, Console& console, PresetFiles& files);
+    // `language` is the console's; `showWholeImage` shows a loaded file in
+    // every control.
+    FilePanel(MainWindow& window, PresetFiles& files, const Language& language,
+              std::function<void()> showWholeImage);
 
     // Creates the folders and lists both kinds.
     void prepare();
@@ -49,8 +53,9 @@ private:
     QString rowName(PresetKind kind, int row);
 
     MainWindow& window_;
-    Console& console_;
     PresetFiles& files_;
+    const Language& language_;
+    std::function<void()> showWholeImage_;
     std::array<Panel, 2> panels_{};
 };
 

@@ -1,15 +1,18 @@
 #include "app/editors/mode_panel.h"
 
-#include "app/console/console.h"
+#include "app/console/control_bindings.h"
 #include "app/editors/editor_link.h"
+#include "app/editors/mode_boxes.h"
 #include "app/window/main_window.h"
 #include "presets/device_modes.h"
 #include "presets/mode_texts.h"
 
 namespace kdsp {
 
-ModePanel::ModePanel(MainWindow& window, Console& console, DeviceModes& modes, EditorLink& link)
-    : window_(window), console_(console), modes_(modes), link_(link) {
+ModePanel::ModePanel(MainWindow& window, const ControlBindings& bindings, ModeBoxes& boxes,
+                     DeviceModes& modes, const Language& language, EditorLink& link)
+    : window_(window), bindings_(bindings), boxes_(boxes), modes_(modes), language_(language),
+      link_(link) {
     // The system sheet's group keeps the system list, the others the hint
     // list; the auxiliary page's group only recalls.
     const auto& groups = window.controls().settings.modes;
@@ -25,33 +28,32 @@ ModePanel::ModePanel(MainWindow& window, Console& console, DeviceModes& modes, E
                     [this, list, modeBox, name] { store(list, modeBox, name); });
         }
     }
-    const auto& userButtons = console.bindings().factoryModeButtons;
+    const auto& userButtons = bindings.factoryModeButtons;
     for (std::size_t i = 0; i < userButtons.size(); ++i)
         connect(userButtons[i], &QPushButton::clicked, this,
                 [this, i] { userModeClicked(static_cast<int>(i)); });
 }
 
 void ModePanel::recall(ModeList list, ComboBox* box) {
-    modes_.recall(list, box->itemIndex(), box->currentText().toStdString(), console_.language());
+    modes_.recall(list, box->itemIndex(), box->currentText().toStdString(), language_);
     // Yes or No, the buttons show the system mode the store now holds.
     if (list == ModeList::System)
-        console_.showFactoryModeButtons();
+        boxes_.showFactoryModeButtons();
 }
 
 void ModePanel::store(ModeList list, ComboBox* box, Edit* name) {
-    modes_.store(list, box->itemIndex(), name->text().toStdString(), console_.language());
+    modes_.store(list, box->itemIndex(), name->text().toStdString(), language_);
 }
 
 void ModePanel::userModeClicked(int button) {
-    BitmapButton* clicked =
-        console_.bindings().factoryModeButtons[static_cast<std::size_t>(button)];
+    BitmapButton* clicked = bindings_.factoryModeButtons[static_cast<std::size_t>(button)];
     const UserModeAction action =
         UserModeButtonAction(clicked->caption().toStdString(), link_.online());
     switch (action.kind) {
     case UserModeAction::RecallSystemMode: {
         ComboBox* box = window_.controls().settings.modes[0].box;
         box->setItemIndex(action.modeIndex);
-        console_.modeBoxChanged(box);
+        boxes_.showChosenName(box);
         recall(ModeList::System, box);
         break;
     }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "link/link_texts.h"
+#include "model/bilingual.h"
 
 #include <QObject>
 
 namespace kdsp {
 
 class ComboBox;
-class Console;
+class ControlBindings;
 class DeviceModes;
 class Edit;
 class EditorLink;
 class MainWindow;
+class ModeBoxes;
 
 // The device-mode panels: recall of the mode chosen in a mode box and store
 // of the current settings under the name typed beside it, each after its
@@ -21,7 +23,9 @@ class MainWindow;
 class ModePanel : public QObject {
     Q_OBJECT
 public:
-    ModePanel(MainWindow& window, Console& console, DeviceModes& modes, EditorLink& link);
+    // `boxes` show the names of the box's modes; `language` is the console's.
+    ModePanel(MainWindow& window, const ControlBindings& bindings, ModeBoxes& boxes,
+              DeviceModes& modes, const Language& language, EditorLink& link);
 
 private:
     void recall(ModeList list, ComboBox* box);
@@ -29,8 +33,10 @@ private:
     void userModeClicked(int button);
 
     MainWindow& window_;
-    Console& console_;
+    const ControlBindings& bindings_;
+    ModeBoxes& boxes_;
     DeviceModes& modes_;
+    const Language& language_;
     EditorLink& link_;
 };
 

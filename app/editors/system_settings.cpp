@@ -1,6 +1,6 @@
 #include "app/editors/system_settings.h"
 
-#include "app/console/window_language.h"
+#include "app/controls/bilingual_caption.h"
 #include "app/qt_text.h"
 #include "model/addresses.h"
 #include "model/value_scales.h"

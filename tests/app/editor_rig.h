@@ -186,7 +186,7 @@ protected:
     LinkEngine engine{console.model().store(), host, host, serial, tcp, hid};
     EngineEditorLink link{engine};
     QTemporaryDir presetBase;
-    Editors editors{window, console, link, prompter,
+    Editors editors{window, console.editorParts(), link, prompter,
                     PresetFoldersUnder(PathFromUtf8(presetBase.path().toStdString()))};
 };
 

@@ -122,8 +122,8 @@ TEST_F(ConsoleTest, ARefreshOnTheDynamicEqualiserKeepsEveryStoredGain) {
     EXPECT_TRUE(sink.sent.empty());
 
     // Editing a dynamic band (here an arrow key) still keeps to its floor.
-    console.setActiveEdit(get<Edit>("DEQGainEdit1"));
-    console.applyTypedText(EditAction::StepUp);
+    console.graphHost().setActiveEdit(get<Edit>("DEQGainEdit1"));
+    console.graphHost().applyTypedText(EditAction::StepUp);
     EXPECT_EQ(sink.sent, (std::vector<std::pair<Tag, std::int32_t>>{{makeTag(PageDeq, 4), 60}}));
 }
 
@@ -169,7 +169,7 @@ TEST_F(ConsoleTest, ValuesFromTheBoxAreBroughtIntoRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);
         console.model().viewValues().setValue(c.tag, c.value);
-        console.showValue(get<Edit>(c.edit), EditAction::Set, true, c.value);
+        console.graphHost().showValue(get<Edit>(c.edit), EditAction::Set, true, c.value);
         EXPECT_EQ(get<Edit>(c.edit)->text(), c.text);
         EXPECT_EQ(console.model().viewValues().value(c.tag), c.kept);
         EXPECT_EQ(store().value(c.tag), c.kept);
@@ -180,21 +180,21 @@ TEST_F(ConsoleTest, ValuesFromTheBoxAreBroughtIntoRange) {
 TEST_F(ConsoleTest, AutomaticModeGreysTheOutputSection) {
     store().setValue(PageMusic, 85, 0);
     clickTab("FormMAINTabBtn");
-    EXPECT_FALSE(console.manualMode());
+    EXPECT_FALSE(console.graphHost().manualMode());
     for (const char* name :
          {"MainMusLevelBar", "MainLdelayBar", "MainRdelayBar", "AdvGroupBox6", "OutLimiteGroup",
           "OutLHPGroup", "AdvGroupBox21", "MainPanScrollBar", "MainLmuteBtn", "AutoModeBtn",
           "SingModeBtn", "CopyGrop", "EQPassGrop", "EQResetBtn"})
         EXPECT_FALSE(get(name)->isEnabled()) << name;
     EXPECT_TRUE(get("ManulModeBtn")->isEnabled());
-    EXPECT_EQ(console.curveColour(), QColor(172, 172, 172));
+    EXPECT_EQ(console.graphHost().curveColour(), QColor(172, 172, 172));
     EXPECT_TRUE(sink.sent.empty());
 
     get<BitmapButton>("ManulModeBtn")->click();
     EXPECT_TRUE(sink.contains(makeTag(0, 85), 1));
     for (const char* name : {"MainMusLevelBar", "OutLimiteGroup", "CopyGrop", "EQResetBtn"})
         EXPECT_TRUE(get(name)->isEnabled()) << name;
-    EXPECT_EQ(console.curveColour(), QColor(255, 102, 0));
+    EXPECT_EQ(console.graphHost().curveColour(), QColor(255, 102, 0));
 }
 
 TEST_F(ConsoleTest, EqPassIsOffOnTheAuxiliaryViewAndDisablesReset) {

@@ -25,7 +25,7 @@ inline std::vector<std::string> ShownDifferingFromStore(Console& console) {
             model.resolveStoreTag(p.viewTag) != p.tag)
             continue;
         const int held = model.store().value(p.tag);
-        Control* control = console.boundControl(p.viewTag);
+        Control* control = console.graphHost().boundControl(p.viewTag);
         auto* bar = dynamic_cast<TrackBar*>(control);
         if (bar == nullptr)
             bar = dynamic_cast<TrackBar*>(console.bindings().companion(p.viewTag, 0));

@@ -106,13 +106,13 @@ TEST_F(SingleValueEditorTest, AutomaticModeGreysTheMainOutputUntilManualAgain) {
     EXPECT_FALSE(get("MainMusLevelBar")->isEnabled());
     EXPECT_FALSE(get("MainLmuteBtn")->isEnabled());
     EXPECT_FALSE(get("EQResetBtn")->isEnabled());
-    EXPECT_EQ(console.curveColour(), QColor(172, 172, 172));
+    EXPECT_EQ(console.graphHost().curveColour(), QColor(172, 172, 172));
 
     clickButton("ManulModeBtn");
     EXPECT_EQ(received(), Frames{"write 0055=1"});
     EXPECT_TRUE(get("MainMusLevelBar")->isEnabled());
     EXPECT_TRUE(get("EQResetBtn")->isEnabled());
-    EXPECT_EQ(console.curveColour(), QColor(255, 102, 0));
+    EXPECT_EQ(console.graphHost().curveColour(), QColor(255, 102, 0));
 
     // Disco shows and edits the disco Main page.
     clickButton("DiscoModeBtn");

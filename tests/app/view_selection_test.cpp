@@ -184,11 +184,11 @@ TEST_F(ConsoleTest, TabsAreRefusedWhileTheUnlockPanelShows) {
 
 TEST_F(ConsoleTest, TheEffectTabRemembersItsSubTab) {
     clickTab("FormEFFTabBtn");
-    EXPECT_EQ(console.currentView(), (ViewId{PageEcho, 2}));
+    EXPECT_EQ(console.graphHost().currentView(), (ViewId{PageEcho, 2}));
     get<ToolButton>("RvbToolButton")->click();
     clickTab("FormMusTabBtn");
     clickTab("FormEFFTabBtn");
-    EXPECT_EQ(console.currentView(), (ViewId{PageReverb, 2}));
+    EXPECT_EQ(console.graphHost().currentView(), (ViewId{PageReverb, 2}));
     EXPECT_EQ(get<PageControl>("EffPageControl")->currentIndex(), 1);
     EXPECT_TRUE(get<ToolButton>("RvbToolButton")->selectedLook());
 

@@ -118,7 +118,8 @@ TEST_F(ToneTest, TheGraphTimerSleepsWhileNothingMoves) {
 
     // An edit wakes it; its tick draws the band and it sleeps again.
     const Tag gain = makeTag(PageMusic, 10 + 5 * 2 + BandGain);
-    console.showValue(console.boundControl(gain), EditAction::Set, false, 180);
+    console.graphHost().showValue(console.graphHost().boundControl(gain), EditAction::Set, false,
+                                  180);
     EXPECT_TRUE(timer->isActive()) << "woken by the edit";
     EXPECT_TRUE(pumpUntil(stopped, 2000));
     EXPECT_FLOAT_EQ(graph->bands().gain[2], 180 / 5.0f - 24.0f) << "the edit was drawn";

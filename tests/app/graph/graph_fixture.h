@@ -31,7 +31,7 @@ class GraphTest : public ::testing::Test {
 protected:
     void SetUp() override {
         input = makeInput();
-        graph = std::make_unique<GraphController>(window, console, *input);
+        graph = std::make_unique<GraphController>(window, console.graphHost(), *input);
         image()->setFixedSize(883, 268);
         window.show();
         console.start();

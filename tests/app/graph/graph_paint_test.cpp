@@ -115,7 +115,7 @@ TEST_F(GraphTest, PaintingOneBandRecomputesOnlyItsRecord) {
 TEST_F(GraphTest, AnEditRepaintsItsBandOnTheNextTick) {
     refresh(PageMusic);
     auto* gain = get<Edit>("MusGainEdit1");
-    console.showValue(gain, EditAction::Set, false, 150); // +6 dB
+    console.graphHost().showValue(gain, EditAction::Set, false, 150); // +6 dB
     EXPECT_EQ(Centre(marker("EP1")).y(), 89) << "not before the poll";
     settle(40);
     EXPECT_EQ(Centre(marker("EP1")).y(), 45);

@@ -36,13 +36,14 @@ protected:
     void SetUp() override {
         GraphTest::SetUp();
         sound.room = PlainRoom(0.3f);
-        panel = std::make_unique<MeasurePanel>(MeasurePanel::Parts{
-            window.controls().graph.frame, &graph->overlays(), &console, &store(), &sound,
-            [this](const Bilingual&) {
-                ++warnings;
-                return agree;
-            },
-            [this](bool) { return file; }});
+        panel = std::make_unique<MeasurePanel>(
+            MeasurePanel::Parts{window.controls().graph.frame, &graph->overlays(),
+                                &console.graphHost(), &store(), &sound,
+                                [this](const Bilingual&) {
+                                    ++warnings;
+                                    return agree;
+                                },
+                                [this](bool) { return file; }});
         panel->setLanguage(Language::English);
         view().toggle_->click();
         view().sweep_->setValue(0.5);
@@ -97,7 +98,7 @@ protected:
             setNumber(band + "freq", 1000.0);
             setNumber(band + "gain", 6.0);
         }
-        console.refreshView(console.currentView().page);
+        console.refreshView(console.graphHost().currentView().page);
         settle();
     }
 

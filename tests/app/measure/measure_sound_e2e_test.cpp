@@ -24,8 +24,8 @@ protected:
                             "(scripts/test does)";
         GraphTest::SetUp();
         panel = std::make_unique<MeasurePanel>(MeasurePanel::Parts{
-            window.controls().graph.frame, &graph->overlays(), &console, &store(), &sound,
-            [](const Bilingual&) { return true; }, [](bool) { return QString(); }});
+            window.controls().graph.frame, &graph->overlays(), &console.graphHost(), &store(),
+            &sound, [](const Bilingual&) { return true; }, [](bool) { return QString(); }});
         panel->setLanguage(Language::English);
         panel->setOpen(true);
         view().sweep_->setValue(1.0);

@@ -1,4 +1,4 @@
-#include "app/console/edit_input.h"
+#include "app/editors/edit_input.h"
 
 #include "app/qt_text.h"
 #include "model/value_scales.h"

@@ -1,4 +1,4 @@
-#include "app/console/mode_boxes.h"
+#include "app/editors/mode_boxes.h"
 
 #include "model/addresses.h"
 #include "presets/mode_texts.h"
