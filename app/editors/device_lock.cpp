@@ -17,6 +17,8 @@ namespace {
 
 constexpr int PasswordLength = 4;
 
+const Bilingual Unlocked{"解锁成功!", "unlocked Success!"};
+
 } // namespace
 
 DeviceLock::DeviceLock(MainWindow& window, const ViewValues& values,
@@ -72,7 +74,7 @@ void DeviceLock::unlock() {
     if (matchesDevicePassword(unlockEdit_->text())) {
         panel_->hide();
         setAreasEnabled(true);
-        prompter_.showMessage(language_ == Language::Chinese ? "解锁成功!" : "unlocked Success!");
+        prompter_.showMessage(Unlocked.in(language_));
     }
     unlockEdit_->clear();
 }
