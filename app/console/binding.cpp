@@ -4,15 +4,7 @@
 namespace kdsp {
 
 void Console::bindControls() {
-    bindings_.build();
-    for (const auto& [name, assigned] : AssignedTags(Bindings())) {
-        Control* control = bindings_.byName(QString::fromStdString(name));
-        if (control == nullptr)
-            continue;
-        control->setTag(assigned.tag);
-        if (auto* letter = dynamic_cast<StyledLabel*>(control); letter && assigned.bandType)
-            letter->setBandType(*assigned.bandType);
-    }
+    bindings_.registry().retag();
     ResetStoreForBinding(model_.store());
 }
 
@@ -24,10 +16,7 @@ void Console::adjustBindings() {
         window_.controls().pages.rightDelayPane->setTag(makeTag(rightPage, 10));
         window_.controls().pages.rightMute->setTag(makeTag(rightPage, 11));
     }
-    const bool secondTab = window_.controls().pages.auxPages->currentIndex() == 1;
-    const auto& edits = window_.controls().pages.auxGainEdits[secondTab ? 1 : 0];
-    for (std::size_t band = 0; band < AuxGainSlots.size(); ++band)
-        bindings_.setControl(makeTag(PageAux, AuxGainSlots[band]), edits[band]);
+    bindings_.pointAuxGains(window_.controls().pages.auxPages->currentIndex() == 1);
 }
 
 } // namespace kdsp

@@ -9,20 +9,18 @@
 namespace kdsp {
 
 Console::Console(MainWindow& window, ParameterStore& store, CommitSink& commits, Prompter& prompter)
-    : window_(window), prompter_(prompter), model_(store, commits, *this), bindings_(window),
-      values_(window, model_, bindings_, focus_),
+    : window_(window), prompter_(prompter), model_(store, commits, *this),
+      bindings_(window.bindings(), window.controls()), values_(model_, bindings_, focus_),
       edits_(model_, bindings_, values_, focus_, prompter, language_),
       output_(model_, bindings_, values_), links_(bindings_, language_),
       modes_(bindings_, model_.store()),
       bands_(model_, bindings_, values_, focus_, [this] { emit redrawRequested(); }),
       volumes_(model_, bindings_, values_),
       system_(model_, bindings_, values_, language_, [this] { views_.reselect(); }),
-      binder_(model_, bindings_, values_, bands_, volumes_, focus_, phaseFaces_),
+      binder_(model_, bindings_, values_, volumes_),
       views_(window, model_, bindings_, output_, links_, focus_, language_, *this),
       graphHost_(*this, model_, bindings_, values_, edits_, output_) {
-    bindings_.build();
-    focus_.active = dynamic_cast<Edit*>(
-        bindings_.control(makeTag(PageMusic, bandSlot(PageMusic, 0) + BandFrequency)));
+    focus_.active = bindings_.edit(makeTag(PageMusic, bandSlot(PageMusic, 0) + BandFrequency));
     connectHandlers();
     // Before anyone else hears of a download: the lock check comes first.
     connect(this, &Console::downloadShown, &cues_, &EditorCues::downloadShown);

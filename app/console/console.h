@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/binding/control_bindings.h"
+#include "app/binding/edit_focus.h"
+#include "app/binding/value_presenter.h"
 #include "app/console/console_graph_host.h"
 #include "app/console/control_binder.h"
-#include "app/console/control_bindings.h"
-#include "app/console/edit_focus.h"
 #include "app/console/link_looks.h"
 #include "app/console/output_section.h"
-#include "app/console/value_presenter.h"
 #include "app/console/view_selector.h"
 #include "app/editors/band_editor.h"
 #include "app/editors/edit_input.h"
@@ -14,7 +14,6 @@
 #include "app/editors/mode_boxes.h"
 #include "app/editors/system_settings.h"
 #include "app/editors/volume_bars.h"
-#include "app/window/pictures.h"
 #include "model/bilingual.h"
 #include "model/parameter_model.h"
 #include "presets/prompter.h"
@@ -134,8 +133,8 @@ private:
     // console_wiring.cpp: every control gets its user handler once.
     void connectHandlers();
     void connectPanelButtons();
-    void connectSlotControl(Control* control, Tag tag);
-    void connectCompanion(Control* companion);
+    void connectBinding(ControlBinding& binding);
+    void connectChoice(ChoiceBinding& choice);
     void connectSpin(SpinButtons* spin);
 
     // refresh.cpp
@@ -144,11 +143,10 @@ private:
 
     // handlers.cpp: what a single-value control does when the user works
     // it.
-    void barChanged(TrackBar* bar);
-    void gainBarChanged(TrackBar* bar);
+    void barChanged(const BarBinding& bar);
+    void gainBarChanged(const EditBinding& edit);
     void sourceBoxChanged(ComboBox* box);
-    void phaseClicked(BitmapButton* button);
-    void muteClicked(BitmapButton* button);
+    void twoStateClicked(TwoStateBinding& button);
     void eqResetClicked();
     void autoManualClicked(BitmapButton* button);
     void singDiscoClicked(BitmapButton* button);
@@ -160,7 +158,6 @@ private:
     ControlBindings bindings_;
     Language language_ = Language::Chinese;
     EditFocus focus_;
-    const PhaseFaces phaseFaces_{pictures::PhaseNormal(), pictures::PhaseInverted()};
     ValuePresenter values_;
     EditInput edits_;
     OutputSection output_;

@@ -9,37 +9,12 @@ namespace kdsp {
 
 void Console::connectHandlers() {
     connectPanelButtons();
-    // Every bound control gets the generic handler of its kind once; the
-    // handler finds its slot through the sender's tag.
-    QSet<Control*> wired;
-    for (int page = 0; page < PageCount; ++page) {
-        for (int slot = 0; slot < SlotsPerPage; ++slot) {
-            const Tag tag = makeTag(page, slot);
-            Control* primary = bindings_.control(tag);
-            if (primary != nullptr && !wired.contains(primary)) {
-                wired.insert(primary);
-                connectSlotControl(primary, tag);
-            }
-            for (int i = 0; i < CompanionCount; ++i) {
-                Control* companion = bindings_.companion(tag, i);
-                if (companion == nullptr || wired.contains(companion))
-                    continue;
-                wired.insert(companion);
-                connectCompanion(companion);
-            }
-        }
-    }
-    // The frequency spin buttons of the bands are no table companions; they
-    // carry their slot from the band strip.
-    for (SpinButtons* spin : window_.findChildren<SpinButtons*>()) {
-        if (!wired.contains(spin))
-            connectSpin(spin);
-        wired.insert(spin);
-    }
-    // The gain edits of the auxiliary page's second tab are bound only while
-    // that tab shows.
-    for (Edit* edit : controls().pages.auxGainEdits[1])
-        connect(edit, &Edit::clicked, this, [this, edit] { edits_.clicked(edit); });
+    // Every binding gets the handler of its kind once; the handler finds its
+    // slot through the control's tag when it runs.
+    for (const auto& binding : bindings_.registry().all())
+        connectBinding(*binding);
+    for (SpinButtons* spin : bindings_.registry().spins())
+        connectSpin(spin);
     connect(controls().graphTimer, &QTimer::timeout, this, &Console::tick);
 }
 
@@ -80,45 +55,53 @@ void Console::connectPanelButtons() {
     }
 }
 
-void Console::connectSlotControl(Control* primary, Tag tag) {
-    const int page = pageOf(tag);
-    if (auto* bar = dynamic_cast<TrackBar*>(primary)) {
-        if (page == PageVolume)
-            connect(bar, &TrackBar::positionChanged, this, [this, bar] { volumes_.moved(bar); });
+void Console::connectBinding(ControlBinding& binding) {
+    switch (binding.kind()) {
+    case BindingKind::Bar: {
+        auto& bar = *binding.as<BarBinding>();
+        if (pageOf(bar.tag()) == PageVolume)
+            bar.onCommitted(this, [this, &bar] { volumes_.moved(&bar.bar()); });
         else
-            connect(bar, &TrackBar::positionChanged, this, [this, bar] { barChanged(bar); });
-    } else if (auto* button = dynamic_cast<BitmapButton*>(primary)) {
-        if (button == controls().graph.eqPass)
-            return;
-        if (button->isPhaseButton())
-            connect(button, &QPushButton::clicked, this, [this, button] { phaseClicked(button); });
-        else
-            connect(button, &QPushButton::clicked, this, [this, button] { muteClicked(button); });
-    } else if (auto* box = dynamic_cast<ComboBox*>(primary)) {
-        const CompanionKind companions = Bindings().at(tag).companionKind;
-        if (companions == CompanionKind::TypeLabels || companions == CompanionKind::TriggerButtons)
-            connect(box, &ComboBox::userChanged, this, [this, box] { bands_.typeChanged(box); });
-        else if (box->valueKind() == ValueKind::CrossoverType)
-            connect(box, &ComboBox::userChanged, this,
-                    [this, box] { bands_.crossoverTypeChanged(box); });
-        else if (page != PageSystem)
-            connect(box, &ComboBox::userChanged, this, [this, box] { sourceBoxChanged(box); });
-    } else if (auto* edit = dynamic_cast<Edit*>(primary)) {
-        connect(edit, &Edit::clicked, this, [this, edit] { edits_.clicked(edit); });
+            bar.onCommitted(this, [this, &bar] { barChanged(bar); });
+        break;
+    }
+    case BindingKind::TwoState: {
+        auto& button = *binding.as<TwoStateBinding>();
+        // The output section handles the pass button.
+        if (&button.button() != controls().graph.eqPass)
+            button.onCommitted(this, [this, &button] { twoStateClicked(button); });
+        break;
+    }
+    case BindingKind::Choice:
+        connectChoice(*binding.as<ChoiceBinding>());
+        break;
+    case BindingKind::Edit: {
+        auto& edit = *binding.as<EditBinding>();
+        edit.onCommitted(this, [this, &edit] { edits_.clicked(&edit.edit()); });
+        edit.onBarMoved(this, [this, &edit] { gainBarChanged(edit); });
+        break;
+    }
+    case BindingKind::TypeLetters:
+    case BindingKind::Triggers:
+        // Wired with the type box they choose for.
+        break;
     }
 }
 
-void Console::connectCompanion(Control* companion) {
-    if (auto* bar = dynamic_cast<TrackBar*>(companion))
-        connect(bar, &TrackBar::positionChanged, this, [this, bar] { gainBarChanged(bar); });
-    else if (auto* letter = dynamic_cast<StyledLabel*>(companion))
-        connect(letter, &StyledLabel::clicked, this,
-                [this, letter] { bands_.typeLetterClicked(letter); });
-    else if (auto* trigger = dynamic_cast<BitmapButton*>(companion))
-        connect(trigger, &QPushButton::clicked, this,
-                [this, trigger] { bands_.triggerButtonClicked(trigger); });
-    else if (auto* spin = dynamic_cast<SpinButtons*>(companion))
-        connectSpin(spin);
+void Console::connectChoice(ChoiceBinding& choice) {
+    ComboBox* box = &choice.box();
+    if (ControlBinding* choices = choice.choices()) {
+        choice.onCommitted(this, [this, &choice] { bands_.typeChanged(choice); });
+        const auto choose = [this, &choice](int type) { bands_.choose(choice, type); };
+        if (auto* letters = choices->as<TypeLetterBinding>())
+            letters->onCommitted(this, choose);
+        else if (auto* triggers = choices->as<TriggerBinding>())
+            triggers->onCommitted(this, choose);
+    } else if (box->valueKind() == ValueKind::CrossoverType) {
+        choice.onCommitted(this, [this, box] { bands_.crossoverTypeChanged(box); });
+    } else if (pageOf(choice.tag()) != PageSystem) {
+        choice.onCommitted(this, [this, box] { sourceBoxChanged(box); });
+    }
 }
 
 void Console::connectSpin(SpinButtons* spin) {

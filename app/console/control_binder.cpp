@@ -1,70 +1,47 @@
 #include "app/console/control_binder.h"
 
-#include "app/controls/control_looks.h"
-#include "app/editors/band_editor.h"
 #include "app/editors/volume_bars.h"
-#include "model/value_scales.h"
-
-#include <QSignalBlocker>
 
 namespace kdsp {
 
 ControlBinder::ControlBinder(ParameterModel& model, const ControlBindings& bindings,
-                             ValuePresenter& values, BandEditor& bands, VolumeBars& volumes,
-                             const EditFocus& focus, const PhaseFaces& phaseFaces)
-    : model_(model), bindings_(bindings), values_(values), bands_(bands), volumes_(volumes),
-      focus_(focus), phaseFaces_(phaseFaces) {}
+                             ValuePresenter& values, VolumeBars& volumes)
+    : model_(model), bindings_(bindings), values_(values), volumes_(volumes) {}
 
 void ControlBinder::applySlot(Tag tag) {
-    Control* control = bindings_.control(tag);
-    const int value = model_.viewValues().value(tag);
-    if (auto* bar = dynamic_cast<TrackBar*>(control))
-        applyBar(bar, value);
-    else if (auto* button = dynamic_cast<BitmapButton*>(control))
-        applyTwoState(button, value);
-    else if (auto* box = dynamic_cast<ComboBox*>(control))
-        applyChoice(box, value);
-    else if (auto* edit = dynamic_cast<Edit*>(control))
-        applyEdit(edit, value);
-}
-
-bool ControlBinder::isVolumeBar(const TrackBar* bar) const {
-    return pageOf(bar->tag()) == PageVolume;
-}
-
-void ControlBinder::applyBar(TrackBar* bar, int value) {
-    {
-        const QSignalBlocker quiet(bar);
-        bar->setPosition(value);
-    }
-    if (isVolumeBar(bar))
-        volumes_.applied(bar);
-    else if (auto* pane = dynamic_cast<StatusPane*>(bindings_.readout(bar->tag())))
-        values_.show(pane, EditAction::Set, ValueOrigin::Canonical, bar->position());
-}
-
-void ControlBinder::applyTwoState(BitmapButton* button, int value) {
-    // The pass button stands for the page shown; the output section sets it.
-    if (button == bindings_.controls().graph.eqPass)
+    ControlBinding* binding = bindings_.binding(tag);
+    if (binding == nullptr)
         return;
-    const int shown = value == 0 ? 0 : 1;
-    if (button->isPhaseButton())
-        ShowPhase(button, phaseFaces_, shown);
-    else
-        ShowTwoState(button, shown);
-    values_.storeUnsent(button->tag(), shown);
-}
-
-void ControlBinder::applyChoice(ComboBox* box, int value) {
-    {
-        const QSignalBlocker quiet(box);
-        box->setItemIndex(value);
+    const int value = model_.viewValues().value(tag);
+    switch (binding->kind()) {
+    case BindingKind::Bar: {
+        auto& bar = *binding->as<BarBinding>();
+        bar.apply(value);
+        if (pageOf(bar.bar().tag()) == PageVolume)
+            volumes_.applied(&bar.bar());
+        else
+            values_.show(bar.readout(), EditAction::Set, ValueOrigin::Canonical,
+                         bar.bar().position());
+        break;
     }
-    bands_.showType(box);
-}
-
-void ControlBinder::applyEdit(Edit* edit, int value) {
-    values_.show(edit, EditAction::Set, ValueOrigin::Store, value);
+    case BindingKind::TwoState: {
+        auto& button = *binding->as<TwoStateBinding>();
+        // The pass button stands for the page shown; the output section sets it.
+        if (&button.button() == bindings_.controls().graph.eqPass)
+            return;
+        button.apply(value);
+        values_.storeUnsent(button.button().tag(), button.button().state());
+        break;
+    }
+    case BindingKind::Choice:
+    case BindingKind::TypeLetters:
+    case BindingKind::Triggers:
+        binding->apply(value);
+        break;
+    case BindingKind::Edit:
+        values_.show(&binding->control(), EditAction::Set, ValueOrigin::Store, value);
+        break;
+    }
 }
 
 } // namespace kdsp

@@ -9,22 +9,24 @@
 
 namespace kdsp {
 
-void Console::barChanged(TrackBar* bar) {
-    auto* pane = dynamic_cast<StatusPane*>(bindings_.readout(bar->tag()));
-    if (const auto edit = values_.showEdit(pane, EditAction::Set, bar->position()))
+void Console::barChanged(const BarBinding& bar) {
+    if (const auto edit = values_.showEdit(bar.readout(), EditAction::Set, bar.bar().position()))
         model_.commitValue(edit->tag, edit->value);
     // Arrow keys and the wheel stop acting on an edit chosen before, when
     // the user moved the bar.
     focus_.clear();
 }
 
-void Console::gainBarChanged(TrackBar* bar) {
-    auto* edit = dynamic_cast<Edit*>(bindings_.control(bar->tag()));
-    if (edit == nullptr)
+void Console::gainBarChanged(const EditBinding& edit) {
+    // The edit that stands for the slot now: the auxiliary page's gains
+    // follow the tab shown.
+    const TrackBar* bar = edit.gainBar();
+    Edit* shown = bindings_.edit(bar->tag());
+    if (shown == nullptr)
         return;
-    focus_.active = edit;
-    if (const auto shown = values_.showEdit(edit, EditAction::Set, bar->position()))
-        model_.commitValue(shown->tag, shown->value);
+    focus_.active = shown;
+    if (const auto value = values_.showEdit(shown, EditAction::Set, bar->position()))
+        model_.commitValue(value->tag, value->value);
 }
 
 void Console::sourceBoxChanged(ComboBox* box) {
@@ -33,12 +35,8 @@ void Console::sourceBoxChanged(ComboBox* box) {
         system_.inputSourceChanged(box);
 }
 
-void Console::phaseClicked(BitmapButton* button) {
-    model_.commitValue(button->tag(), TogglePhase(button, phaseFaces_));
-}
-
-void Console::muteClicked(BitmapButton* button) {
-    model_.commitValue(button->tag(), ToggleTwoState(button));
+void Console::twoStateClicked(TwoStateBinding& button) {
+    model_.commitValue(button.button().tag(), button.toggle());
 }
 
 void Console::eqResetClicked() {

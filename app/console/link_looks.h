@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/console/control_bindings.h"
+#include "app/binding/control_bindings.h"
 #include "model/bilingual.h"
 
 #include <string_view>

@@ -71,10 +71,8 @@ void OutputSection::showEqPass(int page) {
 void OutputSection::setOutputEditing(bool enabled) {
     for (int slot = 0; slot <= 70; ++slot) {
         const Tag tag = makeTag(PageMain, slot);
-        for (Control* control : {bindings_.control(tag), bindings_.companion(tag, 0)}) {
-            if (control != nullptr && control->kind() == ControlKind::TrackBar)
-                control->asWidget()->setEnabled(enabled);
-        }
+        if (TrackBar* bar = bindings_.bar(tag))
+            bar->setEnabled(enabled);
     }
     const WindowControls& c = controls();
     for (QWidget* widget : std::initializer_list<QWidget*>{

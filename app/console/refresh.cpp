@@ -43,9 +43,8 @@ void Console::applyRightChannel() {
     const int rightPage = RightChannelPage(model_.selection().CurrentOutputPage);
     if (rightPage <= 0)
         return;
-    const ViewValues& view = model_.viewValues();
-    binder_.applyBar(controls().pages.rightDelayBar, view.value(rightPage, 10));
-    binder_.applyTwoState(controls().pages.rightMute, view.value(rightPage, 11));
+    binder_.applySlot(makeTag(rightPage, 10));
+    binder_.applySlot(makeTag(rightPage, 11));
 }
 
 void Console::applySystemPage() {

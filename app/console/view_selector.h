@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/console/control_bindings.h"
-#include "app/console/edit_focus.h"
+#include "app/binding/control_bindings.h"
+#include "app/binding/edit_focus.h"
 #include "app/console/link_looks.h"
 #include "app/console/output_section.h"
 #include "model/bilingual.h"

@@ -1,6 +1,6 @@
 #include "app/editors/access_codes.h"
 
-#include "app/console/control_bindings.h"
+#include "app/binding/control_bindings.h"
 #include "app/window/main_window.h"
 
 namespace kdsp {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/console/control_bindings.h"
-#include "app/console/edit_focus.h"
-#include "app/console/value_presenter.h"
+#include "app/binding/control_bindings.h"
+#include "app/binding/edit_focus.h"
+#include "app/binding/value_presenter.h"
 #include "model/parameter_model.h"
 
 #include <functional>
@@ -18,20 +18,14 @@ public:
     BandEditor(ParameterModel& model, const ControlBindings& bindings, ValuePresenter& values,
                EditFocus& focus, std::function<void()> redraw);
 
-    // The user chose a type in `box`: its letters or triggers follow, the
+    // The user chose a type in the box: its letters or triggers follow, the
     // type is committed and the Q edit shows the Q slot of the new type.
-    void typeChanged(ComboBox* box);
-    void typeLetterClicked(StyledLabel* letter);
-    void triggerButtonClicked(BitmapButton* button);
+    void typeChanged(ChoiceBinding& type);
+    // The user clicked the letter or trigger button of `choice`.
+    void choose(ChoiceBinding& type, int choice);
     void crossoverTypeChanged(ComboBox* box);
 
-    // The letters or trigger buttons beside `box` show its type; nothing is
-    // committed.
-    void showType(const ComboBox* box);
-
 private:
-    void highlightTypeLetter(const Control* letter);
-    void pressTypeTrigger(Control* trigger);
     void followQSlot(Tag typeTag, int type);
 
     ParameterModel& model_;

@@ -1,6 +1,6 @@
 #include "app/editors/device_lock.h"
 
-#include "app/console/control_bindings.h"
+#include "app/binding/control_bindings.h"
 #include "app/editors/editor_link.h"
 #include "app/editors/editor_parts.h"
 #include "app/window/main_window.h"

@@ -18,7 +18,7 @@ void EditInput::setActive(Edit* edit) {
 }
 
 void EditInput::clicked(Edit* edit) {
-    auto* bound = dynamic_cast<Edit*>(bindings_.control(edit->tag()));
+    Edit* bound = bindings_.edit(edit->tag());
     if (bound != nullptr) {
         focus_.wheel = true;
         focus_.active = bound;
@@ -29,15 +29,14 @@ void EditInput::clicked(Edit* edit) {
 }
 
 void EditInput::spinClicked(SpinButtons* spin, EditAction action) {
-    Control* bound = bindings_.control(spin->tag());
-    if (auto* edit = dynamic_cast<Edit*>(bound)) {
+    if (Edit* edit = bindings_.edit(spin->tag())) {
         // A garbled text is then put back to this edit's own last text.
         if (edit != focus_.active)
             focus_.lastGoodText = edit->text();
         focus_.active = edit;
         edit->setFocus();
         applyTypedText(action, TypedText::Commit);
-    } else if (auto* bar = dynamic_cast<TrackBar*>(bound)) {
+    } else if (TrackBar* bar = bindings_.bar(spin->tag())) {
         bar->setPosition(bar->position() + (action == EditAction::StepUp ? 1 : -1));
     }
 }

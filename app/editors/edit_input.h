@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/console/control_bindings.h"
-#include "app/console/edit_focus.h"
-#include "app/console/value_presenter.h"
+#include "app/binding/control_bindings.h"
+#include "app/binding/edit_focus.h"
+#include "app/binding/value_presenter.h"
 #include "model/bilingual.h"
 #include "presets/prompter.h"
 

@@ -1,7 +1,7 @@
 #include "app/editors/edit_keys.h"
 
-#include "app/console/control_bindings.h"
-#include "app/console/edit_focus.h"
+#include "app/binding/control_bindings.h"
+#include "app/binding/edit_focus.h"
 #include "app/editors/edit_input.h"
 #include "app/editors/editor_parts.h"
 #include "model/value_scales.h"

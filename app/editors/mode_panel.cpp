@@ -1,6 +1,6 @@
 #include "app/editors/mode_panel.h"
 
-#include "app/console/control_bindings.h"
+#include "app/binding/control_bindings.h"
 #include "app/editors/editor_link.h"
 #include "app/editors/mode_boxes.h"
 #include "app/window/main_window.h"

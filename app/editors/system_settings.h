@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/console/control_bindings.h"
-#include "app/console/value_presenter.h"
+#include "app/binding/control_bindings.h"
+#include "app/binding/value_presenter.h"
 #include "model/bilingual.h"
 #include "model/parameter_model.h"
 

@@ -53,8 +53,8 @@ void VolumeBars::keepInRange(TrackBar* bar, const Channel& channel) {
 
 void VolumeBars::showPosition(TrackBar* bar, const Channel& channel) {
     const int position = bar->position();
-    if (auto* pane = dynamic_cast<StatusPane*>(bindings_.readout(bar->tag())))
-        pane->setCaption(QString::number(position));
+    if (Control* readout = bindings_.readout(bar->tag()))
+        readout->setCaption(QString::number(position));
     bar->setProperty("previousPosition", position);
     markers_.place(channel.index);
     if (bar != channel.current)

@@ -1,6 +1,6 @@
 #include "app/editors/volume_markers.h"
 
-#include "app/console/control_bindings.h"
+#include "app/binding/control_bindings.h"
 
 #include <QEvent>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window/window_controls.h"
+#include "app/binding/window_controls.h"
 
 #include <QObject>
 #include <array>

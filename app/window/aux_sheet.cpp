@@ -2,6 +2,7 @@
 #include "app/window/builder.h"
 #include "app/window/control_names.h"
 #include "app/window/sheets.h"
+#include "model/addresses.h"
 #include "model/value_scales.h"
 
 #include <QBoxLayout>
@@ -12,29 +13,36 @@ namespace kdsp::build {
 namespace {
 
 // A pair of buttons standing for 0 (first) and 1 (second).
-void addSwitchPair(QGridLayout* grid, QWidget* parent, const QString& chinese,
+// Both carry the address of the switch.
+void addSwitchPair(QGridLayout* grid, QWidget* parent, Tag address, const QString& chinese,
                    const QString& english, const QString& first, const QString& firstCaption,
                    const QString& second, const QString& secondCaption) {
     const int r = grid->rowCount();
     grid->addWidget(Label(parent, {}, chinese, english), r, 0);
-    grid->addWidget(OptionButton(parent, first, firstCaption, 0), r, 1);
-    grid->addWidget(OptionButton(parent, second, secondCaption, 1), r, 2);
+    int column = 1;
+    for (BitmapButton* button : {OptionButton(parent, first, firstCaption, 0),
+                                 OptionButton(parent, second, secondCaption, 1)}) {
+        button->setTag(address);
+        grid->addWidget(button, r, column++);
+    }
 }
 
 // The music's main high-pass filter.
-GroupBox* highPassGroup(QWidget* sheet) {
+GroupBox* highPassGroup(QWidget* sheet, BindingRegistry& bindings) {
     const Parameter& type = ParameterNamed("music.main_hpf.type");
     const Parameter& frequency = ParameterNamed("music.main_hpf.freq");
     QGridLayout* grid = nullptr;
     GroupBox* highPass =
         GridGroup(sheet, {}, QtText(type.caption.chinese), QtText(type.caption.english), &grid);
-    grid->addWidget(CrossoverBox(highPass, type), 0, 0, 1, 2);
+    grid->addWidget(CrossoverBox(highPass, type, bindings), 0, 0, 1, 2);
     // This bar alone reaches the scale's last entry, which every text
     // limits back to the catalogue's upper end.
     TrackBar* bar = ParameterBar(highPass, frequency);
     bar->setMaximum(frequency.upper + 1);
     grid->addWidget(bar, 1, 0);
-    grid->addWidget(ParameterPane(highPass, frequency), 1, 1);
+    StatusPane* pane = ParameterPane(highPass, frequency);
+    grid->addWidget(pane, 1, 1);
+    BindBar(bindings, frequency, bar, pane);
     grid->setColumnStretch(0, 1);
     return highPass;
 }
@@ -54,7 +62,7 @@ GroupBox* hintLoadGroup(QWidget* sheet) {
     return load;
 }
 
-TabSheet* startVolumeTab(QWidget* parent) {
+TabSheet* startVolumeTab(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("TabSheet1"), QStringLiteral("起始音量设置"),
                             QStringLiteral("Start volume"));
     auto* layout = new QHBoxLayout(sheet);
@@ -65,25 +73,25 @@ TabSheet* startVolumeTab(QWidget* parent) {
         GridGroup(sheet, {}, QStringLiteral("起始音量"), QStringLiteral("Start volume"), &grid);
     const BarRow volumeRows[] = {
         {"system.volume.start.music"}, {"system.volume.start.mic"}, {"system.volume.start.effect"}};
-    AddBarRows(grid, volumes, volumeRows);
+    AddBarRows(grid, volumes, volumeRows, bindings);
 
-    GroupBox* highPass = highPassGroup(sheet);
+    GroupBox* highPass = highPassGroup(sheet, bindings);
 
     GroupBox* switches =
         GridGroup(sheet, {}, QStringLiteral("开关"), QStringLiteral("Switches"), &grid);
-    addSwitchPair(grid, switches, QStringLiteral("模式独立音量"), QStringLiteral("Volume per mode"),
-                  QStringLiteral("SysVolRunBtn1"), QStringLiteral("禁用"),
-                  QStringLiteral("SysVolRunBtn2"), QStringLiteral("启用"));
-    addSwitchPair(grid, switches, QStringLiteral("左右通道独立"), QStringLiteral("L/R independent"),
-                  QStringLiteral("SysLRBtn1"), QStringLiteral("启用"), QStringLiteral("SysLRBtn2"),
-                  QStringLiteral("禁用"));
+    addSwitchPair(grid, switches, address::VolumePerMode, QStringLiteral("模式独立音量"),
+                  QStringLiteral("Volume per mode"), QStringLiteral("SysVolRunBtn1"),
+                  QStringLiteral("禁用"), QStringLiteral("SysVolRunBtn2"), QStringLiteral("启用"));
+    addSwitchPair(grid, switches, address::LeftRightLocked, QStringLiteral("左右通道独立"),
+                  QStringLiteral("L/R independent"), QStringLiteral("SysLRBtn1"),
+                  QStringLiteral("启用"), QStringLiteral("SysLRBtn2"), QStringLiteral("禁用"));
 
     GroupBox* load = hintLoadGroup(sheet);
 
     GroupBox* bands = Group(sheet, {}, QStringLiteral("辅助均衡"), QStringLiteral("AUX EQ"));
     auto* bandLayout = new QVBoxLayout(bands);
     bandLayout->setContentsMargins(2, 0, 2, 2);
-    bandLayout->addWidget(BandRow(bands, PageAux, 1, 6, BandNumberLabelNames(6)));
+    bandLayout->addWidget(BandRow(bands, PageAux, 1, 6, BandNumberLabelNames(6), bindings));
 
     auto* first = new QVBoxLayout;
     first->addWidget(volumes);
@@ -100,7 +108,7 @@ TabSheet* startVolumeTab(QWidget* parent) {
     return sheet;
 }
 
-GroupBox* limitGroup(QWidget* parent, bool music) {
+GroupBox* limitGroup(QWidget* parent, bool music, BindingRegistry& bindings) {
     const std::string block = music ? "aux.music." : "aux.mic.";
     QGridLayout* grid = nullptr;
     GroupBox* group = GridGroup(parent, {}, music ? QStringLiteral("音乐") : QStringLiteral("话筒"),
@@ -120,11 +128,19 @@ GroupBox* limitGroup(QWidget* parent, bool music) {
         const std::string band = block + std::to_string(r);
         const Parameter& gain = ParameterNamed(band + ".gain");
         const std::string& readout = Bindings().at(gain.viewTag).readout;
-        grid->addWidget(NumberEdit(group, Name(readout), gain.kind), r, 1);
+        Edit* shown = NumberEdit(group, Name(readout), gain.kind);
+        grid->addWidget(shown, r, 1);
+        // The first tab's gain edit shows its value here too; this edit
+        // stands for the slot while this tab shows.
+        if (auto* first = bindings.at(gain.viewTag)->as<EditBinding>())
+            first->setReadout(shown);
+        bindings.make<EditBinding>(*shown, nullptr, shown);
         int column = 2;
         for (const char* limit : {".gain_max", ".gain_min"}) {
             const Parameter& edge = ParameterNamed(band + limit);
-            grid->addWidget(NumberEdit(group, ControlName(edge), edge.kind), r, column++);
+            Edit* edit = NumberEdit(group, ControlName(edge), edge.kind);
+            grid->addWidget(edit, r, column++);
+            Bind<EditBinding>(bindings, edge.viewTag, *edit, nullptr, nullptr);
         }
         ++r;
     }
@@ -132,7 +148,7 @@ GroupBox* limitGroup(QWidget* parent, bool music) {
     return group;
 }
 
-TabSheet* userLimitTab(QWidget* parent) {
+TabSheet* userLimitTab(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("TabSheet2"), QStringLiteral("用户均衡限制"),
                             QStringLiteral("User EQ limits"));
     auto* layout = new QHBoxLayout(sheet);
@@ -140,25 +156,27 @@ TabSheet* userLimitTab(QWidget* parent) {
     auto* step = new QVBoxLayout;
     const Parameter& gainStep = ParameterNamed("aux.gain_step");
     step->addWidget(CaptionLabel(sheet, gainStep));
-    step->addWidget(Combo(sheet, ControlName(gainStep), AuxGainStepItems(), gainStep.kind));
+    ComboBox* steps = Combo(sheet, ControlName(gainStep), AuxGainStepItems(), gainStep.kind);
+    step->addWidget(steps);
+    Bind<ChoiceBinding>(bindings, gainStep.viewTag, *steps, nullptr);
     step->addStretch(1);
     layout->addLayout(step);
-    layout->addWidget(limitGroup(sheet, true));
-    layout->addWidget(limitGroup(sheet, false));
+    layout->addWidget(limitGroup(sheet, true, bindings));
+    layout->addWidget(limitGroup(sheet, false, bindings));
     layout->addStretch(1);
     return sheet;
 }
 
 } // namespace
 
-TabSheet* AuxSheet(QWidget* parent) {
+TabSheet* AuxSheet(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet7_sur"), QStringLiteral("后置"),
                             QStringLiteral("Rear"));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* pages = Make<PageControl>(sheet, QStringLiteral("AuxPageCtrol"));
-    pages->addSheet(startVolumeTab(pages));
-    pages->addSheet(userLimitTab(pages));
+    pages->addSheet(startVolumeTab(pages, bindings));
+    pages->addSheet(userLimitTab(pages, bindings));
     pages->setTabsShown(false);
     layout->addWidget(pages);
     return sheet;

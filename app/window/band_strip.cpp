@@ -49,7 +49,8 @@ StyledLabel* bandNumber(QWidget* column, const std::string& name, int page, int 
     return number;
 }
 
-QHBoxLayout* typeLetters(QWidget* column, const SlotBinding& type) {
+QHBoxLayout* typeLetters(QWidget* column, const SlotBinding& type,
+                         std::array<StyledLabel*, 4>& made) {
     auto* letters = tightRow();
     const char* letterTexts[] = {"BY", "P", "LS", "HS"};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -60,21 +61,24 @@ QHBoxLayout* typeLetters(QWidget* column, const SlotBinding& type) {
         letter->setProperty("typeLetter", true);
         letter->setHighlighted(false);
         letters->addWidget(letter);
+        made[i] = letter;
     }
     return letters;
 }
 
 } // namespace
 
-QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numberLabel) {
+QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numberLabel,
+                    BindingRegistry& bindings) {
     const int first = bandSlot(page, band - 1);
     const SlotBinding& type = Bindings().at(page, first + BandType);
     const SlotBinding& frequency = Bindings().at(page, first + BandFrequency);
     const SlotBinding& gain = Bindings().at(page, first + BandGain);
     const SlotBinding& qPeaking = Bindings().at(page, first + BandQPeaking);
     const SlotBinding& qShelf = Bindings().at(page, first + BandQShelf);
-    const std::string& qSpin =
-        qPeaking.companions[0].empty() ? qShelf.companions[0] : qPeaking.companions[0];
+    const bool spinOnShelf = qPeaking.companions[0].empty();
+    const std::string& qSpin = spinOnShelf ? qShelf.companions[0] : qPeaking.companions[0];
+    const auto tagOf = [page, first](int offset) { return makeTag(page, first + offset); };
 
     auto* column = new QWidget(parent);
     column->setObjectName(QString());
@@ -84,17 +88,23 @@ QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numb
     layout->setSpacing(1);
 
     layout->addWidget(bandNumber(column, numberLabel, page, band, first));
-    layout->addLayout(typeLetters(column, type));
+    std::array<StyledLabel*, 4> letters{};
+    layout->addLayout(typeLetters(column, type, letters));
 
     auto* modeBox = Combo(column, Name(type.control), BandTypeItems(spellingOf(page, band)),
                           kindShownBy(type.control));
     layout->addWidget(modeBox);
+    Bind<ChoiceBinding>(bindings, tagOf(BandType), *modeBox,
+                        &bindings.make<TypeLetterBinding>(letters));
 
     auto* frequencyRow = tightRow();
-    frequencyRow->addWidget(
-        NumberEdit(column, Name(frequency.control), kindShownBy(frequency.control)));
+    Edit* frequencyEdit =
+        NumberEdit(column, Name(frequency.control), kindShownBy(frequency.control));
+    frequencyRow->addWidget(frequencyEdit);
+    Bind<EditBinding>(bindings, tagOf(BandFrequency), *frequencyEdit, nullptr, nullptr);
     auto* frequencySpin = Make<SpinButtons>(column, frequencySpinName(frequency.control));
-    frequencySpin->setTag(makeTag(page, first + BandFrequency));
+    frequencySpin->setTag(tagOf(BandFrequency));
+    bindings.addSpin(*frequencySpin);
     frequencyRow->addWidget(frequencySpin);
     layout->addLayout(frequencyRow);
 
@@ -102,33 +112,41 @@ QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numb
     gainBar->setMinimumHeight(30);
     layout->addWidget(gainBar, 1, Qt::AlignHCenter);
 
-    layout->addWidget(NumberEdit(column, Name(gain.control), kindShownBy(gain.control)));
+    Edit* gainEdit = NumberEdit(column, Name(gain.control), kindShownBy(gain.control));
+    layout->addWidget(gainEdit);
+    Bind<EditBinding>(bindings, tagOf(BandGain), *gainEdit, gainBar, nullptr);
 
     auto* qRow = tightRow();
-    qRow->addWidget(NumberEdit(column, Name(qPeaking.control), kindShownBy(qPeaking.control)));
+    Edit* qEdit = NumberEdit(column, Name(qPeaking.control), kindShownBy(qPeaking.control));
+    qRow->addWidget(qEdit);
+    // One edit shows the Q slot of the band's type; it carries the shelf's.
+    auto& q = Bind<EditBinding>(bindings, tagOf(BandQPeaking), *qEdit, nullptr, nullptr);
+    bindings.bind(tagOf(BandQShelf), q);
     auto* spin = Make<SpinButtons>(column, Name(qSpin));
+    spin->setTag(tagOf(spinOnShelf ? BandQShelf : BandQPeaking));
+    bindings.addSpin(*spin);
     qRow->addWidget(spin);
     layout->addLayout(qRow);
     return column;
 }
 
 QWidget* BandRow(QWidget* parent, int page, int first, int count,
-                 const std::vector<std::string>& numberLabels) {
+                 const std::vector<std::string>& numberLabels, BindingRegistry& bindings) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (int i = 0; i < count; ++i)
         layout->addWidget(
-            BandColumn(row, page, first + i, numberLabels[static_cast<std::size_t>(i)]));
+            BandColumn(row, page, first + i, numberLabels[static_cast<std::size_t>(i)], bindings));
     layout->addStretch(1);
     return row;
 }
 
 ScrollBox* BandScrollBox(QWidget* parent, const QString& name, int page, int count,
-                         const std::vector<std::string>& numberLabels) {
+                         const std::vector<std::string>& numberLabels, BindingRegistry& bindings) {
     auto* box = Make<ScrollBox>(parent, name);
-    box->setWidget(BandRow(box, page, 1, count, numberLabels));
+    box->setWidget(BandRow(box, page, 1, count, numberLabels, bindings));
     box->setWidgetResizable(true);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/binding/binding_registry.h"
 #include "app/controls/containers.h"
 
 #include <string>
@@ -13,16 +14,17 @@ inline constexpr int BandColumnWidth = 74;
 
 // The editors of band `band` (from 1) of view page `page`, named as the
 // binding tables name them, with `numberLabel` above them.
-QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numberLabel);
+QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numberLabel,
+                    BindingRegistry& bindings);
 
 // Bands first..first+count-1 side by side, numbered from the label list
 // (its first entry labels band `first`).
 QWidget* BandRow(QWidget* parent, int page, int first, int count,
-                 const std::vector<std::string>& numberLabels);
+                 const std::vector<std::string>& numberLabels, BindingRegistry& bindings);
 
 // A horizontally scrolled strip of all `count` bands of `page`; the window
 // of the strip is moved by its pan bar or by the band highlighting.
 ScrollBox* BandScrollBox(QWidget* parent, const QString& name, int page, int count,
-                         const std::vector<std::string>& numberLabels);
+                         const std::vector<std::string>& numberLabels, BindingRegistry& bindings);
 
 } // namespace kdsp::build

@@ -85,9 +85,11 @@ BitmapButton* PhaseButton(QWidget* parent, const QString& name) {
     return button;
 }
 
-BitmapButton* MuteButton(QWidget* parent, std::string_view parameter) {
+BitmapButton* MuteButton(QWidget* parent, std::string_view parameter, BindingRegistry& bindings) {
     const Parameter& mute = ParameterNamed(parameter);
-    return Bitmap(parent, ControlName(mute), QtText(mute.caption.chinese));
+    BitmapButton* button = Bitmap(parent, ControlName(mute), QtText(mute.caption.chinese));
+    Bind<TwoStateBinding>(bindings, mute.viewTag, *button, nullptr);
+    return button;
 }
 
 ComboBox* Combo(QWidget* parent, const QString& name, std::span<const std::string_view> items,
@@ -99,10 +101,11 @@ ComboBox* Combo(QWidget* parent, const QString& name, std::span<const std::strin
     return box;
 }
 
-ComboBox* CrossoverBox(QWidget* parent, const Parameter& type) {
+ComboBox* CrossoverBox(QWidget* parent, const Parameter& type, BindingRegistry& bindings) {
     auto* box = Combo(parent, ControlName(type), CrossoverTypeItems(), type.kind);
     box->setMinimumContentsLength(10);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Bind<ChoiceBinding>(bindings, type.viewTag, *box, nullptr);
     return box;
 }
 
@@ -136,46 +139,64 @@ StatusPane* ParameterPane(QWidget* parent, const Parameter& parameter) {
     return Pane(parent, Name(Bindings().at(parameter.viewTag).readout), parameter.kind);
 }
 
+BarBinding& BindBar(BindingRegistry& bindings, const Parameter& parameter, TrackBar* bar,
+                    StatusPane* pane) {
+    return Bind<BarBinding>(bindings, parameter.viewTag, *bar, pane);
+}
+
 PlainLabel* CaptionLabel(QWidget* parent, const Parameter& parameter, const QString& name) {
     return Label(parent, name, QtText(parameter.caption.chinese),
                  QtText(parameter.caption.english));
 }
 
-QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows) {
+QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows,
+                        BindingRegistry& bindings) {
     for (const BarRow& row : rows) {
         const int r = grid->rowCount();
         const Parameter& parameter = ParameterNamed(row.parameter);
         grid->addWidget(CaptionLabel(parent, parameter, Name(row.label)), r, 0);
-        grid->addWidget(ParameterBar(parent, parameter), r, 1);
-        grid->addWidget(ParameterPane(parent, parameter), r, 2);
-        if (!row.phase.empty())
-            grid->addWidget(PhaseButton(parent, ControlName(ParameterNamed(row.phase))), r, 3);
+        TrackBar* bar = ParameterBar(parent, parameter);
+        StatusPane* pane = ParameterPane(parent, parameter);
+        grid->addWidget(bar, r, 1);
+        grid->addWidget(pane, r, 2);
+        BindBar(bindings, parameter, bar, pane);
+        if (!row.phase.empty()) {
+            const Parameter& phase = ParameterNamed(row.phase);
+            BitmapButton* button = PhaseButton(parent, ControlName(phase));
+            grid->addWidget(button, r, 3);
+            Bind<TwoStateBinding>(bindings, phase.viewTag, *button, &bindings.phaseFaces());
+        }
     }
     grid->setColumnStretch(1, 1);
     return grid;
 }
 
-QGridLayout* AddMixRows(QGridLayout* grid, QWidget* parent, std::string_view prefix) {
+QGridLayout* AddMixRows(QGridLayout* grid, QWidget* parent, std::string_view prefix,
+                        BindingRegistry& bindings) {
     std::vector<BarRow> rows;
     for (const char* source : {"music", "mic", "echo_a", "echo_b", "reverb"}) {
         const std::string stem = std::string(prefix) + ".mix." + source;
         rows.push_back({stem + ".level", stem + ".phase"});
     }
-    return AddBarRows(grid, parent, rows);
+    return AddBarRows(grid, parent, rows, bindings);
 }
 
-void AddCrossoverRows(QGridLayout* grid, QWidget* parent, std::string_view prefix) {
+void AddCrossoverRows(QGridLayout* grid, QWidget* parent, std::string_view prefix,
+                      BindingRegistry& bindings) {
     for (const char* filter : {".hpf", ".lpf"}) {
         const std::string stem = std::string(prefix) + filter;
         const Parameter& type = ParameterNamed(stem + ".type");
         const Parameter& frequency = ParameterNamed(stem + ".freq");
         int r = grid->rowCount();
         grid->addWidget(CaptionLabel(parent, type), r, 0);
-        grid->addWidget(CrossoverBox(parent, type), r, 1, 1, 2);
+        grid->addWidget(CrossoverBox(parent, type, bindings), r, 1, 1, 2);
         ++r;
         grid->addWidget(CaptionLabel(parent, frequency), r, 0);
-        grid->addWidget(ParameterBar(parent, frequency), r, 1);
-        grid->addWidget(ParameterPane(parent, frequency), r, 2);
+        TrackBar* bar = ParameterBar(parent, frequency);
+        StatusPane* pane = ParameterPane(parent, frequency);
+        grid->addWidget(bar, r, 1);
+        grid->addWidget(pane, r, 2);
+        BindBar(bindings, frequency, bar, pane);
     }
     grid->setColumnStretch(1, 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/binding/binding_registry.h"
 #include "app/controls/buttons.h"
 #include "app/controls/containers.h"
 #include "app/controls/inputs.h"
@@ -23,6 +24,13 @@ template <class T, class... Args> T* Make(QWidget* parent, const QString& name, 
     auto* control = new T(parent, std::forward<Args>(args)...);
     control->setObjectName(name);
     return control;
+}
+
+// Keeps the binding of controls just built and binds it to `tag`.
+template <class B, class... Args> B& Bind(BindingRegistry& bindings, Tag tag, Args&&... args) {
+    B& binding = bindings.make<B>(std::forward<Args>(args)...);
+    bindings.bind(tag, binding);
+    return binding;
 }
 
 inline QString Name(std::string_view name) {
@@ -58,13 +66,13 @@ BitmapButton* Bitmap(QWidget* parent, const QString& name, const QString& captio
 BitmapButton* OptionButton(QWidget* parent, const QString& name, const QString& caption, int value);
 // A two-state phase or mute button, off.
 BitmapButton* PhaseButton(QWidget* parent, const QString& name);
-// The mute parameter's button, with its caption.
-BitmapButton* MuteButton(QWidget* parent, std::string_view parameter);
+// The mute parameter's button, with its caption, bound to it.
+BitmapButton* MuteButton(QWidget* parent, std::string_view parameter, BindingRegistry& bindings);
 
 ComboBox* Combo(QWidget* parent, const QString& name, std::span<const std::string_view> items,
                 ValueKind kind = ValueKind::None);
-// The type box of a crossover parameter.
-ComboBox* CrossoverBox(QWidget* parent, const Parameter& type);
+// The type box of a crossover parameter, bound to it.
+ComboBox* CrossoverBox(QWidget* parent, const Parameter& type, BindingRegistry& bindings);
 Edit* NumberEdit(QWidget* parent, const QString& name, ValueKind kind);
 StatusPane* Pane(QWidget* parent, const QString& name, ValueKind kind);
 TrackBar* Bar(QWidget* parent, const QString& name, int minimum, int maximum,
@@ -75,6 +83,9 @@ TrackBar* Bar(QWidget* parent, const QString& name, int minimum, int maximum,
 TrackBar* ParameterBar(QWidget* parent, const Parameter& parameter);
 // The read-out pane of the parameter's bar, in the parameter's kind.
 StatusPane* ParameterPane(QWidget* parent, const Parameter& parameter);
+// Binds a parameter's bar and its read-out to the parameter.
+BarBinding& BindBar(BindingRegistry& bindings, const Parameter& parameter, TrackBar* bar,
+                    StatusPane* pane);
 // The label showing the parameter's caption; `name` where code addresses it.
 PlainLabel* CaptionLabel(QWidget* parent, const Parameter& parameter, const QString& name = {});
 
@@ -88,13 +99,16 @@ struct BarRow {
 };
 
 // Appends the rows to `grid` from its next free row; returns the grid.
-QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows);
+QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows,
+                        BindingRegistry& bindings);
 // The five mix levels of an output (music, microphone, echo A and B,
 // reverb) with their phase buttons: PREFIX.mix.music.level, ...
-QGridLayout* AddMixRows(QGridLayout* grid, QWidget* parent, std::string_view prefix);
+QGridLayout* AddMixRows(QGridLayout* grid, QWidget* parent, std::string_view prefix,
+                        BindingRegistry& bindings);
 // A crossover block of PREFIX.hpf and PREFIX.lpf: each type box above its
 // frequency bar.
-void AddCrossoverRows(QGridLayout* grid, QWidget* parent, std::string_view prefix);
+void AddCrossoverRows(QGridLayout* grid, QWidget* parent, std::string_view prefix,
+                      BindingRegistry& bindings);
 
 // A group box holding a grid; the grid is returned through `grid`.
 GroupBox* GridGroup(QWidget* parent, const QString& name, const QString& chinese,

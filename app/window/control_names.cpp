@@ -411,6 +411,70 @@ std::map<std::string, AssignedTag, std::less<>> AssignedTags(const BindingTables
     return tags;
 }
 
+namespace {
+
+std::string nameOf(Control* control) {
+    return control != nullptr ? control->asWidget()->objectName().toStdString() : std::string();
+}
+
+// The companions the binding at a slot has, in the tables' order. Spin
+// buttons step whatever is bound at their tag; only those the tables list
+// count.
+std::array<std::string, CompanionCount>
+companionsOf(BindingRegistry& bindings, Tag tag, const ControlBinding& bound, CompanionKind named) {
+    std::array<std::string, CompanionCount> names;
+    if (named == CompanionKind::SpinButtons) {
+        for (SpinButtons* spin : bindings.spins()) {
+            if (spin->tag() == tag)
+                names[0] = nameOf(spin);
+        }
+    } else if (const auto* edit = bound.as<EditBinding>()) {
+        names[0] = nameOf(edit->gainBar());
+    } else if (const auto* choice = bound.as<ChoiceBinding>(); choice && choice->choices()) {
+        if (const auto* letters = choice->choices()->as<TypeLetterBinding>()) {
+            for (std::size_t i = 0; i < letters->letters().size(); ++i)
+                names[i] = nameOf(letters->letters()[i]);
+        } else if (const auto* triggers = choice->choices()->as<TriggerBinding>()) {
+            for (std::size_t i = 0; i < triggers->buttons().size(); ++i)
+                names[i] = nameOf(triggers->buttons()[i]);
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> BindingMismatches(BindingRegistry& bindings) {
+    std::vector<std::string> mismatches;
+    const auto expect = [&mismatches](const std::string& named, const std::string& bound) {
+        if (named != bound)
+            mismatches.push_back(named.empty() ? "an unnamed control bound as " + bound : named);
+    };
+    for (int page = 0; page < PageCount; ++page) {
+        for (int slot = 0; slot < SlotsPerPage; ++slot) {
+            const Tag tag = makeTag(page, slot);
+            const SlotBinding& named = Bindings().at(page, slot);
+            ControlBinding* bound = bindings.at(tag);
+            if (bound == nullptr) {
+                if (!named.control.empty())
+                    mismatches.push_back(named.control);
+                continue;
+            }
+            expect(named.control, nameOf(&bound->control()));
+            Control* readout = nullptr;
+            if (const auto* bar = bound->as<BarBinding>())
+                readout = bar->readout();
+            else if (const auto* edit = bound->as<EditBinding>())
+                readout = edit->readout();
+            expect(named.readout, nameOf(readout));
+            const auto companions = companionsOf(bindings, tag, *bound, named.companionKind);
+            for (std::size_t i = 0; i < companions.size(); ++i)
+                expect(named.companions[i], companions[i]);
+        }
+    }
+    return mismatches;
+}
+
 const std::string& ControlNameOf(const Parameter& parameter) {
     // The pass button edits every page's pass flag, and not the link flag
     // that shares its view slot.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/binding/binding_registry.h"
 #include "model/page_catalogue.h"
 #include "model/parameter_catalogue.h"
 
@@ -124,6 +125,12 @@ std::string AuxGainEditName(int band, bool secondTab);
 
 // The equaliser-pass button's first entry; the refresh re-points its tag.
 inline constexpr std::string_view EqPassButtonName = "MusEQAllpassBtn";
+
+// What the builders bound against these tables: for each slot, the
+// control, read-out and companions the tables name that the binding at
+// the slot lacks, and the slots bound that the tables leave empty. Empty
+// when the two agree.
+std::vector<std::string> BindingMismatches(BindingRegistry& bindings);
 
 // The name of the control that edits `parameter`; "" when none does.
 const std::string& ControlNameOf(const Parameter& parameter);

@@ -11,7 +11,7 @@ namespace kdsp::build {
 
 namespace {
 
-GroupBox* section(QWidget* parent, int n) {
+GroupBox* section(QWidget* parent, int n, BindingRegistry& bindings) {
     const QString number = QString::number(n);
     GroupBox* group =
         Group(parent, "DEQ" + number + "Grop", "动态均衡" + number, "Dynamic EQ " + number);
@@ -25,12 +25,11 @@ GroupBox* section(QWidget* parent, int n) {
         const char* caption;
     } buttons[] = {
         {"DEQTYpeOffBtn", "关闭"}, {"DEQTYpeBelowBtn", "低启动"}, {"DEQTYpeAboveBtn", "高启动"}};
-    int tag = 0;
-    for (const auto& button : buttons) {
-        BitmapButton* trigger = Bitmap(group, QString::fromLatin1(button.stem) + number,
-                                       QString::fromUtf8(button.caption));
-        trigger->setTag(tag++);
-        triggers->addWidget(trigger);
+    std::array<BitmapButton*, 3> made{};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        made[i] = Bitmap(group, QString::fromLatin1(buttons[i].stem) + number,
+                         QString::fromUtf8(buttons[i].caption));
+        triggers->addWidget(made[i]);
     }
     detector->addLayout(triggers);
     // The trigger's value lives in a box nobody sees; the buttons drive it.
@@ -38,29 +37,30 @@ GroupBox* section(QWidget* parent, int n) {
     const Parameter& trigger = ParameterNamed(prefix + ".trigger");
     ComboBox* box = Combo(group, ControlName(trigger), TriggerItems(), trigger.kind);
     box->setVisible(false);
+    Bind<ChoiceBinding>(bindings, trigger.viewTag, *box, &bindings.make<TriggerBinding>(made));
 
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(1);
     const BarRow rows[] = {
         {prefix + ".threshold"}, {prefix + ".attack"}, {prefix + ".release"}, {prefix + ".ratio"}};
-    AddBarRows(grid, group, rows);
+    AddBarRows(grid, group, rows, bindings);
     detector->addLayout(grid);
     detector->addStretch(1);
     layout->addLayout(detector, 1);
-    layout->addWidget(
-        BandColumn(group, PageDeq, n, BandNumberLabelNames(8)[static_cast<std::size_t>(n - 1)]));
+    layout->addWidget(BandColumn(
+        group, PageDeq, n, BandNumberLabelNames(8)[static_cast<std::size_t>(n - 1)], bindings));
     return group;
 }
 
 } // namespace
 
-TabSheet* DynamicEqSheet(QWidget* parent) {
+TabSheet* DynamicEqSheet(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet9_DEQ"),
                             QStringLiteral("AdvTabSheet9_DEQ"), QStringLiteral("AdvTabSheet9_DEQ"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
     for (int n = 1; n <= 3; ++n)
-        layout->addWidget(section(sheet, n));
+        layout->addWidget(section(sheet, n, bindings));
     return sheet;
 }
 

@@ -11,17 +11,17 @@ namespace kdsp::build {
 namespace {
 
 GroupBox* effectBands(QWidget* parent, const QString& boxName, int page,
-                      const std::vector<std::string>& labels) {
+                      const std::vector<std::string>& labels, BindingRegistry& bindings) {
     GroupBox* group = Group(parent, {}, QStringLiteral("均衡"), QStringLiteral("EQ"));
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(2, 0, 2, 2);
-    auto* box = BandScrollBox(group, boxName, page, 7, labels);
+    auto* box = BandScrollBox(group, boxName, page, 7, labels, bindings);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(box);
     return group;
 }
 
-TabSheet* echoSheet(QWidget* parent) {
+TabSheet* echoSheet(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, {}, QStringLiteral("回声"), QStringLiteral("Echo"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -36,19 +36,20 @@ TabSheet* echoSheet(QWidget* parent) {
         {"echo_a.right.predelay"},
         {"echo_a.right.delay"},
     };
-    AddBarRows(grid, echo, rows);
+    AddBarRows(grid, echo, rows, bindings);
     GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox18"), QStringLiteral("分频"),
                                     QStringLiteral("Crossover"), &grid);
-    AddCrossoverRows(grid, crossover, "echo_a");
+    AddCrossoverRows(grid, crossover, "echo_a", bindings);
     grid->setRowStretch(grid->rowCount(), 1);
     layout->addWidget(echo);
     layout->addWidget(crossover);
-    layout->addWidget(
-        effectBands(sheet, QStringLiteral("EffScrollBox"), PageEcho, BandNumberLabelNames(2)), 1);
+    layout->addWidget(effectBands(sheet, QStringLiteral("EffScrollBox"), PageEcho,
+                                  BandNumberLabelNames(2), bindings),
+                      1);
     return sheet;
 }
 
-TabSheet* reverbSheet(QWidget* parent) {
+TabSheet* reverbSheet(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, {}, QStringLiteral("混响"), QStringLiteral("Reverb"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -61,23 +62,23 @@ TabSheet* reverbSheet(QWidget* parent) {
         {"reverb.predelay"},
         {"reverb.time"},
     };
-    AddBarRows(grid, reverb, rows);
+    AddBarRows(grid, reverb, rows, bindings);
     grid->setRowStretch(grid->rowCount(), 1);
     GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox2"), QStringLiteral("分频"),
                                     QStringLiteral("Crossover"), &grid);
-    AddCrossoverRows(grid, crossover, "reverb");
+    AddCrossoverRows(grid, crossover, "reverb", bindings);
     grid->setRowStretch(grid->rowCount(), 1);
     layout->addWidget(reverb);
     layout->addWidget(crossover);
     layout->addWidget(effectBands(sheet, QStringLiteral("AdvScrollBox1"), PageReverb,
-                                  ReverbBandNumberLabelNames()),
+                                  ReverbBandNumberLabelNames(), bindings),
                       1);
     return sheet;
 }
 
 } // namespace
 
-TabSheet* EffectSheet(QWidget* parent) {
+TabSheet* EffectSheet(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet3_Eff"), QStringLiteral("效果"),
                             QStringLiteral("Effect"));
     auto* layout = new QHBoxLayout(sheet);
@@ -106,8 +107,8 @@ TabSheet* EffectSheet(QWidget* parent) {
     layout->addWidget(tabs);
 
     auto* pages = Make<PageControl>(sheet, QStringLiteral("EffPageControl"));
-    pages->addSheet(echoSheet(pages));
-    pages->addSheet(reverbSheet(pages));
+    pages->addSheet(echoSheet(pages, bindings));
+    pages->addSheet(reverbSheet(pages, bindings));
     pages->setTabsShown(false);
     layout->addWidget(pages, 1);
     return sheet;

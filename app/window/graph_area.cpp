@@ -2,6 +2,7 @@
 #include "app/window/builder.h"
 #include "app/window/parts.h"
 #include "app/window/pictures.h"
+#include "model/addresses.h"
 
 #include <QBoxLayout>
 
@@ -31,7 +32,7 @@ namespace {
 
 // The small groups above the graph: output modes, equaliser reset and
 // pass, the channel copy buttons, the spectrum switches.
-QHBoxLayout* groupRow(QWidget* frame) {
+QHBoxLayout* groupRow(QWidget* frame, BindingRegistry& bindings) {
     auto* groups = new QHBoxLayout;
     groups->setContentsMargins(4, 0, 0, 0);
     groups->addWidget(smallGroup(frame, QStringLiteral("SingleDiscoGrop"),
@@ -39,8 +40,13 @@ QHBoxLayout* groupRow(QWidget* frame) {
                                   {"ManulModeBtn", "手动"},
                                   {"SingModeBtn", "唱歌"},
                                   {"DiscoModeBtn", "热舞"}}));
-    groups->addWidget(smallGroup(frame, QStringLiteral("EQPassGrop"),
-                                 {{"EQResetBtn", "EQ重置"}, {"MusEQAllpassBtn", "EQ pass"}}));
+    GroupBox* pass = smallGroup(frame, QStringLiteral("EQPassGrop"),
+                                {{"EQResetBtn", "EQ重置"}, {"MusEQAllpassBtn", "EQ pass"}});
+    // The pass button stands for the page shown; the refresh re-points its
+    // tag. It starts on the music's first slot past the link.
+    auto* passButton = pass->findChildren<BitmapButton*>(Qt::FindDirectChildrenOnly).constLast();
+    Bind<TwoStateBinding>(bindings, address::MusicLink, *passButton, nullptr);
+    groups->addWidget(pass);
     GroupBox* copy =
         smallGroup(frame, QStringLiteral("CopyGrop"),
                    {{"LeftBtn", "音乐左"}, {"SameBtn", "同步"}, {"RightBtn", "音乐右"}});
@@ -84,12 +90,12 @@ void addMarkersAndReadouts(QWidget* surface) {
 
 } // namespace
 
-QWidget* GraphArea(QWidget* window) {
+QWidget* GraphArea(QWidget* window, BindingRegistry& bindings) {
     auto* frame = Make<Panel>(window, QStringLiteral("AdvPanel1"));
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 2, 7, 19);
     layout->setSpacing(2);
-    layout->addLayout(groupRow(frame));
+    layout->addLayout(groupRow(frame, bindings));
 
     auto* surface = Make<Panel>(frame, QStringLiteral("AdvPanel2"));
     auto* surfaceLayout = new QVBoxLayout(surface);

@@ -12,13 +12,15 @@ namespace kdsp::build {
 
 namespace {
 
-GroupBox* hintModePage(QWidget* parent) {
+GroupBox* hintModePage(QWidget* parent, BindingRegistry& bindings) {
     QGridLayout* grid = nullptr;
     GroupBox* group =
         GridGroup(parent, QStringLiteral("HintModePage"), QStringLiteral("保存 / 调用模式"),
                   QStringLiteral("Save / Load mode"), &grid);
     grid->addWidget(Label(group, {}, QStringLiteral("模式"), QStringLiteral("Mode")), 0, 0);
-    grid->addWidget(Make<ComboBox>(group, QStringLiteral("SysMode2Box")), 0, 1);
+    auto* modes = Make<ComboBox>(group, QStringLiteral("SysMode2Box"));
+    grid->addWidget(modes, 0, 1);
+    Bind<ChoiceBinding>(bindings, ParameterNamed("system.hint_mode").viewTag, *modes, nullptr);
     grid->addWidget(Label(group, {}, QStringLiteral("名称"), QStringLiteral("Name")), 1, 0);
     auto* name = Make<Edit>(group, QStringLiteral("PresetMode2Edit"));
     name->setMaxLength(20);
@@ -52,7 +54,7 @@ GroupBox* hintModePage(QWidget* parent) {
 
 } // namespace
 
-TabSheet* HintSheet(QWidget* parent) {
+TabSheet* HintSheet(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet5_Center"), QStringLiteral("中置"),
                             QStringLiteral("Center"));
     auto* layout = new QHBoxLayout(sheet);
@@ -82,9 +84,9 @@ TabSheet* HintSheet(QWidget* parent) {
     auto* bandLayout = new QVBoxLayout(bands);
     bandLayout->setContentsMargins(2, 0, 2, 2);
     bandLayout->addWidget(BandScrollBox(bands, QStringLiteral("AdvScrollBox2"), PageHint, 5,
-                                        BandNumberLabelNames(4)));
+                                        BandNumberLabelNames(4), bindings));
     layout->addWidget(bands);
-    layout->addWidget(hintModePage(sheet), 1);
+    layout->addWidget(hintModePage(sheet, bindings), 1);
     layout->addStretch(0);
     return sheet;
 }

@@ -1,6 +1,7 @@
 #include "app/window/main_window.h"
 
 #include "app/controls/containers.h"
+#include "app/window/collect_controls.h"
 #include "app/window/parts.h"
 #include "app/window/pictures.h"
 
@@ -10,7 +11,9 @@
 
 namespace kdsp {
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      bindings_(PhaseFaces{pictures::PhaseNormal(), pictures::PhaseInverted()}) {
     setObjectName(QStringLiteral("KdspMainWindow"));
     setWindowTitle(QStringLiteral("KaraoKe Digital Signal Processor"));
     setWindowIcon(pictures::AppIcon());
@@ -50,15 +53,15 @@ QWidget* MainWindow::buildContents() {
     body->setSpacing(4);
     auto* left = new QVBoxLayout;
     left->setSpacing(3);
-    auto* pages = build::PageArea(contents);
+    auto* pages = build::PageArea(contents, bindings_);
     pages_ = static_cast<PageControl*>(pages);
     // Enough for a band strip; taller windows give both the strips and
     // the graph more height, the graph the larger share.
     pages->setMinimumHeight(250);
     left->addWidget(pages, 2);
-    left->addWidget(build::GraphArea(contents), 3);
+    left->addWidget(build::GraphArea(contents, bindings_), 3);
     body->addLayout(left, 1);
-    body->addWidget(build::SystemArea(contents));
+    body->addWidget(build::SystemArea(contents, bindings_));
     layout->addLayout(body, 1);
 
     unlockPanel_ = build::UnlockPanel(contents);

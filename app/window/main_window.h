@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/binding/binding_registry.h"
+#include "app/binding/window_controls.h"
 #include "app/controls/control.h"
 #include "app/window/editing_gate.h"
-#include "app/window/window_controls.h"
 
 #include <QSize>
 #include <QWidget>
@@ -32,6 +33,8 @@ public:
 
     // The controls the console works with, all set.
     const WindowControls& controls() const { return controls_; }
+    // The bindings of the controls to their parameters, as built.
+    BindingRegistry& bindings() { return bindings_; }
 
     // The control of that component name, or nullptr: for tests and
     // tracing, which know the controls by name.
@@ -62,6 +65,7 @@ private:
     PageControl* pages_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* unlockPanel_ = nullptr;
+    BindingRegistry bindings_;
     WindowControls controls_;
     EditingGate editingGate_{*this};
     std::function<bool()> closeGuard_;

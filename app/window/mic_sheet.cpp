@@ -7,7 +7,7 @@
 
 namespace kdsp::build {
 
-TabSheet* MicSheet(QWidget* parent) {
+TabSheet* MicSheet(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet2_mic"), QStringLiteral("话筒"),
                             QStringLiteral("MIC"));
     auto* layout = new QHBoxLayout(sheet);
@@ -16,11 +16,11 @@ TabSheet* MicSheet(QWidget* parent) {
     QGridLayout* grid = nullptr;
     GroupBox* input = GridGroup(sheet, {}, QStringLiteral("输入"), QStringLiteral("Input"), &grid);
     const BarRow inputRows[] = {{"mic1.gain"}, {"mic1.feedback"}};
-    AddBarRows(grid, input, inputRows);
+    AddBarRows(grid, input, inputRows, bindings);
 
     GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox17"), QStringLiteral("分频"),
                                     QStringLiteral("Crossover"), &grid);
-    AddCrossoverRows(grid, crossover, "mic1");
+    AddCrossoverRows(grid, crossover, "mic1", bindings);
 
     GroupBox* limiter =
         GridGroup(sheet, QStringLiteral("AdvGroupBox1"), QStringLiteral("麦克风1压限"),
@@ -29,14 +29,14 @@ TabSheet* MicSheet(QWidget* parent) {
                                   {"mic1.limiter.attack"},
                                   {"mic1.limiter.release"},
                                   {"mic1.limiter.ratio"}};
-    AddBarRows(grid, limiter, limiterRows);
+    AddBarRows(grid, limiter, limiterRows, bindings);
 
     GroupBox* gate =
         GridGroup(sheet, QStringLiteral("AdvGroupBox16"), QStringLiteral("麦克风1 噪声门"),
                   QStringLiteral("MIC1 Noise"), &grid);
     const BarRow gateRows[] = {
         {"mic1.gate.threshold"}, {"mic1.gate.attack"}, {"mic1.gate.release"}};
-    AddBarRows(grid, gate, gateRows);
+    AddBarRows(grid, gate, gateRows, bindings);
 
     auto* first = new QVBoxLayout;
     first->addWidget(input);
@@ -49,7 +49,7 @@ TabSheet* MicSheet(QWidget* parent) {
     layout->addLayout(first);
     layout->addLayout(second);
     layout->addWidget(PannedStrip(sheet, {}, QStringLiteral("MicScrollBox"),
-                                  QStringLiteral("MicPanScrollBar"), PageMic1, 20, 8, 1),
+                                  QStringLiteral("MicPanScrollBar"), PageMic1, 20, 8, 1, bindings),
                       1);
     return sheet;
 }

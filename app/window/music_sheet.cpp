@@ -11,12 +11,14 @@
 namespace kdsp::build {
 
 GroupBox* PannedStrip(QWidget* parent, const QString& groupName, const QString& boxName,
-                      const QString& barName, int page, int bands, int windowBands, int sheet) {
+                      const QString& barName, int page, int bands, int windowBands, int sheet,
+                      BindingRegistry& bindings) {
     GroupBox* group = Group(parent, groupName, QStringLiteral("均衡"), QStringLiteral("EQ"));
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(2, 0, 2, 2);
     layout->setSpacing(1);
-    ScrollBox* box = BandScrollBox(group, boxName, page, bands, BandNumberLabelNames(sheet));
+    ScrollBox* box =
+        BandScrollBox(group, boxName, page, bands, BandNumberLabelNames(sheet), bindings);
     layout->addWidget(box, 1);
     auto* pan = Make<ScrollBar>(group, barName);
     pan->setRange(0, bands - windowBands);
@@ -32,7 +34,7 @@ GroupBox* PannedStrip(QWidget* parent, const QString& groupName, const QString& 
     return group;
 }
 
-TabSheet* MusicSheet(QWidget* parent) {
+TabSheet* MusicSheet(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet1_mus"), QStringLiteral("音乐"),
                             QStringLiteral("Music"));
     auto* layout = new QHBoxLayout(sheet);
@@ -51,19 +53,25 @@ TabSheet* MusicSheet(QWidget* parent) {
     ComboBox* inputBox = Combo(input, ControlName(source), sources, source.kind);
     inputBox->setItemIndex(1);
     grid->addWidget(inputBox, 0, 1, 1, 2);
+    Bind<ChoiceBinding>(bindings, source.viewTag, *inputBox, nullptr);
     // The label names the volume of the source chosen; RCA1 at start.
     const Parameter& gain = ParameterNamed("music.input.rca1.gain");
     grid->addWidget(CaptionLabel(input, gain, QStringLiteral("InputLabel")), 1, 0);
-    grid->addWidget(NumberEdit(input, ControlName(gain), gain.kind), 1, 1);
+    Edit* gainEdit = NumberEdit(input, ControlName(gain), gain.kind);
+    grid->addWidget(gainEdit, 1, 1);
+    Bind<EditBinding>(bindings, gain.viewTag, *gainEdit, nullptr, nullptr);
     const SlotBinding& gainSlot = Bindings().at(gain.viewTag);
-    grid->addWidget(Make<SpinButtons>(input, Name(gainSlot.companions[0])), 1, 2);
+    auto* gainSpin = Make<SpinButtons>(input, Name(gainSlot.companions[0]));
+    gainSpin->setTag(gain.viewTag);
+    bindings.addSpin(*gainSpin);
+    grid->addWidget(gainSpin, 1, 2);
     const BarRow pitch[] = {{"music.pitch"}};
-    AddBarRows(grid, input, pitch);
+    AddBarRows(grid, input, pitch, bindings);
     grid->setRowStretch(grid->rowCount(), 1);
 
     GroupBox* crossover =
         GridGroup(sheet, {}, QStringLiteral("分频"), QStringLiteral("Crossover"), &grid);
-    AddCrossoverRows(grid, crossover, "music");
+    AddCrossoverRows(grid, crossover, "music", bindings);
     grid->setRowStretch(grid->rowCount(), 1);
 
     auto* left = new QVBoxLayout;
@@ -71,7 +79,7 @@ TabSheet* MusicSheet(QWidget* parent) {
     left->addWidget(crossover);
     layout->addLayout(left);
     layout->addWidget(PannedStrip(sheet, {}, QStringLiteral("MusScrollBox"),
-                                  QStringLiteral("MusPanScrollBar"), PageMusic, 15, 9, 0),
+                                  QStringLiteral("MusPanScrollBar"), PageMusic, 15, 9, 0, bindings),
                       1);
     return sheet;
 }

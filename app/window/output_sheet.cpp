@@ -1,6 +1,7 @@
 #include "app/window/builder.h"
 #include "app/window/sheets.h"
 #include "model/page_catalogue.h"
+#include "model/view_selection.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -9,7 +10,15 @@ namespace kdsp::build {
 
 namespace {
 
-GroupBox* delayAndMute(QWidget* parent) {
+// The right channel's delay and mute are one pair of controls for Main and
+// Surround; a binding on Main's right page stands for Surround's too.
+void alsoSurround(BindingRegistry& bindings, ControlBinding& binding) {
+    const int rightPage = RightChannelPage(PageSurround);
+    if (pageOf(binding.tag()) == RightChannelPage(PageMain))
+        bindings.bind(makeTag(rightPage, slotOf(binding.tag())), binding);
+}
+
+GroupBox* delayAndMute(QWidget* parent, BindingRegistry& bindings) {
     QGridLayout* grid = nullptr;
     GroupBox* group =
         GridGroup(parent, {}, QStringLiteral("延时/静音"), QStringLiteral("Delay/Mute"), &grid);
@@ -22,13 +31,18 @@ GroupBox* delayAndMute(QWidget* parent) {
     for (const auto& row : rows) {
         const Parameter& delay = ParameterNamed(row.delay);
         grid->addWidget(CaptionLabel(group, delay, QString::fromLatin1(row.label)), r, 0);
-        grid->addWidget(ParameterBar(group, delay), r, 1);
-        grid->addWidget(ParameterPane(group, delay), r, 2);
+        TrackBar* bar = ParameterBar(group, delay);
+        StatusPane* pane = ParameterPane(group, delay);
+        grid->addWidget(bar, r, 1);
+        grid->addWidget(pane, r, 2);
+        alsoSurround(bindings, BindBar(bindings, delay, bar, pane));
         ++r;
     }
     auto* mutes = new QHBoxLayout;
-    mutes->addWidget(MuteButton(group, "main.sing.left.mute"));
-    mutes->addWidget(MuteButton(group, "main.sing.right.mute"));
+    mutes->addWidget(MuteButton(group, "main.sing.left.mute", bindings));
+    BitmapButton* rightMute = MuteButton(group, "main.sing.right.mute", bindings);
+    alsoSurround(bindings, *bindings.of(rightMute));
+    mutes->addWidget(rightMute);
     grid->addLayout(mutes, r, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     return group;
@@ -36,7 +50,7 @@ GroupBox* delayAndMute(QWidget* parent) {
 
 } // namespace
 
-TabSheet* OutputSheet(QWidget* parent) {
+TabSheet* OutputSheet(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet4_Main"), QStringLiteral("主输出"),
                             QStringLiteral("Main"));
     auto* layout = new QHBoxLayout(sheet);
@@ -45,7 +59,7 @@ TabSheet* OutputSheet(QWidget* parent) {
     QGridLayout* grid = nullptr;
     GroupBox* mix = GridGroup(sheet, QStringLiteral("AdvGroupBox6"), QStringLiteral("混音"),
                               QStringLiteral("Mix"), &grid);
-    AddMixRows(grid, mix, "main.sing.left");
+    AddMixRows(grid, mix, "main.sing.left", bindings);
 
     GroupBox* limiter =
         GridGroup(sheet, QStringLiteral("OutLimiteGroup"), QStringLiteral("主输出压限"),
@@ -54,16 +68,16 @@ TabSheet* OutputSheet(QWidget* parent) {
                                   {"main.sing.left.limiter.attack"},
                                   {"main.sing.left.limiter.release"},
                                   {"main.sing.left.limiter.ratio"}};
-    AddBarRows(grid, limiter, limiterRows);
+    AddBarRows(grid, limiter, limiterRows, bindings);
 
     GroupBox* crossover =
         GridGroup(sheet, QStringLiteral("OutLHPGroup"), QStringLiteral("主输出分频"),
                   QStringLiteral("Main LHF"), &grid);
-    AddCrossoverRows(grid, crossover, "main.sing.left");
+    AddCrossoverRows(grid, crossover, "main.sing.left", bindings);
 
     auto* first = new QVBoxLayout;
     first->addWidget(mix);
-    first->addWidget(delayAndMute(sheet));
+    first->addWidget(delayAndMute(sheet, bindings));
     first->addStretch(1);
     auto* second = new QVBoxLayout;
     second->addWidget(limiter);
@@ -73,7 +87,7 @@ TabSheet* OutputSheet(QWidget* parent) {
     layout->addLayout(second);
     layout->addWidget(PannedStrip(sheet, QStringLiteral("AdvGroupBox21"),
                                   QStringLiteral("MainScrollBox"),
-                                  QStringLiteral("MainPanScrollBar"), PageMain, 10, 5, 3),
+                                  QStringLiteral("MainPanScrollBar"), PageMain, 10, 5, 3, bindings),
                       1);
     return sheet;
 }

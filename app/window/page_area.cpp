@@ -31,11 +31,12 @@ TabSheet* scrolled(TabSheet* sheet) {
 
 } // namespace
 
-QWidget* PageArea(QWidget* window) {
+QWidget* PageArea(QWidget* window, BindingRegistry& bindings) {
     auto* pages = Make<PageControl>(window, QStringLiteral("FormPageItem"));
-    for (TabSheet* (*sheet)(QWidget*) : {MusicSheet, MicSheet, EffectSheet, OutputSheet, HintSheet,
-                                         RecordSheet, AuxSheet, SystemSheet, DynamicEqSheet})
-        pages->addSheet(scrolled(sheet(pages)));
+    for (TabSheet* (*sheet)(QWidget*, BindingRegistry&) :
+         {MusicSheet, MicSheet, EffectSheet, OutputSheet, HintSheet, RecordSheet, AuxSheet,
+          SystemSheet, DynamicEqSheet})
+        pages->addSheet(scrolled(sheet(pages, bindings)));
     // The tab buttons above choose the sheet.
     pages->setTabsShown(false);
     return pages;

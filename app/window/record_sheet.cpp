@@ -8,7 +8,7 @@
 
 namespace kdsp::build {
 
-TabSheet* RecordSheet(QWidget* parent) {
+TabSheet* RecordSheet(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet6_REC"), QStringLiteral("超低音"),
                             QStringLiteral("SUB"));
     auto* layout = new QHBoxLayout(sheet);
@@ -17,22 +17,22 @@ TabSheet* RecordSheet(QWidget* parent) {
     QGridLayout* grid = nullptr;
     GroupBox* mix = GridGroup(sheet, QStringLiteral("AdvGroupBox7"), QStringLiteral("录音混音"),
                               QStringLiteral("Record mix"), &grid);
-    AddMixRows(grid, mix, "record");
+    AddMixRows(grid, mix, "record", bindings);
     auto* mutes = new QHBoxLayout;
-    mutes->addWidget(MuteButton(mix, "record.left.mute"));
-    mutes->addWidget(MuteButton(mix, "record.right.mute"));
+    mutes->addWidget(MuteButton(mix, "record.left.mute", bindings));
+    mutes->addWidget(MuteButton(mix, "record.right.mute", bindings));
     grid->addLayout(mutes, grid->rowCount(), 0, 1, 4);
     grid->setRowStretch(grid->rowCount(), 1);
 
     GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox12"), QStringLiteral("分频"),
                                     QStringLiteral("Crossover"), &grid);
-    AddCrossoverRows(grid, crossover, "record");
+    AddCrossoverRows(grid, crossover, "record", bindings);
     grid->setRowStretch(grid->rowCount(), 1);
 
     GroupBox* bands = Group(sheet, {}, QStringLiteral("均衡"), QStringLiteral("EQ"));
     auto* bandLayout = new QVBoxLayout(bands);
     bandLayout->setContentsMargins(2, 0, 2, 2);
-    bandLayout->addWidget(BandRow(bands, PageRec, 1, 3, BandNumberLabelNames(5)));
+    bandLayout->addWidget(BandRow(bands, PageRec, 1, 3, BandNumberLabelNames(5), bindings));
 
     layout->addWidget(mix);
     layout->addWidget(crossover);

@@ -14,7 +14,7 @@ namespace {
 // The three volume bars of one group: the current volumes
 // (`volumes` "system.volume") or the maximum ones ("system.volume.max").
 GroupBox* volumeGroup(QWidget* parent, std::string_view volumes, const QString& chinese,
-                      const QString& english, bool markers) {
+                      const QString& english, bool markers, BindingRegistry& bindings) {
     QGridLayout* grid = nullptr;
     GroupBox* group = GridGroup(parent, {}, chinese, english, &grid);
     const struct {
@@ -27,16 +27,25 @@ GroupBox* volumeGroup(QWidget* parent, std::string_view volumes, const QString& 
     for (const auto& channel : channels) {
         const Parameter& volume = ParameterNamed(std::string(volumes) + "." + channel.parameter);
         grid->addWidget(CaptionLabel(group, volume), r, 0);
-        grid->addWidget(ParameterBar(group, volume), r, 1);
-        grid->addWidget(ParameterPane(group, volume), r, 2);
+        TrackBar* bar = ParameterBar(group, volume);
+        StatusPane* pane = ParameterPane(group, volume);
+        grid->addWidget(bar, r, 1);
+        grid->addWidget(pane, r, 2);
+        BindBar(bindings, volume, bar, pane);
         if (markers) {
             // Placed beside the bar by the volume editor; hidden until then.
             for (const char* which : {"StartImage", "MaxImage"}) {
+                const bool maximum = which[0] == 'M';
                 auto* marker = Make<MarkerImage>(group, QString::fromLatin1(channel.channel) +
                                                             QString::fromLatin1(which));
-                marker->setPixmap(pictures::VolumeMarker(which[0] == 'M'));
+                marker->setPixmap(pictures::VolumeMarker(maximum));
                 marker->setFixedSize(8, 8);
                 marker->setVisible(false);
+                // The maximum's marker carries the address it is dragged to.
+                if (maximum)
+                    marker->setTag(
+                        ParameterNamed(std::string("system.volume.max.") + channel.parameter)
+                            .viewTag);
             }
             auto* value = Make<StyledLabel>(group, QString::fromLatin1(channel.valueLabel));
             value->setVisible(false);
@@ -47,14 +56,14 @@ GroupBox* volumeGroup(QWidget* parent, std::string_view volumes, const QString& 
     return group;
 }
 
-TabSheet* mainSettings(QWidget* parent) {
+TabSheet* mainSettings(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet1"), QStringLiteral("主控界面"),
                             QStringLiteral("Main Setting"));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(3);
     layout->addWidget(volumeGroup(sheet, "system.volume", QStringLiteral("音量"),
-                                  QStringLiteral("Volume"), true));
+                                  QStringLiteral("Volume"), true, bindings));
 
     auto* modes = Make<GroupBox>(sheet, QStringLiteral("AdvGroupBox23"));
     auto* modeLayout = new QGridLayout(modes);
@@ -106,13 +115,15 @@ TabSheet* mainSettings(QWidget* parent) {
 }
 
 // Stores and recalls the box's system modes.
-GroupBox* systemModeGroup(QWidget* sheet) {
+GroupBox* systemModeGroup(QWidget* sheet, BindingRegistry& bindings) {
     QGridLayout* grid = nullptr;
     GroupBox* modes =
         GridGroup(sheet, QStringLiteral("AdvGroupBox26"), QStringLiteral("保存 / 调用模式"),
                   QStringLiteral("Save / Load mode"), &grid);
     grid->addWidget(Label(modes, {}, QStringLiteral("模式"), QStringLiteral("Mode")), 0, 0);
-    grid->addWidget(Make<ComboBox>(modes, QStringLiteral("SysModeBox")), 0, 1, 1, 2);
+    auto* box = Make<ComboBox>(modes, QStringLiteral("SysModeBox"));
+    grid->addWidget(box, 0, 1, 1, 2);
+    Bind<ChoiceBinding>(bindings, ParameterNamed("system.mode").viewTag, *box, nullptr);
     grid->addWidget(Label(modes, {}, QStringLiteral("名称"), QStringLiteral("Name")), 1, 0);
     auto* name = Make<Edit>(modes, QStringLiteral("PresetModeEdit"));
     name->setMaxLength(20);
@@ -126,16 +137,16 @@ GroupBox* systemModeGroup(QWidget* sheet) {
     return modes;
 }
 
-TabSheet* systemSettings(QWidget* parent) {
+TabSheet* systemSettings(QWidget* parent, BindingRegistry& bindings) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet2"), QStringLiteral("系统设定"),
                             QStringLiteral("System setting"));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(3);
     layout->addWidget(volumeGroup(sheet, "system.volume.max", QStringLiteral("最大音量"),
-                                  QStringLiteral("Maximum volume"), false));
+                                  QStringLiteral("Maximum volume"), false, bindings));
 
-    layout->addWidget(systemModeGroup(sheet));
+    layout->addWidget(systemModeGroup(sheet, bindings));
 
     auto* lock = new QHBoxLayout;
     lock->addWidget(
@@ -189,13 +200,13 @@ TabSheet* hiddenSettings(QWidget* parent) {
 
 } // namespace
 
-QWidget* SystemArea(QWidget* window) {
+QWidget* SystemArea(QWidget* window, BindingRegistry& bindings) {
     auto* area = Make<GroupBox>(window, QStringLiteral("RzGroupBox2"));
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(2, 2, 2, 2);
     auto* pages = Make<PageControl>(area, QStringLiteral("AdvPageControl1"));
-    pages->addSheet(mainSettings(pages));
-    pages->addSheet(systemSettings(pages));
+    pages->addSheet(mainSettings(pages, bindings));
+    pages->addSheet(systemSettings(pages, bindings));
     pages->addSheet(hiddenSettings(pages));
     pages->setTabVisible(2, false);
     layout->addWidget(pages);

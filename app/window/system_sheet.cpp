@@ -6,7 +6,7 @@
 
 namespace kdsp::build {
 
-TabSheet* SystemSheet(QWidget* parent) {
+TabSheet* SystemSheet(QWidget* parent, BindingRegistry& /*bindings*/) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet8_Sys"), QStringLiteral("系统"),
                             QStringLiteral("System"));
     auto* layout = new QGridLayout(sheet);

@@ -1,3 +1,4 @@
+#include "app/window/control_names.h"
 #include "console_fixture.h"
 
 namespace kdsp::test {
@@ -9,8 +10,8 @@ TEST(ConsoleWindowTest, EveryNamedControlExists) {
     RecordingPrompter prompter;
     ParameterStore parameters = StartupStore();
     Console console(window, parameters, sink, prompter);
-    EXPECT_TRUE(console.bindings().missing().isEmpty())
-        << console.bindings().missing().join(QStringLiteral(", ")).toStdString();
+    const std::vector<std::string> mismatches = BindingMismatches(window.bindings());
+    EXPECT_TRUE(mismatches.empty()) << testing::PrintToString(mismatches);
 
     // Named controls outside the binding tables.
     const char* names[] = {

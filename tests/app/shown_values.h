@@ -25,14 +25,11 @@ inline std::vector<std::string> ShownDifferingFromStore(Console& console) {
             model.resolveStoreTag(p.viewTag) != p.tag)
             continue;
         const int held = model.store().value(p.tag);
-        Control* control = console.graphHost().boundControl(p.viewTag);
-        auto* bar = dynamic_cast<TrackBar*>(control);
-        if (bar == nullptr)
-            bar = dynamic_cast<TrackBar*>(console.bindings().companion(p.viewTag, 0));
+        TrackBar* bar = console.bindings().bar(p.viewTag);
         if (bar != nullptr && bar->position() != std::clamp(held, bar->minimum(), bar->maximum()))
             differing.push_back(p.name + ": bar at " + std::to_string(bar->position()) +
                                 ", holds " + std::to_string(held));
-        auto* edit = dynamic_cast<Edit*>(control);
+        Edit* edit = console.bindings().edit(p.viewTag);
         if (edit != nullptr && edit->text().toStdString() != FormatParameter(p, held))
             differing.push_back(p.name + ": shows " + edit->text().toStdString() + ", holds " +
                                 FormatParameter(p, held));

@@ -15,7 +15,6 @@ expect() {
   rm -rf "${tree:?}"/*
   mkdir -p "$tree"/{model,link,app/console,app/editors,app/graph,app/window,app/workflows}
   # The known pairs, so that only the fault under test is reported.
-  echo '#include "app/console/c.h"' >"$tree/app/editors/e.h"
   echo '#include "app/console/c.h"' >"$tree/app/graph/g.h"
   echo '#include "app/editors/e.h"' >>"$tree/app/graph/g.h"
   echo '#include "app/window/w.h"' >>"$tree/app/graph/g.h"

@@ -1,10 +1,12 @@
-#include "app/window/window_controls.h"
+#include "app/window/collect_controls.h"
 
 #include "app/controls/buttons.h"
 #include "app/controls/containers.h"
 #include "app/controls/graph_image.h"
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
+#include "app/window/band_strip.h"
+#include "app/window/control_names.h"
 
 #include <QAction>
 #include <QTimer>
@@ -27,9 +29,15 @@ public:
         (*this)(pair[0], first);
         (*this)(pair[1], second);
     }
+    template <class T, std::size_t N, class Names>
+    void operator()(std::array<T*, N>& group, const Names& names) {
+        for (std::size_t i = 0; i < N; ++i)
+            (*this)(group[i], std::string(names[i]));
+    }
     void operator()(WindowControls::PannedStrip& strip, const std::string& stem) {
         (*this)(strip.box, stem + "ScrollBox");
         (*this)(strip.pan, stem + "PanScrollBar");
+        strip.bandWidth = build::BandColumnWidth;
     }
 
 private:
@@ -66,13 +74,6 @@ void collectPages(Collector& take, WindowControls::Pages& c) {
         const std::string stem = band < 3 ? "AUXMUS" : "AUXMIC";
         take(c.auxGainEdits[0][band], stem + "GainEdit" + n);
         take(c.auxGainEdits[1][band], stem + "2GainEdit" + n);
-    }
-    for (std::size_t i = 0; i < c.triggerBoxes.size(); ++i) {
-        const std::string n = std::to_string(i + 1);
-        take(c.triggerBoxes[i], "DEQTypeBox" + n);
-        take(c.triggerButtons[i][0], "DEQTYpeOffBtn" + n);
-        take(c.triggerButtons[i][1], "DEQTYpeBelowBtn" + n);
-        take(c.triggerButtons[i][2], "DEQTYpeAboveBtn" + n);
     }
     take(c.remote, "SysRemoteBtn1", "SysRemoteBtn2");
     take(c.deviceId, "DeviceIDLabel");
@@ -153,17 +154,22 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
     take(c.userManager, "SysUserBtn", "SysManagerBtn");
 }
 
-} // namespace
-
-int TriggerSection(const WindowControls& controls, const QObject* button) {
-    const auto& sections = controls.pages.triggerButtons;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        for (const BitmapButton* trigger : sections[i])
-            if (trigger == button)
-                return static_cast<int>(i);
+void collectGroups(Collector& take, WindowControls::Groups& c) {
+    take(c.viewSelectors, ViewSelectorNames);
+    take(c.effectSelectors, EffectSelectorNames);
+    take(c.hintSelectors, HintSelectorNames);
+    take(c.linkButtons, LinkButtonNames);
+    take(c.outputModeButtons, OutputModeButtonNames);
+    take(c.factoryModeButtons, FactoryModeButtonNames);
+    for (std::size_t sheet = 0; sheet < c.numberLabels.size(); ++sheet) {
+        for (const std::string& name : BandNumberLabelNames(static_cast<int>(sheet)))
+            take(c.numberLabels[sheet].emplace_back(), name);
     }
-    return -1;
+    for (const std::string& name : ReverbBandNumberLabelNames())
+        take(c.reverbNumberLabels.emplace_back(), name);
 }
+
+} // namespace
 
 WindowControls CollectWindowControls(QWidget& window) {
     Collector take(window);
@@ -188,6 +194,7 @@ WindowControls CollectWindowControls(QWidget& window) {
     take(c.unlock.panel, "FirstCheckGrop");
     take(c.unlock.password, "PanelPassWordEdit");
     take(c.unlock.ok, "RzBmpButton4");
+    collectGroups(take, c.groups);
     return c;
 }
 

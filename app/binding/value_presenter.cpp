@@ -1,8 +1,6 @@
-#include "app/console/value_presenter.h"
+#include "app/binding/value_presenter.h"
 
 #include "app/qt_text.h"
-#include "app/window/band_strip.h"
-#include "app/window/main_window.h"
 #include "model/address_resolution.h"
 #include "model/value_scales.h"
 
@@ -33,26 +31,34 @@ int kindOf(const Control* control) {
     return kind < static_cast<int>(ValueKind::DeqTrigger) ? kind : 0;
 }
 
-// The value kind `c` shows, if any: edits and panes by their kind, type
-// boxes only when they carry one, panes only from kind 6.
-std::optional<int> shownKind(const Control* c) {
-    const ControlKind classKind = c->kind();
-    if (classKind == ControlKind::ComboBox && kindOf(c) == 0)
-        return std::nullopt;
-    if (classKind != ControlKind::Edit && classKind != ControlKind::StatusPane &&
-        classKind != ControlKind::ComboBox)
-        return std::nullopt;
-    const int kind = kindOf(c);
-    if (classKind == ControlKind::StatusPane && kind < 6)
-        return std::nullopt;
-    return kind;
-}
-
 } // namespace
 
-ValuePresenter::ValuePresenter(MainWindow& window, ParameterModel& model,
-                               const ControlBindings& bindings, EditFocus& focus)
-    : window_(window), model_(model), bindings_(bindings), focus_(focus) {}
+ValuePresenter::ValuePresenter(ParameterModel& model, const ControlBindings& bindings,
+                               EditFocus& focus)
+    : model_(model), bindings_(bindings), focus_(focus) {}
+
+// The value kind `c` shows, if any: bound edits by their kind, choice boxes
+// only when they carry one; of the controls bound to no slot, read-out
+// panes from kind 6 and other edits by their kind.
+std::optional<int> ValuePresenter::shownKind(const Control* c) const {
+    const int kind = kindOf(c);
+    if (const ControlBinding* bound = bindings_.registry().of(c)) {
+        switch (bound->kind()) {
+        case BindingKind::Edit:
+            return kind;
+        case BindingKind::Choice:
+            return kind == 0 ? std::nullopt : std::optional<int>(kind);
+        case BindingKind::Bar:
+        case BindingKind::TwoState:
+        case BindingKind::TypeLetters:
+        case BindingKind::Triggers:
+            return std::nullopt;
+        }
+    }
+    if (c->kind() == ControlKind::StatusPane)
+        return kind >= 6 ? std::optional<int>(kind) : std::nullopt;
+    return c->kind() == ControlKind::Edit ? std::optional<int>(kind) : std::nullopt;
+}
 
 void ValuePresenter::show(Control* c, EditAction action, ValueOrigin origin, double value) {
     present(c, action, origin == ValueOrigin::Store ? Origin::Store : Origin::Canonical, value);
@@ -76,7 +82,7 @@ std::optional<TagValue> ValuePresenter::present(Control* c, EditAction action, O
     if (kind >= 2 && kind <= 5) {
         // Only the user chooses the edit the wheel and the arrows act on.
         if (kind == 2 && !fromStore) {
-            if (auto* edit = dynamic_cast<Edit*>(bindings_.control(tag)))
+            if (Edit* edit = bindings_.edit(tag))
                 focus_.active = edit;
         }
         if (const int sheet = SheetOfPage(tag); sheet <= 7)
@@ -104,8 +110,10 @@ int ValuePresenter::shownValue(Control* c, int kind, EditAction action, bool fro
     switch (kind) {
     case 1:
         i = std::min(i, 3);
-        if (auto* box = dynamic_cast<ComboBox*>(c))
-            box->setItemIndex(i);
+        if (ControlBinding* bound = bindings_.registry().of(c)) {
+            if (auto* choice = bound->as<ChoiceBinding>())
+                choice->box().setItemIndex(i);
+        }
         return i;
     case 2:
     case 3:
@@ -150,9 +158,7 @@ void ValuePresenter::storeUnsent(Tag viewTag, int value) {
 }
 
 void ValuePresenter::moveBar(Tag tag, int position) {
-    TrackBar* bar = dynamic_cast<TrackBar*>(bindings_.control(tag));
-    if (bar == nullptr)
-        bar = dynamic_cast<TrackBar*>(bindings_.companion(tag, 0));
+    TrackBar* bar = bindings_.bar(tag);
     if (bar == nullptr)
         return;
     const QSignalBlocker quiet(bar);
@@ -189,12 +195,12 @@ void ValuePresenter::scrollBandIntoView(int band) {
     const WindowControls::Pages& pages = controls().pages;
     const WindowControls::PannedStrip* strips[] = {&pages.musicStrip, &pages.micStrip, nullptr,
                                                    &pages.outputStrip};
-    const int shown = window_.pageArea()->currentIndex();
+    const int shown = pages.area->currentIndex();
     if (shown != 0 && shown != 1 && shown != 3)
         return;
     const auto& strip = *strips[shown];
     ScrollBar* pan = strip.pan;
-    const int window = std::max(1, strip.box->viewport()->width() / build::BandColumnWidth);
+    const int window = std::max(1, strip.box->viewport()->width() / strip.bandWidth);
     int position = pan->value();
     if (band >= position + window)
         position = band - window + 1;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 class QAction;
-class QObject;
 class QTimer;
 class QWidget;
 
@@ -37,6 +37,7 @@ struct WindowControls {
     struct PannedStrip {
         ScrollBox* box = nullptr;
         ScrollBar* pan = nullptr;
+        int bandWidth = 0; // one band's column, the step the strip scrolls by
     };
 
     // One channel's volumes on the settings sheets, with the markers of its
@@ -126,11 +127,6 @@ struct WindowControls {
         // (AUXMUSGainEdit1..3, AUXMICGainEdit1..3), [1] the second tab's.
         std::array<std::array<Edit*, 6>, 2> auxGainEdits{};
 
-        // The dynamic equaliser's sections: the box that holds the trigger
-        // (DEQTypeBox1..3) and the buttons that set it (DEQTYpeOffBtn1,
-        // DEQTYpeBelowBtn1, DEQTYpeAboveBtn1 ...).
-        std::array<ComboBox*, 3> triggerBoxes{};
-        std::array<std::array<BitmapButton*, 3>, 3> triggerButtons{};
         OptionPair remote{};            // SysRemoteBtn1, 2
         PlainLabel* deviceId = nullptr; // DeviceIDLabel
     } pages;
@@ -183,16 +179,23 @@ struct WindowControls {
         BitmapButton* ok = nullptr; // RzBmpButton4
     } unlock;
 
+    // Groups in which a button's position is the value it stands for, and
+    // the band number labels.
+    struct Groups {
+        std::array<ToolButton*, 13> viewSelectors{};  // view types 0..12
+        std::array<ToolButton*, 3> effectSelectors{}; // echo A, echo B, reverb
+        // Hint pages 22, 23, 24 and the hint system panel.
+        std::array<ToolButton*, 4> hintSelectors{};
+        std::array<BitmapButton*, 3> linkButtons{};       // left, same, right
+        std::array<BitmapButton*, 2> outputModeButtons{}; // sing, disco
+        std::array<BitmapButton*, 7> factoryModeButtons{};
+        // By sheet of the main page control; the reverb has its own row.
+        std::array<std::vector<StyledLabel*>, 9> numberLabels{};
+        std::vector<StyledLabel*> reverbNumberLabels;
+    } groups;
+
     // Hands the last edit to the graph; set by the window, not collected.
     QTimer* graphTimer = nullptr;
 };
-
-// The dynamic-equaliser section (0..2) whose trigger button `button` is,
-// or -1.
-int TriggerSection(const WindowControls& controls, const QObject* button);
-
-// Finds every member under `window` by its component name. A member the
-// window lacks is a fault in the program: it stops at once, naming it.
-WindowControls CollectWindowControls(QWidget& window);
 
 } // namespace kdsp

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/console/control_bindings.h"
-#include "app/console/edit_focus.h"
+#include "app/binding/control_bindings.h"
+#include "app/binding/edit_focus.h"
 #include "model/edit_action.h"
 #include "model/parameter_model.h"
 
@@ -10,8 +10,6 @@
 #include <optional>
 
 namespace kdsp {
-
-class MainWindow;
 
 // A (view tag, value) pair; the last edit is what the graph repaints next.
 struct TagValue {
@@ -32,8 +30,7 @@ enum class ValueOrigin {
 // them, and keeps the chosen band and edit highlighted.
 class ValuePresenter {
 public:
-    ValuePresenter(MainWindow& window, ParameterModel& model, const ControlBindings& bindings,
-                   EditFocus& focus);
+    ValuePresenter(ParameterModel& model, const ControlBindings& bindings, EditFocus& focus);
 
     // Shows `value` in `control` and writes it to its view slot and store
     // address without sending it. `action` is EditAction::Set,
@@ -60,6 +57,7 @@ public:
 private:
     enum class Origin { Store, Edit, Canonical };
     std::optional<TagValue> present(Control* c, EditAction action, Origin origin, double value);
+    std::optional<int> shownKind(const Control* c) const;
     int shownValue(Control* c, int kind, EditAction action, bool fromStore, int value, Tag tag);
     void moveBar(Tag tag, int position);
     void highlightBand(Control* control, int sheet);
@@ -67,7 +65,6 @@ private:
     void scrollBandIntoView(int band);
     const WindowControls& controls() const { return bindings_.controls(); }
 
-    MainWindow& window_;
     ParameterModel& model_;
     const ControlBindings& bindings_;
     EditFocus& focus_;
