@@ -96,11 +96,11 @@ std::vector<Bytes> FaultKnobs::apply(Bytes reply) {
     }
 
     ++repliesSeen_;
-    drop = drop || strikes(dropEvery_, repliesSeen_);
-    corrupt = corrupt || strikes(corruptEvery_, repliesSeen_);
-    if (strikes(cutEvery_, repliesSeen_))
+    drop = drop || periodicStrikes(dropEvery_);
+    corrupt = corrupt || periodicStrikes(corruptEvery_);
+    if (periodicStrikes(cutEvery_))
         cut = std::max(cut, cutEveryBytes_);
-    duplicate = duplicate || strikes(duplicateEvery_, repliesSeen_);
+    duplicate = duplicate || periodicStrikes(duplicateEvery_);
     if (isDataFrame(reply) && strikes(wrongPageEvery_, ++dataFramesSeen_))
         relabel(reply);
 

@@ -3,6 +3,7 @@
 #include "link/frame_codec.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,12 @@ public:
     // request, its checksum made to fit: a parameter page as the page before
     // (page 0 as page 1), a command-page reply as the slot before.
     void wrongPageEvery(std::size_t n) { wrongPageEvery_ = n; }
+    // The periodic drop, corrupt, cut and duplicate faults strike only among
+    // replies first..last (the first reply is 1), so a test can put a noisy
+    // stretch where it wants it without paying for noise everywhere.
+    void periodicWithin(std::size_t first, std::size_t last) {
+        periodicFirst_ = first, periodicLast_ = last;
+    }
 
     // Requests from the console lost on the way in, as on a noisy line: the
     // n-th well-formed request from now, or every n-th. The box never acts
@@ -82,6 +89,10 @@ private:
     static bool strikes(std::size_t every, std::size_t count) {
         return every != 0 && count % every == 0;
     }
+    bool periodicStrikes(std::size_t every) const {
+        return repliesSeen_ >= periodicFirst_ && repliesSeen_ <= periodicLast_ &&
+               strikes(every, repliesSeen_);
+    }
 
     std::vector<Armed> armed_;
     std::size_t dropEvery_ = 0;
@@ -89,6 +100,8 @@ private:
     std::size_t cutEvery_ = 0;
     std::size_t cutEveryBytes_ = 0;
     std::size_t repliesSeen_ = 0;
+    std::size_t periodicFirst_ = 1;
+    std::size_t periodicLast_ = SIZE_MAX;
     std::size_t duplicateEvery_ = 0;
     std::size_t wrongPageEvery_ = 0;
     std::size_t dataFramesSeen_ = 0;

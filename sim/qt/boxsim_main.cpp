@@ -57,6 +57,7 @@ bool startBox(ServedBox& served, const kdsp::BoxSimOptions& options, const QHost
     box.faults().dropEvery(options.dropEvery);
     box.faults().corruptEvery(options.corruptEvery);
     box.faults().cutEvery(options.cutEvery, 2);
+    box.faults().periodicWithin(options.faultsFrom, options.faultsUntil);
     box.faults().splitOutput(options.split ? 1 : 0);
     box.faults().coalesceOutput(options.coalesce);
     box.faults().duplicateEvery(options.duplicateEvery);

@@ -109,6 +109,8 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
         {"duplicate-every", "Send every N-th reply twice.", "n"},
         {"wrong-page-every", "Label every N-th page reply as the page before.", "n"},
         {"drop-request-every", "Lose every N-th request from the console unread.", "n"},
+        {"faults-from", "The every-N-th reply faults start at reply N (the first is 1).", "n"},
+        {"faults-until", "The every-N-th reply faults end after reply N.", "n"},
         {"boxes", "Serve N boxes on consecutive ports, each with its own state.", "n"},
         {"audio", "Play the music from a sound-server input through the box's processing to an "
                   "output, following every write the box receives."},
@@ -167,8 +169,14 @@ std::optional<BoxSimOptions> ParseBoxSimOptions(const QStringList& arguments, QS
         !count(parser, "duplicate-every", options.duplicateEvery, error) ||
         !count(parser, "wrong-page-every", options.wrongPageEvery, error) ||
         !count(parser, "drop-request-every", options.dropRequestEvery, error) ||
+        !count(parser, "faults-from", options.faultsFrom, error) ||
+        !count(parser, "faults-until", options.faultsUntil, error) ||
         !count(parser, "boxes", options.boxes, error))
         return std::nullopt;
+    if (options.faultsFrom > options.faultsUntil) {
+        error = "--faults-from is after --faults-until";
+        return std::nullopt;
+    }
     if (!parseAudio(parser, options, error))
         return std::nullopt;
     if (options.port != 0 && options.port + options.boxes - 1 > 65535) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace kdsp {
@@ -25,6 +26,9 @@ struct BoxSimOptions {
     std::size_t duplicateEvery = 0;
     std::size_t wrongPageEvery = 0;
     std::size_t dropRequestEvery = 0;
+    // The periodic reply faults strike only among these replies (from 1).
+    std::size_t faultsFrom = 1;
+    std::size_t faultsUntil = SIZE_MAX;
     QString infoText; // --help or --version: print this instead of serving
     // Boxes served on consecutive ports from `port`, each with its own state;
     // with more than one, the state and log files of box K (from 1) get ".K".

@@ -45,6 +45,7 @@ TEST_P(FullDownload, DumpsWhatTheBoxHolds) {
         EXPECT_EQ(seen, requests) << "one request each, in order";
     } else {
         // Damaged replies cost a repeat of the same request, never a skip.
+        EXPECT_GT(seen.size(), requests.size()) << "no fault struck the download";
         seen.removeDuplicates();
         EXPECT_EQ(seen, requests);
     }
@@ -59,8 +60,22 @@ const DownloadCase DownloadCases[] = {
     {"pty_corrupted", false, {"--corrupt-every", "7"}},
     {"pty_cut", false, {"--cut-every", "8"}},
     // A noisy line: every third reply lost or cut, every fourth damaged.
-    {"pty_every_third_dropped", false, {"--drop-every", "3"}},
-    {"pty_every_third_cut", false, {"--cut-every", "3"}},
+    // Each lost or cut reply costs a resend wait and a quiet gap, so the
+    // noisy stretch is cut in three, each a test of its own. A clean
+    // download is 69 replies and the stretch half again as many as the
+    // requests it covers: the connect and the first parameter pages, the
+    // other pages and the first mode names, and the rest (the other names
+    // and the information reads).
+    {"pty_every_third_dropped_early", false, {"--drop-every", "3", "--faults-until", "33"}},
+    {"pty_every_third_dropped_midway",
+     false,
+     {"--drop-every", "3", "--faults-from", "23", "--faults-until", "55"}},
+    {"pty_every_third_dropped_late", false, {"--drop-every", "3", "--faults-from", "45"}},
+    {"pty_every_third_cut_early", false, {"--cut-every", "3", "--faults-until", "33"}},
+    {"pty_every_third_cut_midway",
+     false,
+     {"--cut-every", "3", "--faults-from", "23", "--faults-until", "55"}},
+    {"pty_every_third_cut_late", false, {"--cut-every", "3", "--faults-from", "45"}},
     {"tcp_every_fourth_corrupted", true, {"--corrupt-every", "4"}},
 };
 

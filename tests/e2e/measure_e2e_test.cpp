@@ -1,6 +1,6 @@
 // kdsp measure through the private sound server: a plain loop through its
-// room sink, then the simulated box playing into a room. The tests share the
-// room sink and take turns at it (a lock in CMakeLists.txt).
+// room sink, then the simulated box playing into a room. The tests of the
+// room sink take turns at it (a lock in CMakeLists.txt).
 #include "box_processes.h"
 #include "measure/log_grid.h"
 #include "measure/response_text.h"
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace kdsp {
 namespace {
@@ -134,31 +135,64 @@ TEST_F(MeasureOnSoundServer, AnInputThatHearsNothingFailsAndWritesNothing) {
     EXPECT_FALSE(QFile::exists(file));
 }
 
-// The simulated box plays its music input into the room sink: measured
-// with and without a room, the difference is the room's own file; a band
-// set on the box then shows in the next measurement.
-TEST_F(MeasureOnSoundServer, TheSimulatedBoxAndItsRoomComeBackAsTheyAre) {
-    const SoundPair music("kdsp_measure_music");
-    ASSERT_TRUE(music.loaded());
-    const QStringList audio{"--audio", "--audio-in", music.source(), "--audio-out", "kdsp_room"};
-    measure::FrequencyResponse box, boxAndRoom;
+// The simulated box plays its music input into a room of the test's own,
+// so these tests need no turn at the server's room sink and run beside
+// everything else.
+class SimulatedBoxOnSoundServer : public MeasureOnSoundServer {
+protected:
+    void SetUp() override {
+        MeasureOnSoundServer::SetUp();
+        if (IsSkipped())
+            return;
+        // Named after the test: the tests of this fixture run at once.
+        const QString name =
+            QString("kdsp_%1_")
+                .arg(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        music.emplace(name + "music");
+        room.emplace(name + "room");
+        ASSERT_TRUE(music->loaded());
+        ASSERT_TRUE(room->loaded());
+    }
+
+    QStringList audio() const {
+        return {"--audio", "--audio-in", music->source(), "--audio-out", room->sink()};
+    }
+    measure::FrequencyResponse settledThroughTheBox() {
+        return settled(music->sink(), room->source());
+    }
+
+    std::optional<SoundPair> music;
+    std::optional<SoundPair> room;
+};
+
+// Measured with and without a room, the difference is the room's own file.
+TEST_F(SimulatedBoxOnSoundServer, TheBoxAndItsRoomComeBackAsTheyAre) {
+    measure::FrequencyResponse box;
     {
-        BoxSimProcess sim(audio);
+        BoxSimProcess sim(audio());
         ASSERT_TRUE(sim.started());
-        box = settled(music.sink(), "Microphone");
+        box = settledThroughTheBox();
     }
     const QString roomFile = QStringLiteral(KDSP_SOURCE_DIR "/sim/rooms/living_room.txt");
-    BoxSimProcess sim(audio + QStringList{"--room", roomFile});
+    BoxSimProcess sim(audio() << "--room" << roomFile);
     ASSERT_TRUE(sim.started());
-    boxAndRoom = settled(music.sink(), "Microphone");
+    const auto boxAndRoom = settledThroughTheBox();
     ASSERT_EQ(box.hz, boxAndRoom.hz);
-    const auto room = measure::Interpolate(
+    const auto roomResponse = measure::Interpolate(
         measure::Smooth(read(roomFile), *measure::ParseSmoothing("1/6")), box.hz);
     for (std::size_t i = 0; i < box.size(); ++i) {
         if (box.hz[i] >= 50.0 && box.hz[i] <= 16000.0) {
-            EXPECT_NEAR(boxAndRoom.db[i] - box.db[i], room.db[i], 1.0) << box.hz[i] << " Hz";
+            EXPECT_NEAR(boxAndRoom.db[i] - box.db[i], roomResponse.db[i], 1.0)
+                << box.hz[i] << " Hz";
         }
     }
+}
+
+// A band set on the box shows in the next measurement, and only there.
+TEST_F(SimulatedBoxOnSoundServer, ABandSetOnTheBoxShowsInTheNextMeasurement) {
+    BoxSimProcess sim(audio());
+    ASSERT_TRUE(sim.started());
+    const auto before = settledThroughTheBox();
 
     QStringList set{"box", "--tcp", sim.tcpEndpoint(), "set"};
     for (const QString side : {"left", "right"}) {
@@ -171,11 +205,10 @@ TEST_F(MeasureOnSoundServer, TheSimulatedBoxAndItsRoomComeBackAsTheyAre) {
     }
     const auto written = runKdsp(set);
     ASSERT_EQ(written.status, 0) << written.err.toStdString();
-    const auto withBand = settled(music.sink(), "Microphone");
-    EXPECT_NEAR(measure::LevelAt(withBand, 1000.0) - measure::LevelAt(boxAndRoom, 1000.0), 6.0,
-                1.0);
+    const auto withBand = settledThroughTheBox();
+    EXPECT_NEAR(measure::LevelAt(withBand, 1000.0) - measure::LevelAt(before, 1000.0), 6.0, 1.0);
     for (const double hz : {100.0, 10000.0})
-        EXPECT_NEAR(measure::LevelAt(withBand, hz) - measure::LevelAt(boxAndRoom, hz), 0.0, 0.5)
+        EXPECT_NEAR(measure::LevelAt(withBand, hz) - measure::LevelAt(before, hz), 0.0, 0.5)
             << hz << " Hz";
 }
 

@@ -6,6 +6,7 @@
 #include "box_processes.h"
 #include "flooding_peer.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,11 @@ namespace {
 
 using test::BoxSimProcess;
 using test::runKdsp;
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // The write resend wait over serial is 200 ms; the transfer's first is 550 ms.
 const QStringList SlowAndLossy = {"--delay-ms", "400", "--drop-request-every", "40"};
@@ -85,32 +91,52 @@ TEST_P(SlowCaseTest, InfoIsExactOrFails) {
 INSTANTIATE_TEST_SUITE_P(SlowBox, SlowCaseTest, ::testing::ValuesIn(SlowCases),
                          [](const auto& param) { return std::string(param.param.id); });
 
-// One case only: a restore takes three runs. The box starts at its start
-// values, so what it held before is known without reading it.
-TEST(SlowBox, RestoreIsExactOrFails) {
-    for (const SlowCase& c : {SlowCases[0]}) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString state = dir.filePath("box.state");
-        const QString backup = dir.filePath("backup.Nddt");
-        {
-            BoxSimProcess box({"--state", state});
-            ASSERT_TRUE(box.started());
-            const QStringList link{"box", "--tcp", box.tcpEndpoint()};
-            ASSERT_EQ(runKdsp(QStringList(link) << "backup" << backup).status, 0);
-            ASSERT_EQ(runKdsp(QStringList(link) << "set"
-                                                << "5:12"
-                                                << "3")
-                          .status,
-                      0);
-        }
-        const Outcome o = runThenCheck(state, c.faults, c.overTcp, {"restore", backup}, {"dump"});
-        ASSERT_EQ(o.check.status, 0) << o.check.err.toStdString();
-        if (o.run.status == 0)
-            EXPECT_EQ(o.check.out, test::expectedDump()) << "restored, but the box differs";
-        else
-            EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
+// What a box that was never written to saves as its state.
+QByteArray startState(const QString& state) {
+    {
+        BoxSimProcess box({"--state", state});
+        EXPECT_TRUE(box.started());
     }
+    return contentOf(state);
+}
+
+// One case only: the slow restore alone takes most of a minute. The box
+// starts at its start values, so what it held before is known without
+// reading it, and what it holds after is its saved state: compared with a
+// box that was never written to, not read back at the box's pace.
+TEST(SlowBox, RestoreIsExactOrFails) {
+    const SlowCase& c = SlowCases[0];
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString state = dir.filePath("box.state");
+    const QString backup = dir.filePath("backup.Nddt");
+    {
+        BoxSimProcess box({"--state", state});
+        ASSERT_TRUE(box.started());
+        const QStringList link{"box", "--serial", box.ptyPath()};
+        ASSERT_EQ(runKdsp(QStringList(link) << "backup" << backup).status, 0);
+        ASSERT_EQ(runKdsp(QStringList(link) << "set"
+                                            << "5:12"
+                                            << "3")
+                      .status,
+                  0);
+    }
+    const QByteArray changed = contentOf(state);
+    const QByteArray start = startState(dir.filePath("start.state"));
+    ASSERT_NE(changed, start) << "the restore would have nothing to put back";
+
+    test::CliRun run;
+    {
+        BoxSimProcess box(QStringList{"--state", state} << c.faults);
+        ASSERT_TRUE(box.started());
+        const QStringList link = c.overTcp ? QStringList{"--tcp", box.tcpEndpoint()}
+                                           : QStringList{"--serial", box.ptyPath()};
+        run = runKdsp(QStringList{"box"} << link << "restore" << backup);
+    }
+    if (run.status == 0)
+        EXPECT_EQ(contentOf(state), start) << "restored, but the box differs";
+    else
+        EXPECT_TRUE(run.err.contains("Off Line!")) << run.err.toStdString();
 }
 
 TEST(SlowBox, AFloodingPeerIsGivenUpOnWithin30Seconds) {

@@ -55,6 +55,12 @@ TEST_P(Faults, PeriodicFaultsStrikeEveryNthReply) {
         {"cut every 4th",
          [](FaultKnobs& f) { f.cutEvery(4, 2); },
          {true, true, true, false, true, true}},
+        {"drop every 2nd of replies 2..4",
+         [](FaultKnobs& f) {
+             f.dropEvery(2);
+             f.periodicWithin(2, 4);
+         },
+         {true, false, true, false, true, true}},
     };
     for (const auto& c : cases) {
         BoxSimulator fresh(transport());

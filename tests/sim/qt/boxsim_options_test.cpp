@@ -32,14 +32,17 @@ TEST(BoxSimOptions, AcceptsEndpointsAndFaults) {
     EXPECT_TRUE(chosen->split);
     EXPECT_EQ(chosen->silentAfter, 20u);
 
-    auto slow = ParseBoxSimOptions(args({"--delay-ms", "600", "--duplicate-every", "2",
-                                         "--wrong-page-every", "3", "--drop-request-every", "4"}),
-                                   error);
+    auto slow = ParseBoxSimOptions(
+        args({"--delay-ms", "600", "--duplicate-every", "2", "--wrong-page-every", "3",
+              "--drop-request-every", "4", "--faults-from", "10", "--faults-until", "20"}),
+        error);
     ASSERT_TRUE(slow) << error.toStdString();
     EXPECT_EQ(slow->delayMs, 600u);
     EXPECT_EQ(slow->duplicateEvery, 2u);
     EXPECT_EQ(slow->wrongPageEvery, 3u);
     EXPECT_EQ(slow->dropRequestEvery, 4u);
+    EXPECT_EQ(slow->faultsFrom, 10u);
+    EXPECT_EQ(slow->faultsUntil, 20u);
     EXPECT_EQ(defaults->boxes, 1u);
     EXPECT_EQ(ParseBoxSimOptions(args({"--boxes", "32"}), error)->boxes, 32u);
 
@@ -92,6 +95,7 @@ TEST(BoxSimOptions, RefusesMistakes) {
         args({"--tcp", "127.0.0.1:70000"}),
         args({"--drop-every", "0"}),
         args({"--cut-every", "x"}),
+        args({"--faults-from", "9", "--faults-until", "3"}),
         args({"--bogus"}),
         args({"--boxes", "0"}),
         args({"--tcp", "127.0.0.1:65530", "--boxes", "7"}), // past the last port
