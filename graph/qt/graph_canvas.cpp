@@ -255,11 +255,8 @@ void GraphCanvas::drawCurve(std::span<const Point> points, QColor colour) {
     finishRestore();
     if (points.size() < 2)
         return;
-    curve_.update(points, size_, ratio_);
-    QPainter painter(&picture_);
-    curve_.fill(painter, colour);
-    for (const QRect& area : curve_.areas())
-        markDrawn(deviceArea(area));
+    curve_.update(points, size_, ratio_, picture_.size());
+    curve_.paint(picture_, colour.rgb(), drawn_);
 }
 
 } // namespace kdsp::graph
