@@ -126,11 +126,15 @@ void CurveOutline::update(std::span<const Point> points, QSize size, qreal pixel
             continue;
         QPainterPath path;
         bool open = false;
+        double top = size.height();
+        double bottom = 0;
         for (int i = first; i <= last; ++i) {
             if (!touches(i)) {
                 open = false;
                 continue;
             }
+            top = std::min(top, hulls[static_cast<std::size_t>(i)].top);
+            bottom = std::max(bottom, hulls[static_cast<std::size_t>(i)].bottom);
             const BezierPiece& piece = pieces[static_cast<std::size_t>(i)];
             if (!open) {
                 const Point from = points[static_cast<std::size_t>(i)];
@@ -152,11 +156,11 @@ void CurveOutline::update(std::span<const Point> points, QSize size, qreal pixel
         strip.runs.clear();
         strip.coverage.clear();
         if (!path.isEmpty())
-            rasterise(strip, stroker.createStroke(path));
+            rasterise(strip, stroker.createStroke(path), top - Reach, bottom + Reach);
     }
 }
 
-void CurveOutline::rasterise(Strip& strip, const QPainterPath& outline) {
+void CurveOutline::rasterise(Strip& strip, const QPainterPath& outline, double top, double bottom) {
     const int width = strip.deviceRight - strip.deviceLeft + 1;
     if (width <= 0)
         return;
@@ -169,11 +173,10 @@ void CurveOutline::rasterise(Strip& strip, const QPainterPath& outline) {
         painter.translate(0.5, 0.5);
         painter.fillPath(outline, Qt::black);
     }
-    const QRectF bounds = outline.boundingRect().translated(0.5, 0.5);
-    const int top = std::max(static_cast<int>(std::floor(bounds.top() * ratio_)) - 1, 0);
-    const int bottom =
-        std::min(static_cast<int>(std::ceil(bounds.bottom() * ratio_)) + 1, scratch_.height() - 1);
-    for (int y = top; y <= bottom; ++y) {
+    const int firstRow = std::max(static_cast<int>(std::floor((top + 0.5) * ratio_)), 0);
+    const int lastRow =
+        std::min(static_cast<int>(std::ceil((bottom + 0.5) * ratio_)), scratch_.height() - 1);
+    for (int y = firstRow; y <= lastRow; ++y) {
         auto* row = reinterpret_cast<QRgb*>(scratch_.scanLine(y));
         int left = 0;
         while (left < width && row[left] == 0)

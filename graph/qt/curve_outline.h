@@ -57,7 +57,8 @@ private:
     void layStrips(QSize size, qreal pixelRatio, QSize deviceSize);
     // Fills `outline` into the scratch picture inside the clip of `strip`,
     // and takes the pixels covered from it into the strip, leaving it clear.
-    void rasterise(Strip& strip, const QPainterPath& outline);
+    // The outline lies between logical rows `top` and `bottom`.
+    void rasterise(Strip& strip, const QPainterPath& outline, double top, double bottom);
 
     QSize size_;
     qreal ratio_ = 0;
