@@ -14,9 +14,10 @@ namespace {
 // Logical pixels beyond a piece's control hull its stroke may touch: half
 // the pen, the half-pixel shift onto pixel centres and the anti-aliased edge.
 constexpr int Reach = 3;
-// Device pixels across a strip: narrower strips fill no faster and make
-// more outlines to stroke.
-constexpr int StripDevicePixels = 128;
+// Device pixels across a strip. A drag strokes again the strips its band
+// moves the curve in, so narrower ones stroke less; narrower still, the
+// pieces each strip's outline takes from its neighbours cost more.
+constexpr int StripDevicePixels = 48;
 
 struct Hull {
     double left, right, top, bottom;

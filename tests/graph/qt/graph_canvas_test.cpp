@@ -222,7 +222,7 @@ std::vector<Point> PageCurve(const GraphScale& scale, float gain, double hz = 96
 // design size and on large screens, whether its coverage is made anew,
 // kept from the previous call (in another colour too), or made anew only
 // around a dragged band: also a narrow band at the picture's right edge,
-// and one dragged across the edge between two strips of the stroke (128
+// and one dragged across an edge between two strips of the stroke (48
 // device pixels wide).
 TEST(GraphCanvas, CurveIsTheStrokedSpline) {
     const QColor orange(255, 102, 0);
@@ -246,9 +246,9 @@ TEST(GraphCanvas, CurveIsTheStrokedSpline) {
             {"page dragged", PageCurve(scale, 9.0f), orange},
             {"page dragged back", PageCurve(scale, 3.0f), orange},
             {"narrow band at the edge", PageCurve(scale, 12.0f, at(size.width() - 3), 20), orange},
-            {"narrow band left of a strip", PageCurve(scale, 12.0f, at(125), 20), orange},
-            {"narrow band dragged across", PageCurve(scale, 12.0f, at(131), 20), orange},
-            {"narrow band dragged down", PageCurve(scale, -12.0f, at(131), 20), orange},
+            {"narrow band left of a strip", PageCurve(scale, 12.0f, at(381), 20), orange},
+            {"narrow band dragged across", PageCurve(scale, 12.0f, at(387), 20), orange},
+            {"narrow band dragged down", PageCurve(scale, -12.0f, at(387), 20), orange},
         };
         for (const Call& call : calls) {
             canvas.restore();
