@@ -126,6 +126,7 @@ void CurveOutline::update(std::span<const Point> points, QSize size, qreal pixel
         if (first == strip.firstPiece && last == strip.lastPiece && source == strip.source)
             continue;
         QPainterPath path;
+        path.reserve(3 * (last - first + 1) + 1);
         bool open = false;
         double top = size.height();
         double bottom = 0;
@@ -196,10 +197,14 @@ void CurveOutline::rasterise(Strip& strip, const QPainterPath& outline, double t
 }
 
 void CurveOutline::paint(QImage& picture, QRgb colour, DrawnSpans& drawn) const {
+    uchar* const bits = picture.bits();
+    const auto bytesPerLine = static_cast<std::size_t>(picture.bytesPerLine());
     for (const Strip& strip : strips_) {
         for (const Run& run : strip.runs) {
             const uchar* cover = strip.coverage.data() + run.at;
-            auto* to = reinterpret_cast<QRgb*>(picture.scanLine(run.y)) + run.left;
+            auto* to =
+                reinterpret_cast<QRgb*>(bits + static_cast<std::size_t>(run.y) * bytesPerLine) +
+                run.left;
             for (int i = 0; i <= run.right - run.left; ++i) {
                 const unsigned a = cover[i];
                 if (a == 255)
