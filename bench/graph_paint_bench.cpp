@@ -1,9 +1,10 @@
 // A full repaint of the response graph: the grid restored, every record
 // of the microphone page recomputed, the spectrum bars, the summed curve
 // as an anti-aliased spline. FullRepaint is the spectrum's repaint (no
-// band changed: records are placed again, the curve's outline is kept);
-// FullRepaintDrag is a drag's (one band's gain changes every time, so its
-// window and the curve's outline are made anew). At the design size
+// band changed: records are placed again, the curve's coverage is kept
+// and only blended again); FullRepaintDrag is a drag's (one band's gain
+// changes every time, so its window and the curve's coverage where it
+// moves are made anew). At the design size
 // (883 x 268) it has to fit well inside the 10 ms poll; the goal is 4 ms,
 // and of_goal reports the share of it one repaint takes (below 1 meets
 // it). The parts are measured alone in the same run, so the slow one

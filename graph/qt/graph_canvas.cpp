@@ -35,6 +35,16 @@ void GraphCanvas::rebuild(QSize size, qreal pixelRatio) {
     for (const StrokedLine& line : GridLines(scale_))
         stroke(line.line, line.pen);
     background_ = picture_.copy();
+    // Between the grid's horizontal lines the background's rows are alike:
+    // copying from the first of them keeps what is read in the cache.
+    sameRow_.resize(static_cast<std::size_t>(background_.height()));
+    const auto rowBytes = static_cast<std::size_t>(background_.width()) * sizeof(QRgb);
+    for (int y = 0; y < background_.height(); ++y) {
+        const bool same = y > 0 && std::memcmp(background_.constScanLine(y),
+                                               background_.constScanLine(y - 1), rowBytes) == 0;
+        sameRow_[static_cast<std::size_t>(y)] =
+            same ? sameRow_[static_cast<std::size_t>(y - 1)] : y;
+    }
     drawn_.reset(picture_.width(), picture_.height());
     stale_.reset(picture_.width(), picture_.height());
 }
@@ -55,14 +65,21 @@ void GraphCanvas::finishRestore() const {
     // Copies into the existing pixels, no allocation per paint; a curve
     // alone leaves most of a large picture untouched.
     stale_.drain([this](int y, int left, int right) {
-        const auto* from = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
+        const QRgb* from = backgroundRow(y);
         auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
         std::memcpy(to + left, from + left,
                     static_cast<std::size_t>(right - left + 1) * sizeof(QRgb));
     });
 }
 
+const QRgb* GraphCanvas::backgroundRow(int y) const {
+    return reinterpret_cast<const QRgb*>(
+        background_.constScanLine(sameRow_[static_cast<std::size_t>(y)]));
+}
+
 int GraphCanvas::device(int logical) const {
+    if (ratio_ == 1)
+        return logical;
     return static_cast<int>(std::floor(logical * ratio_ + 1e-9));
 }
 
@@ -130,11 +147,12 @@ bool GraphCanvas::fillColumns(const std::vector<Line>& lines, const Pen& pen) {
     const int deviceWidth = picture_.width();
     const int deviceHeight = picture_.height();
     deviceTops_.resize(static_cast<std::size_t>(deviceWidth));
-    for (int x = 0, column = 0; x < deviceWidth; ++x) {
-        while (column + 1 < width && device(column + 1) <= x)
-            ++column;
+    for (int column = 0; column < width; ++column) {
         const int top = columnTops_[static_cast<std::size_t>(column)];
-        deviceTops_[static_cast<std::size_t>(x)] = top >= height ? deviceHeight : device(top);
+        const int deviceTop = top >= height ? deviceHeight : device(top);
+        const int end = column + 1 < width ? device(column + 1) : deviceWidth;
+        for (int x = device(column); x < end; ++x)
+            deviceTops_[static_cast<std::size_t>(x)] = deviceTop;
     }
     const QRgb colour = ToQRgb(pen.colour);
     if (!barsStale_) {
@@ -153,7 +171,7 @@ void GraphCanvas::restoreAroundBars(QRgb colour) {
     // What else was drawn goes back to the background with the new bars
     // on it; those pixels are then as the bars leave them.
     stale_.drain([this, colour](int y, int left, int right) {
-        const auto* from = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
+        const QRgb* from = backgroundRow(y);
         auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
         for (int x = left; x <= right; ++x)
             to[x] = deviceTops_[static_cast<std::size_t>(x)] <= y ? colour : from[x];
@@ -213,7 +231,7 @@ void GraphCanvas::changeBarPixels(QRgb colour) const {
         while (next < barChanges_.size() && barChanges_[next].top <= y)
             activeChanges_.push_back(barChanges_[next++]);
         auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(y));
-        const auto* from = reinterpret_cast<const QRgb*>(background_.constScanLine(y));
+        const QRgb* from = backgroundRow(y);
         for (std::size_t i = 0; i < activeChanges_.size();) {
             const BarChange& change = activeChanges_[i];
             const auto count = static_cast<std::size_t>(change.count);
@@ -255,11 +273,8 @@ void GraphCanvas::drawCurve(std::span<const Point> points, QColor colour) {
     finishRestore();
     if (points.size() < 2)
         return;
-    curve_.update(points, size_, ratio_);
-    QPainter painter(&picture_);
-    curve_.fill(painter, colour);
-    for (const QRect& area : curve_.areas())
-        markDrawn(deviceArea(area));
+    curve_.update(points, size_, ratio_, picture_.size());
+    curve_.paint(picture_, colour.rgb(), drawn_);
 }
 
 } // namespace kdsp::graph

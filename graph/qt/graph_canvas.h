@@ -61,6 +61,8 @@ private:
     int device(int logical) const;
     // The device pixels that cover the logical pixels of `logical`.
     QRect deviceArea(QRect logical) const;
+    // Device row `y` of the background.
+    const QRgb* backgroundRow(int y) const;
     void stroke(const Line& line, const Pen& pen);
     // Notes that the device pixels of `area` may differ from the background.
     void markDrawn(QRect area);
@@ -81,6 +83,7 @@ private:
     // Restoring is left to the next drawing or look at the picture.
     mutable QImage picture_;
     QImage background_;
+    std::vector<int> sameRow_; // by device row: the first background row like it
     GraphScale scale_;
     QSize size_;                  // in logical pixels
     qreal ratio_ = 1;             // device pixels per logical pixel

@@ -195,8 +195,9 @@ int WorstShade(const QImage& a, const QImage& b) {
 }
 
 // A summed response as a drag makes it: a steep high-pass that sends the
-// curve far below the picture, and one band whose gain is `gain`.
-std::vector<Point> PageCurve(const GraphScale& scale, float gain) {
+// curve far below the picture, and one band at `hz` with `q` whose gain is
+// `gain`.
+std::vector<Point> PageCurve(const GraphScale& scale, float gain, double hz = 960, float q = 2.2f) {
     dsp::GraphBands bands;
     for (int i = 0; i < 8; ++i) {
         const auto r = static_cast<std::size_t>(i);
@@ -206,6 +207,8 @@ std::vector<Point> PageCurve(const GraphScale& scale, float gain) {
         bands.gain[r] = static_cast<float>(i % 5) * 2.0f - 4.0f;
     }
     bands.gain[3] = gain;
+    bands.frequency[3] = static_cast<float>(hz);
+    bands.q[3] = q;
     bands.type[8] = dsp::HighPassBand + 9;
     bands.frequency[8] = 80.0f;
     for (int r = 0; r <= 8; ++r)
@@ -216,30 +219,43 @@ std::vector<Point> PageCurve(const GraphScale& scale, float gain) {
 
 // The curve covers the pixels a 1.8-pixel pen with flat caps and round
 // joins strokes along the spline, through the pixel centres, at the
-// design size and on large screens, whether its outline is made anew, kept
-// from the previous call, or made anew only around a dragged band.
+// design size and on large screens, whether its coverage is made anew,
+// kept from the previous call (in another colour too), or made anew only
+// around a dragged band: also a narrow band at the picture's right edge,
+// and one dragged across an edge between two strips of the stroke (48
+// device pixels wide).
 TEST(GraphCanvas, CurveIsTheStrokedSpline) {
     const QColor orange(255, 102, 0);
+    const QColor blue(40, 90, 220);
     for (const QSize size : {QSize(883, 268), QSize(1920, 800), QSize(3840, 1600)}) {
         GraphCanvas canvas;
         canvas.rebuild(size);
         const QImage grid = canvas.picture().copy();
+        const GraphScale& scale = canvas.scale();
+        const auto at = [&](double x) { return XToFreq(scale, x); };
         struct Call {
             const char* what;
             std::vector<Point> points;
+            QColor colour;
         };
         const Call calls[] = {
-            {"wiggle", Wiggle(size.width(), size.height())},
-            {"wiggle kept", Wiggle(size.width(), size.height())},
-            {"page", PageCurve(canvas.scale(), 3.0f)},
-            {"page dragged", PageCurve(canvas.scale(), 9.0f)},
-            {"page dragged back", PageCurve(canvas.scale(), 3.0f)},
+            {"wiggle", Wiggle(size.width(), size.height()), orange},
+            {"wiggle kept", Wiggle(size.width(), size.height()), orange},
+            {"wiggle kept, blue", Wiggle(size.width(), size.height()), blue},
+            {"page", PageCurve(scale, 3.0f), orange},
+            {"page dragged", PageCurve(scale, 9.0f), orange},
+            {"page dragged back", PageCurve(scale, 3.0f), orange},
+            {"narrow band at the edge", PageCurve(scale, 12.0f, at(size.width() - 3), 20), orange},
+            {"narrow band left of a strip", PageCurve(scale, 12.0f, at(381), 20), orange},
+            {"narrow band dragged across", PageCurve(scale, 12.0f, at(387), 20), orange},
+            {"narrow band dragged down", PageCurve(scale, -12.0f, at(387), 20), orange},
         };
         for (const Call& call : calls) {
             canvas.restore();
-            canvas.drawCurve(call.points, orange);
+            canvas.drawCurve(call.points, call.colour);
             // Anti-aliased edges may round a shade apart; nothing more.
-            EXPECT_LE(WorstShade(canvas.picture(), StrokedSpline(grid, call.points, orange)), 8)
+            EXPECT_LE(WorstShade(canvas.picture(), StrokedSpline(grid, call.points, call.colour)),
+                      8)
                 << size.width() << " " << call.what;
         }
     }
