@@ -12,6 +12,9 @@ BitmapButton::BitmapButton(QWidget* parent) : QPushButton(parent) {
 }
 
 void BitmapButton::setLook(Look look) {
+    // The face already shows it; the style sheet need not look again.
+    if (look == look_)
+        return;
     look_ = look;
     switch (look) {
     case Look::Up:
@@ -42,6 +45,8 @@ ToolButton::ToolButton(QWidget* parent) : QToolButton(parent) {
 }
 
 void ToolButton::setSelectedLook(bool selected) {
+    if (selected == selected_)
+        return;
     selected_ = selected;
     setProperty("selected", selected);
     Repolish(this);

@@ -53,6 +53,8 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void Edit::setShade(Shade shade) {
+    if (shade == shade_)
+        return;
     shade_ = shade;
     setProperty("shade", shade == Shade::Active     ? "active"
                          : shade == Shade::Previous ? "previous"

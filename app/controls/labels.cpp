@@ -22,10 +22,15 @@ void PlainLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     QLabel::mouseDoubleClickEvent(event);
 }
 
-StyledLabel::StyledLabel(QWidget* parent) : QLabel(parent) {}
+// The look properties are there from the start, so that showing the look
+// a label already has costs no second pass of the style sheet.
+StyledLabel::StyledLabel(QWidget* parent) : QLabel(parent) {
+    setProperty("highlighted", false);
+    setProperty("opaque", false);
+}
 
 void StyledLabel::setHighlighted(bool highlighted) {
-    if (highlighted_ == highlighted && property("highlighted").isValid())
+    if (highlighted_ == highlighted)
         return;
     highlighted_ = highlighted;
     setProperty("highlighted", highlighted);
@@ -33,7 +38,7 @@ void StyledLabel::setHighlighted(bool highlighted) {
 }
 
 void StyledLabel::setOpaque(bool opaque) {
-    if (opaque_ == opaque && property("opaque").isValid())
+    if (opaque_ == opaque)
         return;
     opaque_ = opaque;
     setProperty("opaque", opaque);

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace kdsp::pictures {
 
@@ -12,6 +13,17 @@ namespace {
 QPixmap blank(int width, int height) {
     QPixmap pixmap(width, height);
     pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// Every control showing a picture shares one drawing of it: the pixmaps
+// are implicitly shared, so a copy costs no pixels.
+template <class Draw> QPixmap drawnOnce(const QString& key, Draw draw) {
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = draw();
+        QPixmapCache::insert(key, pixmap);
+    }
     return pixmap;
 }
 
@@ -65,7 +77,8 @@ QPixmap appPicture(int size) {
 QIcon AppIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(appPicture(size));
+        icon.addPixmap(drawnOnce(QStringLiteral("kdsp-app-%1").arg(size),
+                                 [size] { return appPicture(size); }));
     return icon;
 }
 
@@ -91,7 +104,9 @@ QIcon PhaseInverted() {
     return phaseFace(true);
 }
 
-QPixmap PointMarker(const QString& text) {
+namespace {
+
+QPixmap pointMarker(const QString& text) {
     QPixmap pixmap = blank(14, 14);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -105,7 +120,7 @@ QPixmap PointMarker(const QString& text) {
     return pixmap;
 }
 
-QPixmap VolumeMarker(bool maximum) {
+QPixmap volumeMarker(bool maximum) {
     QPixmap pixmap = blank(8, 8);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -113,6 +128,18 @@ QPixmap VolumeMarker(bool maximum) {
     painter.setBrush(maximum ? QColor(220, 40, 40) : QColor(40, 90, 220));
     painter.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(8, 0), QPointF(4, 8)}));
     return pixmap;
+}
+
+} // namespace
+
+QPixmap PointMarker(const QString& text) {
+    return drawnOnce(QStringLiteral("kdsp-point-") + text, [&text] { return pointMarker(text); });
+}
+
+QPixmap VolumeMarker(bool maximum) {
+    return drawnOnce(maximum ? QStringLiteral("kdsp-volume-max")
+                             : QStringLiteral("kdsp-volume-start"),
+                     [maximum] { return volumeMarker(maximum); });
 }
 
 } // namespace kdsp::pictures
