@@ -17,7 +17,6 @@ namespace {
 
 constexpr int PointsPerOctave = 48;
 constexpr std::size_t NullMarginPoints = PointsPerOctave / 6;
-constexpr measure::Smoothing FitSmoothing{measure::Smoothing::Kind::Octave, 6};
 constexpr measure::Smoothing NullTrend{measure::Smoothing::Kind::Octave, 1};
 // A band whose error peak is smaller than this is not worth placing.
 constexpr double SmallestWorthFittingDb = 0.25;
@@ -384,12 +383,21 @@ BandValues ValuesOf(const BoxBand& band) {
 
 FitProblem MakeFitProblem(const measure::FrequencyResponse& measured,
                           const measure::FrequencyResponse& target, std::span<const BoxBand> kept,
-                          const FitLimits& limits) {
+                          const FitLimits& limits, std::span<const BoxBand> measuredWith) {
     FitProblem problem;
     problem.hz = measure::LogFrequencies(limits.lowHz, limits.highHz, PointsPerOctave);
     const auto& hz = problem.hz;
+    // The bands in place come out at the measurement's own resolution,
+    // before it is smoothed, as a measurement without them would read.
+    measure::FrequencyResponse bare = measured;
+    std::vector<double> withDb(bare.size(), 0.0);
+    const BandResponses measuredResponses(bare.hz);
+    for (const BoxBand& band : measuredWith)
+        measuredResponses.addDb(ValuesOf(band), withDb);
+    for (std::size_t i = 0; i < bare.size(); ++i)
+        bare.db[i] -= withDb[i];
     const measure::FrequencyResponse room =
-        measure::Interpolate(measure::Smooth(measured, FitSmoothing), hz);
+        measure::Interpolate(measure::Smooth(bare, FitSmoothing), hz);
     const std::vector<double> trend = measure::Smooth(room, NullTrend).db;
     std::vector<double> keptDb(hz.size(), 0.0);
     const BandResponses responses(hz);
