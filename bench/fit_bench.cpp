@@ -8,6 +8,7 @@
 #include "tune/eq_fit.h"
 #include "tune/target.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <fstream>
@@ -68,12 +69,24 @@ void FitShippedRoom(benchmark::State& state, const std::string& file) {
     const measure::FrequencyResponse flat{{20.0, 20000.0}, {0.0, 0.0}, {}};
     const tune::FitProblem problem = tune::MakeFitProblem(*measured, flat, {}, limits);
     double rms = 0.0;
+    tune::FitResult fit;
     for (auto _ : state) {
-        const tune::FitResult fit = tune::FitEq(problem, 10, limits);
+        fit = tune::FitEq(problem, 10, limits);
         rms = fit.rmsDb;
         benchmark::DoNotOptimize(fit.bands.data());
     }
     state.counters["rms_dB"] = rms;
+    // The largest error where the fit does not stop short on purpose (room
+    // nulls, more wanted than a band may boost), as the fit predicts it.
+    std::vector<double> eq(problem.hz.size(), 0.0);
+    const tune::BandResponses responses(problem.hz);
+    for (const tune::BoxBand& band : fit.bands)
+        responses.addDb(tune::ValuesOf(band), eq);
+    double largest = 0.0;
+    for (std::size_t i = 0; i < eq.size(); ++i)
+        if (!problem.inNull[i] && problem.wantDb[i] < limits.maxBoostDb)
+            largest = std::max(largest, std::abs(eq[i] - problem.wantDb[i]));
+    state.counters["max_dB"] = largest;
 }
 BENCHMARK_CAPTURE(FitShippedRoom, banquet_hall, std::string("banquet_hall.txt"))
     ->Unit(benchmark::kMillisecond);

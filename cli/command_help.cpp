@@ -128,8 +128,12 @@ after on stderr.
                        (4) below HZ (120), falling DB per octave (-0.5)
                        above 1 kHz
   --bands N            use at most N bands (default: all the EQ has)
-  --keep PRESET        keep the bands PRESET sets on this EQ (.Nddt, .EQdt or
-                       .toml) and fit only its bypassed ones
+  --keep PRESET        the box's values when it was measured (.Nddt from kdsp
+                       box backup, .EQdt or .toml): the bands it sets on this
+                       EQ stay, the measurement is taken as heard through
+                       them, and only its bypassed and 0 dB bands are fitted;
+                       without it, the measurement is taken as made with
+                       this EQ flat
   --max-boost DB       highest gain of a band (3)
   --max-cut DB         deepest cut of a band (12)
   --range LOW-HIGH     the fit range in Hz (40-16000)

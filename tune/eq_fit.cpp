@@ -17,7 +17,6 @@ namespace {
 
 constexpr int PointsPerOctave = 48;
 constexpr std::size_t NullMarginPoints = PointsPerOctave / 6;
-constexpr measure::Smoothing FitSmoothing{measure::Smoothing::Kind::Octave, 6};
 constexpr measure::Smoothing NullTrend{measure::Smoothing::Kind::Octave, 1};
 // A band whose error peak is smaller than this is not worth placing.
 constexpr double SmallestWorthFittingDb = 0.25;
@@ -27,6 +26,10 @@ constexpr int EvenOutRounds = 3;
 constexpr double EvenOutDb = 1.0;
 constexpr double EvenOutCost = 1.05 * 1.05; // of the sum of squares: 5 % more RMS
 constexpr int ReplaceIterations = 60;
+// The largest error may cost this much more RMS than least squares on steps.
+constexpr double PeakCost = 1.03 * 1.03;
+constexpr int PeakSweeps = 20;
+constexpr int PeakReach = 2;
 
 bool isShelf(dsp::BandTypeCode type) {
     return type == dsp::LowShelfBand || type == dsp::HighShelfBand;
@@ -345,6 +348,68 @@ void quantise(BandSet& set) {
     }
 }
 
+// Whether point `i` counts for the largest error: outside nulls, and not
+// where more is wanted than a band may boost (the fit stops short there on
+// purpose).
+bool countsForPeak(const FitProblem& problem, std::size_t i, double maxBoostDb) {
+    return !problem.inNull[i] && problem.wantDb[i] < maxBoostDb;
+}
+
+double peakError(const BandSet& set, double maxBoostDb, std::size_t b = SIZE_MAX,
+                 const std::vector<double>* curve = nullptr) {
+    const FitProblem& problem = set.problem();
+    double peak = 0.0;
+    for (std::size_t i = 0; i < set.sum().size(); ++i) {
+        if (!countsForPeak(problem, i, maxBoostDb))
+            continue;
+        double eq = set.sum()[i];
+        if (curve)
+            eq += (*curve)[i] - set.curve(b)[i];
+        peak = std::max(peak, std::fabs(eq - problem.wantDb[i]));
+    }
+    return peak;
+}
+
+// Least squares on steps leaves a few points well off the target where most
+// are close: single bands move to neighbouring steps while that lowers the
+// largest error and the sum of squares stays within `costCap`.
+void lowerPeak(BandSet& set, double costCap, double maxBoostDb) {
+    std::vector<double> trial(set.sum().size());
+    for (int sweep = 0; sweep < PeakSweeps; ++sweep) {
+        bool moved = false;
+        for (std::size_t b = 0; b < set.count(); ++b) {
+            double best = peakError(set, maxBoostDb);
+            double bestX[3];
+            std::copy(set.x(b), set.x(b) + 3, bestX);
+            bool better = false;
+            const Bounds& bounds = set.bounds(b);
+            for (int df = -PeakReach; df <= PeakReach; ++df)
+                for (int dg = -PeakReach; dg <= PeakReach; ++dg)
+                    for (int dq = -PeakReach; dq <= PeakReach; ++dq) {
+                        const double x[3] = {set.x(b)[0] + df, set.x(b)[1] + dg, set.x(b)[2] + dq};
+                        bool inside = true;
+                        for (int p = 0; p < 3; ++p)
+                            inside = inside && x[p] >= bounds.lower[p] && x[p] <= bounds.upper[p];
+                        if (!inside || (df == 0 && dg == 0 && dq == 0))
+                            continue;
+                        set.responseAt(b, x, trial);
+                        const double peak = peakError(set, maxBoostDb, b, &trial);
+                        if (peak < best - 1e-3 && set.cost(b, &trial) <= costCap) {
+                            best = peak;
+                            std::copy(x, x + 3, bestX);
+                            better = true;
+                        }
+                    }
+            if (better) {
+                set.set(b, bestX);
+                moved = true;
+            }
+        }
+        if (!moved)
+            return;
+    }
+}
+
 double weightSum(const FitProblem& problem) {
     return std::accumulate(problem.weight.begin(), problem.weight.end(), 0.0);
 }
@@ -384,12 +449,21 @@ BandValues ValuesOf(const BoxBand& band) {
 
 FitProblem MakeFitProblem(const measure::FrequencyResponse& measured,
                           const measure::FrequencyResponse& target, std::span<const BoxBand> kept,
-                          const FitLimits& limits) {
+                          const FitLimits& limits, std::span<const BoxBand> measuredWith) {
     FitProblem problem;
     problem.hz = measure::LogFrequencies(limits.lowHz, limits.highHz, PointsPerOctave);
     const auto& hz = problem.hz;
+    // The bands in place come out at the measurement's own resolution,
+    // before it is smoothed, as a measurement without them would read.
+    measure::FrequencyResponse bare = measured;
+    std::vector<double> withDb(bare.size(), 0.0);
+    const BandResponses measuredResponses(bare.hz);
+    for (const BoxBand& band : measuredWith)
+        measuredResponses.addDb(ValuesOf(band), withDb);
+    for (std::size_t i = 0; i < bare.size(); ++i)
+        bare.db[i] -= withDb[i];
     const measure::FrequencyResponse room =
-        measure::Interpolate(measure::Smooth(measured, FitSmoothing), hz);
+        measure::Interpolate(measure::Smooth(bare, FitSmoothing), hz);
     const std::vector<double> trend = measure::Smooth(room, NullTrend).db;
     std::vector<double> keptDb(hz.size(), 0.0);
     const BandResponses responses(hz);
@@ -466,6 +540,7 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
     set.rebind(even);
     quantise(set);
     set.rebind(problem);
+    lowerPeak(set, set.cost() * PeakCost, limits.maxBoostDb);
     result.rmsDb = rmsOf(problem, set.cost());
 
     for (std::size_t b = 0; b < set.count(); ++b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measure/frequency_response.h"
+#include "measure/smoothing.h"
 #include "tune/band_filter.h"
 #include "tune/box_steps.h"
 
@@ -33,6 +34,10 @@ struct FitLimits {
     bool shelves = true; // whether the fit may use low and high shelves
 };
 
+// The smoothing the fit sees a measurement through, and a re-measure is
+// judged at.
+inline constexpr measure::Smoothing FitSmoothing{measure::Smoothing::Kind::Octave, 6};
+
 // A measured point this far below the response averaged over an octave
 // around it lies in a room null, with its neighbours down to half that
 // depth: boosting there only wastes headroom, so the fit does not try to
@@ -63,11 +68,14 @@ inline double PointError(const FitProblem& problem, std::size_t i, double eqDb) 
 }
 
 // The problem of bringing `measured`, smoothed to 1/6 octave, to `target`
-// while the bands `kept` stay as they are. The target's level follows the
-// measurement's: only the shape matters.
+// while the bands `kept` stay as they are. `measuredWith` are the bands the
+// equaliser held when the measurement was taken through it: the measurement
+// holds their response, which comes out of it before the kept and the
+// fitted bands go in (empty for a room measured without them). The
+// target's level follows the measurement's: only the shape matters.
 FitProblem MakeFitProblem(const measure::FrequencyResponse& measured,
                           const measure::FrequencyResponse& target, std::span<const BoxBand> kept,
-                          const FitLimits& limits);
+                          const FitLimits& limits, std::span<const BoxBand> measuredWith = {});
 
 struct FitResult {
     // `bandCount` bands in the box's steps; those the fit does not need are

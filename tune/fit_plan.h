@@ -15,15 +15,17 @@ namespace kdsp::tune {
 // 24 kHz, 48 points per octave.
 measure::FrequencyResponse HouseTarget(const HouseCurve& curve);
 
-// Which bands of an equaliser a fit may set (numbers from 1), and the bands
-// it leaves as they are.
+// Which bands of an equaliser a fit may set (numbers from 1), the bands it
+// leaves as they are, and every band that does something as the store
+// holds it: the bands a measurement through the box was taken with.
 struct BandChoice {
     std::vector<int> free;
     std::vector<BoxBand> kept;
+    std::vector<BoxBand> inPlace;
 };
 
 enum class FreeBands {
-    Bypassed, // the bands a user set are kept
+    Bypassed, // the bands a user set are kept; bypassed and 0 dB ones are free
     All,      // every band may be set, or bypassed when not needed
 };
 
@@ -37,15 +39,17 @@ struct FitPlan {
     FitResult fit;
     // The writes that set each free band to its fitted value, band by band.
     std::vector<SlotWrite> writes;
-    // On `hz`: the measurement smoothed as the fit sees it with every band
-    // in place (the kept and the fitted), and the target at its level.
+    // On `hz`: what a measurement with every band in place (the kept and
+    // the fitted) reads, smoothed as the fit sees it, and the target at
+    // its level.
     std::vector<double> hz;
     std::vector<double> predictedDb;
     std::vector<double> targetDb;
 };
 
-// Fits the free bands of `choice` so `measured` comes to `target`. An
-// empty choice fits nothing and writes nothing.
+// Fits the free bands of `choice` so `measured`, taken through the bands
+// `choice` has in place, comes to `target`. An empty choice fits nothing
+// and writes nothing.
 FitPlan PlanFit(const measure::FrequencyResponse& measured,
                 const measure::FrequencyResponse& target, const EqSlots& eq,
                 const BandChoice& choice, const FitLimits& limits);

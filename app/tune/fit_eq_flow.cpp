@@ -111,9 +111,9 @@ std::optional<FitEqFlow::Job> FitEqFlow::prepare() {
     job.choice = tune::ChooseBands(
         job.eq, [&](Tag tag) { return store.value(tag); }, s.bands);
     if (job.choice.free.empty()) {
-        showProblem({"所有频段都已设置, 没有旁通的频段可用: 请选择 \"全部频段\"",
-                     "Every band is set; none is bypassed for the fit to use: choose \"All "
-                     "bands\""});
+        showProblem({"所有频段都已设置, 没有旁通或 0 dB 的频段可用: 请选择 \"全部频段\"",
+                     "Every band is set; none is bypassed or at 0 dB for the fit to use: "
+                     "choose \"All bands\""});
         return std::nullopt;
     }
     switch (s.target) {

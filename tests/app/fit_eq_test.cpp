@@ -301,15 +301,15 @@ TEST_F(FitEqTest, SpeaksTheConsolesLanguage) {
         const char* apply;
         const char* status;
     } cases[] = {
-        {Language::Chinese, "拟合均衡", "应用", "旁通"},
-        {Language::English, "Fit EQ", "Apply", "bypassed"},
+        {Language::Chinese, "拟合均衡", "应用", "误差"},
+        {Language::English, "Fit EQ", "Apply", "Error"},
     };
     for (const auto& c : cases) {
         app.console().setLanguage(c.language);
         settle();
         EXPECT_EQ(dialog().windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(dialog().applyButton()->text(), QString::fromUtf8(c.apply));
-        // The demo's bands are all set: the fit says nothing is free.
+        // The demo's bands at 0 dB are free: the fit tells its error.
         EXPECT_TRUE(dialog().statusText().contains(QString::fromUtf8(c.status)))
             << dialog().statusText().toStdString();
     }

@@ -8,7 +8,8 @@
 namespace kdsp::tune {
 namespace {
 
-// A store of one equaliser with bands 2 and 5 set by the user.
+// A store of one equaliser with bands 2 and 5 set by the user, and band 7
+// a peaking band left at 0 dB, which does nothing.
 struct UserBands {
     EqSlots eq = *FindEq("main.left");
     std::map<Tag, std::int32_t> values;
@@ -17,6 +18,8 @@ struct UserBands {
         for (int band : {2, 5})
             for (const SlotWrite& w : BandWrites(eq, band, {dsp::PeakingBand, 150, 110, 20}))
                 values[w.tag] = w.value;
+        for (const SlotWrite& w : BandWrites(eq, 7, {dsp::PeakingBand, 150, FlatGainIndex, 20}))
+            values[w.tag] = w.value;
     }
     std::function<std::int32_t(Tag)> reader() const {
         return [this](Tag tag) {
@@ -51,6 +54,7 @@ TEST(ChooseBands, FreesOnlyWhatTheChoiceAllows) {
         const BandChoice choice = ChooseBands(store.eq, store.reader(), c.which, c.max);
         EXPECT_EQ(choice.free, c.free) << c.what;
         EXPECT_EQ(choice.kept.size(), c.kept) << c.what;
+        EXPECT_EQ(choice.inPlace.size(), 2u) << c.what << ": the bands the sound went through";
     }
 }
 

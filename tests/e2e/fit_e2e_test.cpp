@@ -1,0 +1,216 @@
+// Tuning a room as an installer does, through the private sound server: the
+// simulated box as it leaves the factory plays into a shipped room, kdsp
+// measure hears it, kdsp fit fits Main left to flat keeping the bands the
+// box holds, kdsp box restore sends the partial preset, and a second
+// measurement is judged against the target. The tests share the room sink
+// with the other sound tests and take turns at it (a lock in CMakeLists.txt).
+#include "box_processes.h"
+#include "measure/log_grid.h"
+#include "measure/response_text.h"
+#include "measure/smoothing.h"
+#include "sim/box_defaults.h"
+#include "tune/fit_plan.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace kdsp {
+namespace {
+
+using test::BoxSimProcess;
+using test::runKdsp;
+
+// A null sink with a remapped source over its monitor: as the box's music
+// input, what the measurement plays there only the box hears; as its room,
+// what the box plays there only this test's measurement hears, so the rooms
+// run side by side.
+class SoundPair {
+public:
+    explicit SoundPair(const QString& name) : sink_(name), source_(name + "_in") {
+        modules_ << load({"module-null-sink", "sink_name=" + sink_, "rate=48000"});
+        modules_ << load({"module-remap-source", "source_name=" + source_,
+                          "master=" + sink_ + ".monitor", "rate=48000"});
+    }
+    ~SoundPair() {
+        for (auto it = modules_.rbegin(); it != modules_.rend(); ++it)
+            QProcess::execute(pactl(), {"unload-module", *it});
+    }
+    bool loaded() const { return !modules_.contains(QString()); }
+    QString sink() const { return sink_; }
+    QString source() const { return source_; }
+
+private:
+    static QString pactl() { return QStandardPaths::findExecutable("pactl"); }
+    static QString load(const QStringList& arguments) {
+        QProcess process;
+        process.start(pactl(), QStringList{"load-module"} << arguments);
+        if (!process.waitForFinished(10000) || process.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    QString sink_;
+    QString source_;
+    QStringList modules_;
+};
+
+constexpr double LowHz = 60.0;
+constexpr double HighHz = 12000.0;
+
+class FitOnSoundServer : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        // Never a sweep on a user's own speakers.
+        if (qEnvironmentVariable("KDSP_SOUND_SERVER") != QLatin1String("private"))
+            GTEST_SKIP() << "needs the private sound server: run under scripts/with-sound-server "
+                            "(scripts/test does)";
+        if (QStandardPaths::findExecutable("pactl").isEmpty())
+            GTEST_SKIP() << "pactl (pulseaudio-utils) is not installed";
+    }
+
+    static measure::FrequencyResponse read(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        std::string error;
+        const auto response = measure::ParseResponseText(file.readAll().toStdString(), error);
+        EXPECT_TRUE(response) << error;
+        return response.value_or(measure::FrequencyResponse{});
+    }
+
+    // The simulated box is a process of its own on a loaded machine: a late
+    // block leaves a gap in its sound. A measurement counts once the next
+    // one agrees with it within 0.3 dB at 1/6 octave; it is left in `file`.
+    measure::FrequencyResponse settled(const QString& out, const QString& in,
+                                       const QString& file) {
+        const auto measure = [&] {
+            QFile::remove(file);
+            const auto run = runKdsp({"measure", "--out", out, "--in", in, "--sweep", "1",
+                                      "--tail", "6", "-o", file});
+            EXPECT_EQ(run.status, 0) << run.err.toStdString();
+            return read(file);
+        };
+        measure::FrequencyResponse last = measure();
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const measure::FrequencyResponse next = measure();
+            if (next.hz != last.hz)
+                return next;
+            const auto a = measure::Smooth(last, tune::FitSmoothing);
+            const auto b = measure::Smooth(next, tune::FitSmoothing);
+            double apart = 0.0;
+            for (std::size_t i = 0; i < next.size(); ++i)
+                if (next.hz[i] >= 50.0 && next.hz[i] <= 16000.0)
+                    apart = std::max(apart, std::abs(a.db[i] - b.db[i]));
+            if (apart < 0.3)
+                return next;
+            last = next;
+        }
+        ADD_FAILURE() << "no two measurements in a row agreed: the box's sound keeps breaking up";
+        return last;
+    }
+
+    QTemporaryDir folder;
+};
+
+// The re-measure, at the fit's 1/6-octave smoothing from 60 Hz to 12 kHz,
+// reads what the fit predicted within 0.5 dB, and lies within 3 dB of the
+// flat target (1.2 dB RMS), its level aligned over the points judged. Left
+// out are the points where the fit deliberately stops short: a room null (a
+// boost there is refused) and where more is wanted than one band may boost
+// (below the Main high-pass). Ten bands chosen for the least RMS cannot
+// follow all the ripple seen at 1/6 octave: banquet_hall comes within
+// 1.9 dB, small_ktv_room within 2.2 dB, living_room within 2.8 dB (the
+// shoulder of its null at 120 Hz, and its reflection at 2.2 kHz), not the
+// 2 dB one would wish for.
+TEST_P(FitOnSoundServer, AReMeasureAfterTheFitLiesCloseToTheTarget) {
+    const QString roomFile = QStringLiteral(KDSP_SOURCE_DIR "/sim/rooms/") + GetParam();
+    const QString stem = QFileInfo(roomFile).completeBaseName();
+    const SoundPair music("kdsp_fit_music_" + stem);
+    const SoundPair room("kdsp_fit_room_" + stem);
+    ASSERT_TRUE(music.loaded() && room.loaded());
+    // Main left alone on both channels: the right one is not fitted.
+    BoxSimProcess sim({"--audio", "--audio-in", music.source(), "--audio-out", room.sink(),
+                       "--audio-output", "main.left", "--room", roomFile});
+    ASSERT_TRUE(sim.started());
+
+    const QString first = folder.filePath("first.txt");
+    const measure::FrequencyResponse before = settled(music.sink(), room.source(), first);
+    const QString box = folder.filePath("box.Nddt");
+    const auto backup = runKdsp({"box", "--tcp", sim.tcpEndpoint(), "backup", box});
+    ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
+    const QString partial = folder.filePath("main-left.toml");
+    const auto fit = runKdsp({"fit", first, "--output", "main.left", "--keep", box, "-o", partial});
+    ASSERT_EQ(fit.status, 0) << fit.err.toStdString();
+    const auto restore = runKdsp({"box", "--tcp", sim.tcpEndpoint(), "restore", partial});
+    ASSERT_EQ(restore.status, 0) << restore.err.toStdString();
+    const measure::FrequencyResponse after = settled(music.sink(), room.source(), folder.filePath("again.txt"));
+
+    // The fit's own view of the first measurement says where it stops short.
+    const ParameterStore factory = BoxStartStore();
+    const auto eq = tune::FindEq("main.left");
+    ASSERT_TRUE(eq);
+    const tune::BandChoice choice = tune::ChooseBands(
+        *eq, [&](Tag tag) { return factory.value(tag); }, tune::FreeBands::Bypassed);
+    const tune::FitLimits limits;
+    const tune::FitProblem problem = tune::MakeFitProblem(
+        before, tune::HouseTarget(tune::FlatTarget), choice.kept, limits, choice.inPlace);
+    const auto heard = measure::Interpolate(measure::Smooth(after, tune::FitSmoothing), problem.hz);
+
+    std::vector<std::size_t> judged;
+    for (std::size_t i = 0; i < problem.hz.size(); ++i)
+        if (problem.hz[i] >= LowHz && problem.hz[i] <= HighHz && !problem.inNull[i] &&
+            problem.wantDb[i] < limits.maxBoostDb)
+            judged.push_back(i);
+    ASSERT_GT(judged.size(), problem.hz.size() / 2) << "most of the range is judged";
+    double offset = 0.0;
+    for (std::size_t i : judged)
+        offset += heard.db[i];
+    offset /= static_cast<double>(judged.size());
+    double sum = 0.0, largest = 0.0;
+    for (std::size_t i : judged) {
+        const double deviation = heard.db[i] - offset;
+        sum += deviation * deviation;
+        largest = std::max(largest, std::abs(deviation));
+        EXPECT_NEAR(deviation, 0.0, 3.0) << GetParam() << " at " << problem.hz[i] << " Hz";
+    }
+    const double rms = std::sqrt(sum / static_cast<double>(judged.size()));
+
+    // What the fit predicted is what was heard again.
+    const tune::FitPlan plan =
+        tune::PlanFit(before, tune::HouseTarget(tune::FlatTarget), *eq, choice, limits);
+    ASSERT_EQ(plan.hz, problem.hz);
+    double apart = 0.0;
+    for (std::size_t i : judged)
+        apart += heard.db[i] - plan.predictedDb[i];
+    apart /= static_cast<double>(judged.size());
+    double gap = 0.0;
+    for (std::size_t i = 0; i < plan.hz.size(); ++i)
+        if (plan.hz[i] >= LowHz && plan.hz[i] <= HighHz) {
+            gap = std::max(gap, std::abs(heard.db[i] - apart - plan.predictedDb[i]));
+            EXPECT_NEAR(heard.db[i] - apart, plan.predictedDb[i], 0.5)
+                << GetParam() << " at " << plan.hz[i] << " Hz, as predicted";
+        }
+    EXPECT_LE(rms, 1.2) << GetParam();
+    std::printf("%-20s largest %.2f dB  RMS %.2f dB  over %zu of %zu points; %.2f dB from the "
+                "prediction\n",
+                GetParam(), largest, rms, judged.size(), problem.hz.size(), gap);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedRooms, FitOnSoundServer,
+                         ::testing::Values("banquet_hall.txt", "living_room.txt",
+                                           "small_ktv_room.txt"));
+
+} // namespace
+} // namespace kdsp
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
