@@ -25,9 +25,13 @@ constexpr float HissAmplitude = 1.7e-3f;
 // buffers are asked to be this short (in frames), and whatever piles up
 // behind them after a stall is dropped rather than played late, for the
 // server's clock never lets a backlog drain.
-constexpr int LoopInputFrames = Rate / 200;
-constexpr int LoopOutputFrames = Rate / 25;
+constexpr int LoopInputFrames = Rate / 100;
+constexpr int LoopOutputFrames = Rate / 10;
 constexpr std::size_t MostLoopMusicFrames = Rate / 10;
+// Written but not yet played: beyond this, the loop's sound is dropped. A
+// loaded machine runs a shorter stream dry, and a dry stream breaks the
+// loop as surely as a long one slows it.
+constexpr qint64 MostQueuedLoopUs = 250000;
 
 QAudioFormat StereoFormat() {
     QAudioFormat format;
@@ -281,12 +285,22 @@ void SimAudio::process(std::size_t frames) {
 
 void SimAudio::writePending() {
     // The server's stream takes whatever is written, far past the buffer
-    // asked for; in a loop only what it asks for is written.
-    const qsizetype room =
-        closedLoop() ? std::min<qsizetype>(pending_.size(), sink_->bytesFree()) : pending_.size();
-    const qint64 written = output_->write(pending_.constData(), room - room % BytesPerFrame);
-    if (written > 0)
+    // asked for. In a loop, sound is dropped rather than queued behind more
+    // than the loop may hold; what the server asks for is no guide, for on a
+    // loaded machine its asking comes late and the stream runs dry.
+    if (closedLoop()) {
+        const qint64 queuedUs =
+            written_ * 1000000 / (Rate * BytesPerFrame) - sink_->processedUSecs();
+        if (queuedUs > MostQueuedLoopUs) {
+            pending_.clear();
+            return;
+        }
+    }
+    const qint64 written = output_->write(pending_);
+    if (written > 0) {
         pending_.remove(0, static_cast<qsizetype>(written));
+        written_ += written;
+    }
     if (pending_.size() > mostPending_) {
         const qsizetype excess = pending_.size() - mostPending_;
         pending_.remove(0, excess - excess % BytesPerFrame);

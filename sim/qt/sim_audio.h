@@ -80,6 +80,7 @@ private:
     QByteArray partial_;                        // an incomplete frame from the input
     QByteArray micPartial_;                     // the same from the microphone
     QByteArray pending_;                        // processed sound the output had no room for yet
+    qint64 written_ = 0;                        // bytes, since the output started
     qsizetype mostPending_ = 0;                 // bytes; beyond this the oldest are dropped
     std::vector<float> musicLeft_, musicRight_; // music not yet processed
     std::uint32_t hiss_ = 1;
