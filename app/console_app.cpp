@@ -306,6 +306,8 @@ ConsoleApp::~ConsoleApp() {
     // engine talks to its host and transports until it is gone.
     editors_.reset();
     daemon_.reset();
+    if (host_)
+        host_->detach();
     engine_.reset();
 }
 

@@ -76,14 +76,19 @@ void FeedbackFinder::tick() {
     if (state_ != State::Raising)
         return;
     if (level_ >= settings_.maxLevel) {
-        if (ticks_ >= settings_.ticksToFinish)
+        if (holdDone(settings_.ticksToFinish))
             finish("done");
         return;
     }
-    if (ticks_ >= settings_.ticksPerStep) {
+    if (holdDone(settings_.ticksPerStep)) {
         setLevel(level_ + 1);
         ticks_ = 0;
     }
+}
+
+bool FeedbackFinder::holdDone(int ticks) const {
+    return ticks_ >= ticks &&
+           (!detector_.building() || ticks_ >= ticks * std::max(1, settings_.mostHoldFactor));
 }
 
 void FeedbackFinder::addSpectrum(std::span<const double> levelsDb) {

@@ -26,6 +26,11 @@ struct FinderSettings {
     int stepsBackAfterCut = 3; // the level goes down this much after a cut
     int ticksToSettle = 4;     // ticks after a cut before the ramp resumes
     int ticksToFinish = 8;     // quiet ticks at the top before the finder ends
+    // While a howl builds, a step (or the top) is held this many times as
+    // long at most: where the sound takes long to go round, a howl takes
+    // long to build, and raising on (or ending) meanwhile would overshoot
+    // it (or miss it).
+    int mostHoldFactor = 4;
     HowlSettings howl;
 };
 
@@ -68,6 +73,9 @@ private:
     void cut(const Howl& howl);
     void finish(const char* why);
     void setLevel(int level);
+    // Whether a hold of `ticks` is over: at once when nothing builds, else
+    // only at its longest.
+    bool holdDone(int ticks) const;
 
     FinderHost& host_;
     FinderSettings settings_;

@@ -23,7 +23,8 @@ double median(std::vector<double> values) {
 HowlDetector::HowlDetector(double binHz, HowlSettings settings)
     : binHz_(binHz), settings_(settings) {}
 
-std::vector<HowlDetector::Peak> HowlDetector::peaksOf(std::span<const double> db) const {
+std::vector<HowlDetector::Peak> HowlDetector::peaksOf(std::span<const double> db,
+                                                      double minProminenceDb) const {
     std::vector<Peak> peaks;
     const std::size_t n = db.size();
     const auto first =
@@ -45,7 +46,7 @@ std::vector<HowlDetector::Peak> HowlDetector::peaksOf(std::span<const double> db
         if (around.size() < 4)
             continue;
         const double prominence = db[k] - median(std::move(around));
-        if (prominence < settings_.minProminenceDb)
+        if (prominence < minProminenceDb)
             continue;
         // The top by a parabola through three bins; the width where the
         // level has fallen 6 dB, between bins linearly.
@@ -75,9 +76,10 @@ std::vector<HowlDetector::Peak> HowlDetector::peaksOf(std::span<const double> db
 }
 
 std::optional<Howl> HowlDetector::add(std::span<const double> levelsDb) {
-    history_.push_back(peaksOf(levelsDb));
+    history_.push_back(peaksOf(levelsDb, settings_.buildingProminenceDb));
     while (history_.size() > static_cast<std::size_t>(settings_.framesToConfirm))
         history_.pop_front();
+    building_ = false;
     if (history_.size() < static_cast<std::size_t>(settings_.framesToConfirm))
         return std::nullopt;
     std::optional<Howl> strongest;
@@ -86,16 +88,23 @@ std::optional<Howl> HowlDetector::add(std::span<const double> levelsDb) {
         // than allowed from the oldest.
         const Peak* oldest = &now;
         bool held = true;
+        bool loud = now.howl.prominenceDb >= settings_.minProminenceDb;
         for (auto frame = history_.rbegin() + 1; frame != history_.rend() && held; ++frame) {
             const auto same = std::find_if(frame->begin(), frame->end(), [&](const Peak& p) {
                 return std::fabs(p.bin - oldest->bin) <= SamePeakBins;
             });
             held = same != frame->end();
-            if (held)
+            if (held) {
                 oldest = &*same;
+                loud = loud && oldest->howl.prominenceDb >= settings_.minProminenceDb;
+            }
         }
         if (!held || now.levelDb < oldest->levelDb - settings_.maxFallDb)
             continue;
+        if (!loud) {
+            building_ = building_ || now.levelDb >= oldest->levelDb + settings_.buildingRiseDb;
+            continue;
+        }
         if (!strongest || now.howl.prominenceDb > strongest->prominenceDb)
             strongest = now.howl;
     }

@@ -24,6 +24,10 @@ struct HowlSettings {
     double neighbourhoodOctaves = 1.0 / 3.0; // where "around it" is measured
     double lowestHz = 60.0;
     double highestHz = 16000.0;
+    // A narrow peak this far out in every frame kept, grown by this much
+    // from the first of them to the last, is a howl still building.
+    double buildingProminenceDb = 10.0;
+    double buildingRiseDb = 1.0;
 };
 
 // Watches successive level spectra (dB per bin, bins evenly spaced from
@@ -35,9 +39,16 @@ public:
     // Takes the next frame; the strongest confirmed howl, if any.
     std::optional<Howl> add(std::span<const double> levelsDb);
 
+    // Whether the last frame holds a narrow peak that is growing but not yet
+    // a howl: a loop that goes round slowly builds its howl over many frames.
+    bool building() const { return building_; }
+
     // Forgets every frame seen: after a change to the loop, old peaks say
     // nothing about the new one.
-    void reset() { history_.clear(); }
+    void reset() {
+        history_.clear();
+        building_ = false;
+    }
 
 private:
     struct Peak {
@@ -45,11 +56,13 @@ private:
         double levelDb = 0.0;
         Howl howl;
     };
-    std::vector<Peak> peaksOf(std::span<const double> levelsDb) const;
+    std::vector<Peak> peaksOf(std::span<const double> levelsDb, double minProminenceDb) const;
 
     double binHz_;
     HowlSettings settings_;
+    // The last frames' peaks, down to buildingProminenceDb.
     std::deque<std::vector<Peak>> history_;
+    bool building_ = false;
 };
 
 } // namespace kdsp::tune

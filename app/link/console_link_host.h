@@ -33,6 +33,9 @@ public:
         engine_ = &engine;
         console_ = &console;
     }
+    // The engine is going: a timer that still fires (closing a sound
+    // device runs the event loop) ticks nothing.
+    void detach() { engine_ = nullptr; }
     // Where the engine looks for the box.
     LinkEndpoints& endpoints() { return endpoints_; }
 

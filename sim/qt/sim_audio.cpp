@@ -21,9 +21,17 @@ constexpr qsizetype MostPendingBytes = Rate / 2 * BytesPerFrame;
 // The microphone's own noise, about 60 dB under full scale: a closed loop
 // with nothing playing still has something to ring with.
 constexpr float HissAmplitude = 1.7e-3f;
-// Microphone sound beyond this is dropped, as for the output: the two
-// inputs run on one server's clock, so it only piles up after a stall.
-constexpr std::size_t MostHeardFrames = Rate / 4;
+// A closed loop howls only as fast as its sound goes round: the server's
+// buffers are asked to be this short (in frames), and whatever piles up
+// behind them after a stall is dropped rather than played late, for the
+// server's clock never lets a backlog drain.
+constexpr int LoopInputFrames = Rate / 100;
+constexpr int LoopOutputFrames = Rate / 10;
+constexpr std::size_t MostLoopMusicFrames = Rate / 10;
+// Written but not yet played: beyond this, the loop's sound is dropped. A
+// loaded machine runs a shorter stream dry, and a dry stream breaks the
+// loop as surely as a long one slows it.
+constexpr qint64 MostQueuedLoopUs = 250000;
 
 QAudioFormat StereoFormat() {
     QAudioFormat format;
@@ -109,21 +117,23 @@ bool SimAudio::start(QString& error) {
         error = "the output '" + out->description() + "' does not take 48 kHz 16-bit stereo";
         return false;
     }
+    const bool loop = !options_.feedbackDevice.isEmpty();
     sink_ = std::make_unique<QAudioSink>(*out, format);
-    sink_->setBufferSize(Rate / 5 * BytesPerFrame);
+    sink_->setBufferSize((loop ? LoopOutputFrames : Rate / 5) * BytesPerFrame);
+    mostPending_ = loop ? LoopOutputFrames * BytesPerFrame : MostPendingBytes;
     output_ = sink_->start();
     if (output_ == nullptr || sink_->error() != QAudio::NoError) {
         error = "the output '" + out->description() + "' did not start";
         return false;
     }
     source_ = std::make_unique<QAudioSource>(*in, format);
-    source_->setBufferSize(Rate / 50 * BytesPerFrame);
+    source_->setBufferSize((loop ? LoopInputFrames : Rate / 50) * BytesPerFrame);
     input_ = source_->start();
     if (input_ == nullptr || source_->error() != QAudio::NoError) {
         error = "the input '" + in->description() + "' did not start";
         return false;
     }
-    if (!options_.feedbackDevice.isEmpty() && !startMicrophone(error))
+    if (loop && !startMicrophone(error))
         return false;
     connect(input_, &QIODevice::readyRead, this, &SimAudio::readInput);
     // A device that goes away ends the sound, never the box on the wire.
@@ -152,7 +162,7 @@ bool SimAudio::startMicrophone(QString& error) {
         return false;
     }
     microphone_ = std::make_unique<QAudioSource>(*device, format);
-    microphone_->setBufferSize(Rate / 50 * BytesPerFrame);
+    microphone_->setBufferSize(LoopInputFrames * BytesPerFrame);
     heard_ = microphone_->start();
     if (heard_ == nullptr || microphone_->error() != QAudio::NoError) {
         error = "the microphone's input '" + device->description() + "' did not start";
@@ -167,27 +177,47 @@ bool SimAudio::startMicrophone(QString& error) {
 }
 
 void SimAudio::readMicrophone() {
+    // The microphone's sound is processed as it comes: waiting for the
+    // music to come too would add to the time the loop takes to go round.
     micPartial_ += heard_->readAll();
     const auto frames = static_cast<std::size_t>(micPartial_.size() / BytesPerFrame);
+    if (frames == 0)
+        return;
+    mic_.resize(frames);
     const char* bytes = micPartial_.constData();
-    for (std::size_t i = 0; i < frames; ++i)
-        micHeard_.push_back(FromInt16(bytes + i * BytesPerFrame));
-    micPartial_.remove(0, static_cast<qsizetype>(frames) * BytesPerFrame);
-    if (micHeard_.size() > MostHeardFrames)
-        micHeard_.erase(micHeard_.begin(),
-                        micHeard_.end() - static_cast<std::ptrdiff_t>(MostHeardFrames));
-}
-
-void SimAudio::takeMicrophone(std::size_t frames) {
-    mic_.assign(frames, 0.0f);
-    const std::size_t heard = std::min(frames, micHeard_.size());
-    std::copy_n(micHeard_.begin(), heard, mic_.begin());
-    micHeard_.erase(micHeard_.begin(), micHeard_.begin() + static_cast<std::ptrdiff_t>(heard));
-    for (float& sample : mic_) {
+    for (std::size_t i = 0; i < frames; ++i) {
         // A small linear congruential generator: the hiss needs no quality.
         hiss_ = hiss_ * 1664525u + 1013904223u;
-        sample += HissAmplitude * (static_cast<float>(hiss_ >> 8) / 8388608.0f - 1.0f);
+        mic_[i] = FromInt16(bytes + i * BytesPerFrame) +
+                  HissAmplitude * (static_cast<float>(hiss_ >> 8) / 8388608.0f - 1.0f);
     }
+    micPartial_.remove(0, static_cast<qsizetype>(frames) * BytesPerFrame);
+    takeMusic(frames);
+    process(frames);
+}
+
+void SimAudio::keepMusic(std::size_t frames) {
+    const std::size_t kept = musicLeft_.size();
+    musicLeft_.resize(kept + frames);
+    musicRight_.resize(kept + frames);
+    std::copy_n(left_.begin(), frames, musicLeft_.begin() + static_cast<std::ptrdiff_t>(kept));
+    std::copy_n(right_.begin(), frames, musicRight_.begin() + static_cast<std::ptrdiff_t>(kept));
+    if (musicLeft_.size() > MostLoopMusicFrames) {
+        const auto excess = static_cast<std::ptrdiff_t>(musicLeft_.size() - MostLoopMusicFrames);
+        musicLeft_.erase(musicLeft_.begin(), musicLeft_.begin() + excess);
+        musicRight_.erase(musicRight_.begin(), musicRight_.begin() + excess);
+    }
+}
+
+void SimAudio::takeMusic(std::size_t frames) {
+    const std::size_t taken = std::min(frames, musicLeft_.size());
+    const auto end = static_cast<std::ptrdiff_t>(taken);
+    left_.assign(musicLeft_.begin(), musicLeft_.begin() + end);
+    right_.assign(musicRight_.begin(), musicRight_.begin() + end);
+    left_.resize(frames, 0.0f);
+    right_.resize(frames, 0.0f);
+    musicLeft_.erase(musicLeft_.begin(), musicLeft_.begin() + end);
+    musicRight_.erase(musicRight_.begin(), musicRight_.begin() + end);
 }
 
 void SimAudio::reportStop(const char* which) {
@@ -203,21 +233,27 @@ void SimAudio::readInput() {
     const auto frames = static_cast<std::size_t>(partial_.size() / BytesPerFrame);
     if (frames == 0)
         return;
-    if (stale_) {
-        chain_.configure(chain::ReadChainSettings(box_.store()));
-        stale_ = false;
-    }
     left_.resize(frames);
     right_.resize(frames);
-    for (std::vector<float>& out : out_)
-        out.resize(frames);
     const char* bytes = partial_.constData();
     for (std::size_t i = 0; i < frames; ++i) {
         left_[i] = FromInt16(bytes + i * BytesPerFrame);
         right_[i] = FromInt16(bytes + i * BytesPerFrame + 2);
     }
     partial_.remove(0, static_cast<qsizetype>(frames) * BytesPerFrame);
+    if (closedLoop())
+        keepMusic(frames);
+    else
+        process(frames);
+}
 
+void SimAudio::process(std::size_t frames) {
+    if (stale_) {
+        chain_.configure(chain::ReadChainSettings(box_.store()));
+        stale_ = false;
+    }
+    for (std::vector<float>& out : out_)
+        out.resize(frames);
     std::array<float*, 8> outputs{};
     const bool mono = channels_[0] == channels_[1];
     outputs.at(static_cast<std::size_t>(channels_[0])) = out_[0].data();
@@ -225,8 +261,7 @@ void SimAudio::readInput() {
         outputs.at(static_cast<std::size_t>(channels_[1])) = out_[1].data();
     std::array<std::span<const float>, 2> mics{};
     std::span<const std::span<const float>> heard;
-    if (microphone_) {
-        takeMicrophone(frames);
+    if (closedLoop()) {
         silent_.assign(frames, 0.0f);
         mics = {silent_, silent_};
         mics.at(static_cast<std::size_t>(options_.feedbackMic)) = mic_;
@@ -249,11 +284,25 @@ void SimAudio::readInput() {
 }
 
 void SimAudio::writePending() {
+    // The server's stream takes whatever is written, far past the buffer
+    // asked for. In a loop, sound is dropped rather than queued behind more
+    // than the loop may hold; what the server asks for is no guide, for on a
+    // loaded machine its asking comes late and the stream runs dry.
+    if (closedLoop()) {
+        const qint64 queuedUs =
+            written_ * 1000000 / (Rate * BytesPerFrame) - sink_->processedUSecs();
+        if (queuedUs > MostQueuedLoopUs) {
+            pending_.clear();
+            return;
+        }
+    }
     const qint64 written = output_->write(pending_);
-    if (written > 0)
+    if (written > 0) {
         pending_.remove(0, static_cast<qsizetype>(written));
-    if (pending_.size() > MostPendingBytes) {
-        const qsizetype excess = pending_.size() - MostPendingBytes;
+        written_ += written;
+    }
+    if (pending_.size() > mostPending_) {
+        const qsizetype excess = pending_.size() - mostPending_;
         pending_.remove(0, excess - excess % BytesPerFrame);
     }
 }

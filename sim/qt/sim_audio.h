@@ -50,10 +50,16 @@ public:
 
 private:
     bool startMicrophone(QString& error);
+    bool closedLoop() const { return microphone_ != nullptr; }
     void readInput();
     void readMicrophone();
-    // The next `frames` samples the microphone heard, with its own hiss.
-    void takeMicrophone(std::size_t frames);
+    // Music waiting for the microphone's sound to go with it.
+    void keepMusic(std::size_t frames);
+    // The next `frames` of music kept, silence where there are too few.
+    void takeMusic(std::size_t frames);
+    // Runs left_, right_ (and mic_) through the chain and the room and
+    // plays the result.
+    void process(std::size_t frames);
     void writePending();
     void reportStop(const char* which);
 
@@ -71,10 +77,12 @@ private:
     QIODevice* input_ = nullptr;
     QIODevice* heard_ = nullptr;
     QIODevice* output_ = nullptr;
-    QByteArray partial_;          // an incomplete frame from the input
-    QByteArray micPartial_;       // the same from the microphone
-    QByteArray pending_;          // processed sound the output had no room for yet
-    std::vector<float> micHeard_; // microphone samples not yet processed
+    QByteArray partial_;                        // an incomplete frame from the input
+    QByteArray micPartial_;                     // the same from the microphone
+    QByteArray pending_;                        // processed sound the output had no room for yet
+    qint64 written_ = 0;                        // bytes, since the output started
+    qsizetype mostPending_ = 0;                 // bytes; beyond this the oldest are dropped
+    std::vector<float> musicLeft_, musicRight_; // music not yet processed
     std::uint32_t hiss_ = 1;
     std::vector<float> left_, right_, mic_, silent_, out_[2];
 };

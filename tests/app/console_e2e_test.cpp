@@ -81,5 +81,38 @@ TEST(ConsoleEndToEnd, AFloodingPeerIsGivenUpOn) {
     }
 }
 
+// A sound input whose closing runs the event loop, as the platform's does.
+class EventfulInput : public audio::WaveInput {
+public:
+    bool open(const audio::WaveFormat&, audio::WaveSink&, std::string&) override { return true; }
+    bool start(std::string&) override { return true; }
+    void stop() override { QTest::qWait(300); }
+    void close() override { QTest::qWait(300); }
+};
+
+// The console closed while linked and recording: the link's timers may
+// still fire while the input closes, after the link engine has gone.
+TEST(ConsoleEndToEnd, ClosesWhileLinkedAndRecording) {
+    SimServer box;
+    ASSERT_TRUE(box.listen(QHostAddress::LocalHost));
+    ScriptedPrompter prompter;
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    AppOptions options;
+    options.tcpHost = QStringLiteral("127.0.0.1");
+    options.tcpPort = QString::number(box.tcpPort());
+    ConsoleSeams seams;
+    seams.prompter = &prompter;
+    seams.presetBase = PathFromUtf8(folder.path().toStdString());
+    seams.settings = &settings;
+    seams.serialPorts = QStringList{};
+    seams.hid = std::make_unique<EmptyHidService>();
+    seams.audioInput = std::make_unique<EventfulInput>();
+    auto app = std::make_unique<ConsoleApp>(options, std::move(seams));
+    app->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->engine().online(); }, 60000));
+    app.reset();
+}
+
 } // namespace
 } // namespace kdsp::test

@@ -250,5 +250,48 @@ TEST(FeedbackFinder, StopsWithoutAFreeBandAndWhenTheUserStops) {
     }
 }
 
+// The finder's hold at the top while a narrow peak grows slowly, as it does
+// where the sound takes long to go round the loop: a howl still building
+// when the hold would end is waited for, a weak tone that only holds is not.
+TEST(FeedbackFinder, WaitsAtTheTopForAHowlStillBuilding) {
+    const struct {
+        const char* what;
+        double dbPerTick;
+        bool cut;
+    } cases[] = {
+        {"a howl still building", 1.5, true},
+        {"a weak tone that holds", 0.0, false},
+    };
+    for (const auto& c : cases) {
+        struct : FinderHost {
+            void setLevel(int value) override { level = value; }
+            void setBand(int, const BoxBand&) override { ++bandsSet; }
+            int level = 0;
+            int bandsSet = 0;
+        } host;
+        FinderSettings settings;
+        settings.maxLevel = 1;
+        settings.ticksPerStep = 1;
+        settings.ticksToFinish = 4;
+        FeedbackFinder finder(host, BinHz, settings);
+        finder.start(0, std::vector<BoxBand>(20));
+        finder.tick();
+        ASSERT_EQ(host.level, 1) << c.what;
+        for (int tick = 0; tick < 40 && finder.state() == FeedbackFinder::State::Raising; ++tick) {
+            std::vector<double> levels(FrameSize / 2 + 1, -80.0);
+            const std::size_t bin = 1000;
+            const double peak = -80.0 + 11.0 + c.dbPerTick * tick;
+            levels[bin - 1] = levels[bin + 1] = peak - 4.0;
+            levels[bin] = peak;
+            finder.addSpectrum(levels);
+            finder.tick();
+        }
+        EXPECT_EQ(host.bandsSet, c.cut ? 1 : 0) << c.what;
+        if (!c.cut) {
+            EXPECT_STREQ(finder.outcome(), "done") << c.what;
+        }
+    }
+}
+
 } // namespace
 } // namespace kdsp::tune

@@ -31,13 +31,17 @@ TEST(HowlDetector, ConfirmsOnlyANarrowPeakThatHoldsOrGrows) {
         std::vector<double> levelsDb; // peak height of each frame, 0 for none
         double widthBins;
         bool howl;
+        bool building; // not yet a howl, but on its way
     } cases[] = {
-        {"grows over three frames", {20, 26, 32}, 2.0, true},
-        {"holds", {30, 30, 30}, 2.0, true},
-        {"only two frames", {0, 30, 30}, 2.0, false},
-        {"falls away", {36, 30, 24}, 2.0, false},
-        {"too weak", {10, 11, 12}, 2.0, false},
-        {"too broad: a resonance of the music, not a howl", {30, 30, 30}, 40.0, false},
+        {"grows over three frames", {20, 26, 32}, 2.0, true, false},
+        {"holds", {30, 30, 30}, 2.0, true, false},
+        {"only two frames", {0, 30, 30}, 2.0, false, false},
+        {"falls away", {36, 30, 24}, 2.0, false, false},
+        {"too weak", {10, 11, 12}, 2.0, false, false},
+        {"grows into the howl's prominence", {12, 14, 16}, 2.0, false, true},
+        {"weak and holding: a tone, not a howl", {12, 12, 12}, 2.0, false, false},
+        {"too broad: a resonance of the music, not a howl", {30, 30, 30}, 40.0, false, false},
+        {"too broad and growing", {10, 12, 14}, 40.0, false, false},
     };
     for (const auto& c : cases) {
         HowlDetector detector(BinHz);
@@ -45,6 +49,7 @@ TEST(HowlDetector, ConfirmsOnlyANarrowPeakThatHoldsOrGrows) {
         for (double db : c.levelsDb)
             found = detector.add(frame(2000.0, db, c.widthBins));
         EXPECT_EQ(found.has_value(), c.howl) << c.what;
+        EXPECT_EQ(detector.building(), c.building) << c.what;
         if (found && c.howl) {
             EXPECT_NEAR(found->hz, 2000.0, BinHz / 2) << c.what;
             EXPECT_GT(found->prominenceDb, 15.0) << c.what;
