@@ -46,7 +46,7 @@ void EditBinding::apply(int value) {
     gainBar_->setPosition(value);
 }
 
-void EditBinding::setReadout(Control* readout) {
+void EditBinding::setReadout(Edit* readout) {
     readout_ = readout;
     if (readout_ != nullptr)
         readout_->setTag(tag());

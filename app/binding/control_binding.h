@@ -61,11 +61,11 @@ class BarBinding : public ControlBinding {
 public:
     static constexpr BindingKind Kind = BindingKind::Bar;
     // `readout` shows the value as text; it may be nullptr.
-    BarBinding(TrackBar& bar, Control* readout)
+    BarBinding(TrackBar& bar, StatusPane* readout)
         : ControlBinding(Kind), bar_(bar), readout_(readout) {}
 
     TrackBar& bar() const { return bar_; }
-    Control* readout() const { return readout_; }
+    StatusPane* readout() const { return readout_; }
     Control& control() const override { return bar_; }
     void apply(int value) override;
     template <class F> void onCommitted(QObject* context, F handler) {
@@ -76,7 +76,7 @@ private:
     void tagControls(Tag tag) override;
 
     TrackBar& bar_;
-    Control* readout_;
+    StatusPane* readout_;
 };
 
 class ChoiceBinding : public ControlBinding {
@@ -110,14 +110,14 @@ public:
     static constexpr BindingKind Kind = BindingKind::Edit;
     // `gainBar` moves with the edit and `readout` shows its value
     // elsewhere; either may be nullptr.
-    EditBinding(Edit& edit, TrackBar* gainBar, Control* readout)
+    EditBinding(Edit& edit, TrackBar* gainBar, Edit* readout)
         : ControlBinding(Kind), edit_(edit), gainBar_(gainBar), readout_(readout) {}
 
     Edit& edit() const { return edit_; }
     TrackBar* gainBar() const { return gainBar_; }
-    Control* readout() const { return readout_; }
+    Edit* readout() const { return readout_; }
     // A read-out built after the edit; it takes the edit's tag.
-    void setReadout(Control* readout);
+    void setReadout(Edit* readout);
     Control& control() const override { return edit_; }
     // The bar beside the edit; the edit's text is written by the
     // console's ValuePresenter, which knows how the value is ranged.
@@ -138,7 +138,7 @@ private:
 
     Edit& edit_;
     TrackBar* gainBar_;
-    Control* readout_;
+    Edit* readout_;
 };
 
 class TwoStateBinding : public ControlBinding {

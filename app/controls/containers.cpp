@@ -17,7 +17,7 @@ void PageControl::addSheet(TabSheet* sheet) {
 }
 
 TabSheet* PageControl::sheet(int index) const {
-    return dynamic_cast<TabSheet*>(widget(index));
+    return qobject_cast<TabSheet*>(widget(index));
 }
 
 void PageControl::setTabsShown(bool shown) {

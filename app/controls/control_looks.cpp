@@ -6,18 +6,15 @@ namespace {
 
 using Look = BitmapButton::Look;
 
-int valueOf(const Control* control) {
-    const auto* button = dynamic_cast<const BitmapButton*>(control);
-    return button != nullptr && button->state() == 1 ? 1 : 0;
+int valueOf(const BitmapButton* button) {
+    return button->state() == 1 ? 1 : 0;
 }
 
 } // namespace
 
-void ShowTwoState(Control* control, int value) {
-    if (auto* button = dynamic_cast<BitmapButton*>(control)) {
-        button->setState(value);
-        button->setLook(value != 0 ? Look::Down : Look::Up);
-    }
+void ShowTwoState(BitmapButton* button, int value) {
+    button->setState(value);
+    button->setLook(value != 0 ? Look::Down : Look::Up);
 }
 
 void ShowPhase(BitmapButton* button, const PhaseFaces& faces, int value) {
@@ -26,11 +23,9 @@ void ShowPhase(BitmapButton* button, const PhaseFaces& faces, int value) {
     ShowTwoState(button, value);
 }
 
-int ToggleTwoState(Control* control) {
-    if (dynamic_cast<BitmapButton*>(control) == nullptr)
-        return 0;
-    const int value = 1 - valueOf(control);
-    ShowTwoState(control, value);
+int ToggleTwoState(BitmapButton* button) {
+    const int value = 1 - valueOf(button);
+    ShowTwoState(button, value);
     return value;
 }
 

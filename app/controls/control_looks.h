@@ -10,8 +10,8 @@ namespace kdsp {
 // Looks of controls that need nothing but the controls themselves.
 
 // A two-state bitmap button holds `value` (0 or 1) and shows pressed while
-// on; other controls are left alone.
-void ShowTwoState(Control* control, int value);
+// on.
+void ShowTwoState(BitmapButton* button, int value);
 
 // The two faces of a phase button: normal (0) and inverted (1).
 struct PhaseFaces {
@@ -23,8 +23,8 @@ struct PhaseFaces {
 void ShowPhase(BitmapButton* button, const PhaseFaces& faces, int value);
 
 // Flips a two-state bitmap button, which shows pressed while on. Returns
-// the new value; 0 for any other control.
-int ToggleTwoState(Control* control);
+// the new value.
+int ToggleTwoState(BitmapButton* button);
 
 // ToggleTwoState for a phase button.
 int TogglePhase(BitmapButton* button, const PhaseFaces& faces);

@@ -6,6 +6,7 @@
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
 #include "app/window/band_strip.h"
+#include "app/window/builder.h"
 #include "app/window/control_names.h"
 
 #include <QAction>
@@ -46,10 +47,7 @@ private:
 
 void collectPages(Collector& take, WindowControls::Pages& c) {
     take(c.area, "FormPageItem");
-    take(c.inputBox, "SysInputBox");
     take(c.inputLabel, "InputLabel");
-    take(c.inputGain, "MusGain1Edit");
-    take(c.inputGainSpin, "MusGain1UpDown");
     take(c.musicStrip, "Mus");
     take(c.micLimiter, "AdvGroupBox1");
     take(c.micGate, "AdvGroupBox16");
@@ -61,20 +59,10 @@ void collectPages(Collector& take, WindowControls::Pages& c) {
     take(c.outputBands, "AdvGroupBox21");
     take(c.leftDelayLabel, "OutLDelayLabel");
     take(c.rightDelayLabel, "Label157");
-    take(c.rightDelayBar, "MainRdelayBar");
-    take(c.rightDelayPane, "MainRdelayPane");
-    take(c.leftMute, "MainLmuteBtn");
-    take(c.rightMute, "MainRmuteBtn");
     take(c.outputStrip, "Main");
     take(c.hintModePage, "HintModePage");
     take(c.auxPages, "AuxPageCtrol");
     take(c.hintLoadGroup, "SysHintLoadGrop");
-    for (std::size_t band = 0; band < 6; ++band) {
-        const std::string n = std::to_string(band % 3 + 1);
-        const std::string stem = band < 3 ? "AUXMUS" : "AUXMIC";
-        take(c.auxGainEdits[0][band], stem + "GainEdit" + n);
-        take(c.auxGainEdits[1][band], stem + "2GainEdit" + n);
-    }
     take(c.remote, "SysRemoteBtn1", "SysRemoteBtn2");
     take(c.deviceId, "DeviceIDLabel");
 }
@@ -96,7 +84,6 @@ void collectGraph(Collector& take, WindowControls::Graph& c) {
     take(c.manualMode, "ManulModeBtn");
     take(c.passGroup, "EQPassGrop");
     take(c.eqReset, "EQResetBtn");
-    take(c.eqPass, "MusEQAllpassBtn");
     take(c.copyGroup, "CopyGrop");
 }
 
@@ -109,9 +96,6 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
     for (std::size_t i = 0; i < c.volumes.size(); ++i) {
         const std::string stem = channels[i].channel;
         WindowControls::VolumeChannel& v = c.volumes[i];
-        take(v.current, "Sys" + stem + "NormalVolBar");
-        take(v.start, "Sys" + stem + "StartVolBar");
-        take(v.maximum, "Sys" + stem + "MaxVolBar");
         take(v.startMarker, stem + "StartImage");
         take(v.maximumMarker, stem + "MaxImage");
         take(v.value, channels[i].value);
@@ -125,7 +109,8 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
     for (std::size_t i = 0; i < c.modes.size(); ++i) {
         const std::string n = i == 0 ? "" : std::to_string(i + 1);
         WindowControls::ModeGroup& group = c.modes[i];
-        take(group.box, "SysMode" + n + "Box");
+        if (i == 2)
+            take(group.box, "SysMode" + n + "Box");
         take(group.name, "PresetMode" + n + "Edit");
         take(group.recall, "SysLoad" + n + "ModeBtn");
         if (i < 2)
@@ -169,11 +154,69 @@ void collectGroups(Collector& take, WindowControls::Groups& c) {
         take(c.reverbNumberLabels.emplace_back(), name);
 }
 
+// The controls bound to a parameter, by the parameter's view tag.
+class BoundControls {
+public:
+    explicit BoundControls(BindingRegistry& bindings) : bindings_(bindings) {}
+
+    template <class B> B& at(std::string_view parameter) const {
+        const Parameter& shown = build::ParameterNamed(parameter);
+        ControlBinding* bound = bindings_.at(shown.viewTag);
+        B* binding = bound != nullptr ? bound->as<B>() : nullptr;
+        if (binding == nullptr)
+            qFatal("the window binds no control of its kind to %.*s",
+                   static_cast<int>(parameter.size()), parameter.data());
+        return *binding;
+    }
+    SpinButtons* spinAt(Tag tag) const {
+        for (SpinButtons* spin : bindings_.spins()) {
+            if (spin->tag() == tag)
+                return spin;
+        }
+        qFatal("the window has no spin buttons on slot %d", tag);
+    }
+
+private:
+    BindingRegistry& bindings_;
+};
+
+void collectBound(const BoundControls& bound, WindowControls& c) {
+    c.pages.inputBox = &bound.at<ChoiceBinding>("music.input.source").box();
+    const auto& gain = bound.at<EditBinding>("music.input.rca1.gain");
+    c.pages.inputGain = &gain.edit();
+    c.pages.inputGainSpin = bound.spinAt(gain.tag());
+    const auto& rightDelay = bound.at<BarBinding>("main.sing.right.delay");
+    c.pages.rightDelayBar = &rightDelay.bar();
+    c.pages.rightDelayPane = rightDelay.readout();
+    c.pages.leftMute = &bound.at<TwoStateBinding>("main.sing.left.mute").button();
+    c.pages.rightMute = &bound.at<TwoStateBinding>("main.sing.right.mute").button();
+    for (std::size_t band = 0; band < 6; ++band) {
+        const std::string gainOf = std::string(band < 3 ? "aux.music." : "aux.mic.") +
+                                   std::to_string(band % 3 + 1) + ".gain";
+        const auto& edit = bound.at<EditBinding>(gainOf);
+        c.pages.auxGainEdits[0][band] = &edit.edit();
+        c.pages.auxGainEdits[1][band] = edit.readout();
+    }
+    // The pass button starts on the slot it shares with the music's link.
+    c.graph.eqPass = &bound.at<TwoStateBinding>("music.link").button();
+    const char* channels[] = {"music", "mic", "effect"};
+    for (std::size_t i = 0; i < c.settings.volumes.size(); ++i) {
+        const std::string channel = channels[i];
+        WindowControls::VolumeChannel& v = c.settings.volumes[i];
+        v.current = &bound.at<BarBinding>("system.volume." + channel).bar();
+        v.start = &bound.at<BarBinding>("system.volume.start." + channel).bar();
+        v.maximum = &bound.at<BarBinding>("system.volume.max." + channel).bar();
+    }
+    c.settings.modes[0].box = &bound.at<ChoiceBinding>("system.mode").box();
+    c.settings.modes[1].box = &bound.at<ChoiceBinding>("system.hint_mode").box();
+}
+
 } // namespace
 
-WindowControls CollectWindowControls(QWidget& window) {
+WindowControls CollectWindowControls(QWidget& window, BindingRegistry& bindings) {
     Collector take(window);
     WindowControls c;
+    collectBound(BoundControls(bindings), c);
     take(c.title.accessLabel, "SysLogoLabel");
     take(c.title.accessEdit, "SysLogoEdit");
     take(c.title.caption, "RzLabel9");

@@ -33,7 +33,7 @@ MainWindow::MainWindow(QWidget* parent)
     scroll_->setWidget(buildContents());
     layout->addWidget(scroll_, 1);
 
-    controls_ = CollectWindowControls(*this);
+    controls_ = CollectWindowControls(*this, bindings_);
     controls_.graphTimer = build::GraphTimer(this);
 
     setMinimumSize(MinimumSize);
