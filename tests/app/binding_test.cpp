@@ -1,6 +1,9 @@
 #include "app/window/control_names.h"
 #include "console_fixture.h"
 
+#include <QTabBar>
+#include <map>
+
 namespace kdsp::test {
 namespace {
 
@@ -148,6 +151,23 @@ TEST(ConsoleWindowTest, EveryNamedControlExists) {
         EXPECT_NE(window.control(QString::fromLatin1(name)), nullptr) << name;
     for (const char* name : {"DeletePopupMenu", "DeletePopupMenu2"})
         EXPECT_NE(window.findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
+}
+
+// Lookups by name take the first object of that name, so a second one
+// would never be reached.
+TEST(ConsoleWindowTest, NoTwoObjectsShareAName) {
+    MainWindow window;
+    std::map<QString, int> uses;
+    for (const QObject* object : window.findChildren<QObject*>()) {
+        const QString name = object->objectName();
+        // Qt names the parts it builds inside its own widgets.
+        const bool qtPart = name.startsWith(QStringLiteral("qt_")) ||
+                            qobject_cast<const QTabBar*>(object->parent()) != nullptr;
+        if (!name.isEmpty() && !qtPart)
+            ++uses[name];
+    }
+    for (const auto& [name, count] : uses)
+        EXPECT_EQ(count, 1) << name.toStdString();
 }
 
 TEST(ConsoleWindowTest, TagsAfterBindingAndAfterTheFirstRefresh) {
