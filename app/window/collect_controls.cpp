@@ -35,9 +35,9 @@ public:
         for (std::size_t i = 0; i < N; ++i)
             (*this)(group[i], std::string(names[i]));
     }
-    void operator()(WindowControls::PannedStrip& strip, const std::string& stem) {
-        (*this)(strip.box, stem + "ScrollBox");
-        (*this)(strip.pan, stem + "PanScrollBar");
+    void operator()(WindowControls::PannedStrip& strip, const char* box, const char* pan) {
+        (*this)(strip.box, box);
+        (*this)(strip.pan, pan);
         strip.bandWidth = build::BandColumnWidth;
     }
 
@@ -48,10 +48,10 @@ private:
 void collectPages(Collector& take, WindowControls::Pages& c) {
     take(c.area, "FormPageItem");
     take(c.inputLabel, "InputLabel");
-    take(c.musicStrip, "Mus");
+    take(c.musicStrip, "MusScrollBox", "MusPanScrollBar");
     take(c.micLimiter, "AdvGroupBox1");
     take(c.micGate, "AdvGroupBox16");
-    take(c.micStrip, "Mic");
+    take(c.micStrip, "MicScrollBox", "MicPanScrollBar");
     take(c.effectPages, "EffPageControl");
     take(c.outputMix, "AdvGroupBox6");
     take(c.outputLimiter, "OutLimiteGroup");
@@ -59,7 +59,7 @@ void collectPages(Collector& take, WindowControls::Pages& c) {
     take(c.outputBands, "AdvGroupBox21");
     take(c.leftDelayLabel, "OutLDelayLabel");
     take(c.rightDelayLabel, "Label157");
-    take(c.outputStrip, "Main");
+    take(c.outputStrip, "MainScrollBox", "MainPanScrollBar");
     take(c.hintModePage, "HintModePage");
     take(c.auxPages, "AuxPageCtrol");
     take(c.hintLoadGroup, "SysHintLoadGrop");
@@ -91,12 +91,15 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
     take(c.pages, "AdvPageControl1");
     const struct {
         const char* channel;
+        const char* startMarker;
         const char* value;
-    } channels[] = {{"Mus", "musLabel"}, {"Mic", "micLabel"}, {"Eff", "EffLabel"}};
+    } channels[] = {{"Mus", "MusStartImage", "musLabel"},
+                    {"Mic", "MicStartImage", "micLabel"},
+                    {"Eff", "EffStartImage", "EffLabel"}};
     for (std::size_t i = 0; i < c.volumes.size(); ++i) {
         const std::string stem = channels[i].channel;
         WindowControls::VolumeChannel& v = c.volumes[i];
-        take(v.startMarker, stem + "StartImage");
+        take(v.startMarker, channels[i].startMarker);
         take(v.maximumMarker, stem + "MaxImage");
         take(v.value, channels[i].value);
     }
@@ -106,15 +109,24 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
     take(c.changePassword, "RzBmpButton23");
     take(c.host, "IPstrEdit");
     take(c.port, "IPPortStrEdit");
+    const struct {
+        const char* box;
+        const char* name;
+        const char* recall;
+        const char* store; // none in the auxiliary page's group
+    } modes[] = {
+        {"SysModeBox", "PresetModeEdit", "SysLoadModeBtn", "SysSaveModeBtn"},
+        {"SysMode2Box", "PresetMode2Edit", "SysLoad2ModeBtn", "SysSave2ModeBtn"},
+        {"SysMode3Box", "PresetMode3Edit", "SysLoad3ModeBtn", nullptr},
+    };
     for (std::size_t i = 0; i < c.modes.size(); ++i) {
-        const std::string n = i == 0 ? "" : std::to_string(i + 1);
         WindowControls::ModeGroup& group = c.modes[i];
         if (i == 2)
-            take(group.box, "SysMode" + n + "Box");
-        take(group.name, "PresetMode" + n + "Edit");
-        take(group.recall, "SysLoad" + n + "ModeBtn");
-        if (i < 2)
-            take(group.store, "SysSave" + n + "ModeBtn");
+            take(group.box, modes[i].box);
+        take(group.name, modes[i].name);
+        take(group.recall, modes[i].recall);
+        if (modes[i].store != nullptr)
+            take(group.store, modes[i].store);
     }
     const struct {
         const char* list;

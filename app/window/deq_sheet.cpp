@@ -13,8 +13,8 @@ namespace {
 
 GroupBox* section(QWidget* parent, int n, BindingRegistry& bindings) {
     const QString number = QString::number(n);
-    GroupBox* group =
-        Group(parent, "DEQ" + number + "Grop", "动态均衡" + number, "Dynamic EQ " + number);
+    GroupBox* group = Group(parent, QStringLiteral("DEQ%1Grop").arg(n), "动态均衡" + number,
+                            "Dynamic EQ " + number);
     auto* layout = new QHBoxLayout(group);
     layout->setContentsMargins(4, 2, 4, 2);
 

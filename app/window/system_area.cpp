@@ -18,11 +18,15 @@ GroupBox* volumeGroup(QWidget* parent, std::string_view volumes, const QString& 
     QGridLayout* grid = nullptr;
     GroupBox* group = GridGroup(parent, {}, chinese, english, &grid);
     const struct {
-        const char* channel;
         const char* parameter;
+        const char* startMarker;
+        const char* maximumMarker;
         const char* valueLabel;
     } channels[] = {
-        {"Mus", "music", "musLabel"}, {"Mic", "mic", "micLabel"}, {"Eff", "effect", "EffLabel"}};
+        {"music", "MusStartImage", "MusMaxImage", "musLabel"},
+        {"mic", "MicStartImage", "MicMaxImage", "micLabel"},
+        {"effect", "EffStartImage", "EffMaxImage", "EffLabel"},
+    };
     int r = 0;
     for (const auto& channel : channels) {
         const Parameter& volume = ParameterNamed(std::string(volumes) + "." + channel.parameter);
@@ -34,16 +38,15 @@ GroupBox* volumeGroup(QWidget* parent, std::string_view volumes, const QString& 
         BindBar(bindings, volume, bar, pane);
         if (markers) {
             // Placed beside the bar by the volume editor; hidden until then.
-            for (const char* which : {"StartImage", "MaxImage"}) {
-                const bool maximum = which[0] == 'M';
-                auto* marker = Make<MarkerImage>(group, QString::fromLatin1(channel.channel) +
-                                                            QString::fromLatin1(which));
-                marker->setPixmap(pictures::VolumeMarker(maximum));
-                marker->setFixedSize(8, 8);
-                marker->setVisible(false);
+            for (const char* marker : {channel.startMarker, channel.maximumMarker}) {
+                const bool maximum = marker == channel.maximumMarker;
+                auto* image = Make<MarkerImage>(group, QString::fromLatin1(marker));
+                image->setPixmap(pictures::VolumeMarker(maximum));
+                image->setFixedSize(8, 8);
+                image->setVisible(false);
                 // The maximum's marker carries the address it is dragged to.
                 if (maximum)
-                    marker->setTag(
+                    image->setTag(
                         ParameterNamed(std::string("system.volume.max.") + channel.parameter)
                             .viewTag);
             }

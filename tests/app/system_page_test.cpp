@@ -46,13 +46,20 @@ TEST_F(SystemPageTest, EachInputSourceShowsItsOwnGain) {
 // at the marker's position, wherever the layout put the bar.
 TEST_F(SystemPageTest, VolumeMarkersStandOverTheBarPositionsTheyMark) {
     linkUp();
-    for (const char* channel : {"Mus", "Mic", "Eff"}) {
+    const struct {
+        const char* channel;
+        const char* startMarker;
+        const char* maximumMarker;
+    } channels[] = {{"Mus", "MusStartImage", "MusMaxImage"},
+                    {"Mic", "MicStartImage", "MicMaxImage"},
+                    {"Eff", "EffStartImage", "EffMaxImage"}};
+    for (const auto& [channel, startName, maximumName] : channels) {
         const QString stem = QStringLiteral("Sys") + channel;
         auto* current = window.control<TrackBar>(stem + "NormalVolBar");
         auto* start = window.control<TrackBar>(stem + "StartVolBar");
         auto* maximum = window.control<TrackBar>(stem + "MaxVolBar");
-        auto* startMarker = window.control<QWidget>(QString(channel) + "StartImage");
-        auto* maximumMarker = window.control<QWidget>(QString(channel) + "MaxImage");
+        auto* startMarker = window.control<QWidget>(QString::fromLatin1(startName));
+        auto* maximumMarker = window.control<QWidget>(QString::fromLatin1(maximumName));
         for (const int position : {84, 30, 0}) {
             SCOPED_TRACE(std::string(channel) + " at " + std::to_string(position));
             maximum->setValue(position);
