@@ -70,113 +70,113 @@ struct WindowControls {
     };
 
     struct Title {
-        PlainLabel* accessLabel = nullptr; // SysLogoLabel
-        Edit* accessEdit = nullptr;        // SysLogoEdit
-        StyledLabel* caption = nullptr;    // RzLabel9
-        ToolButton* undo = nullptr;        // UndoBtn
-        ToolButton* redo = nullptr;        // RedoBtn
-        // The two tunings to compare by ear: SlotABtn, SlotBBtn.
+        PlainLabel* accessLabel = nullptr; // accessCodeLabel
+        Edit* accessEdit = nullptr;        // accessCodeEdit
+        StyledLabel* caption = nullptr;    // titleCaption
+        ToolButton* undo = nullptr;        // undoButton
+        ToolButton* redo = nullptr;        // redoButton
+        // The two tunings to compare by ear: tuningAButton, tuningBButton.
         std::array<ToolButton*, 2> tunings{};
-        ToolButton* compare = nullptr;  // CompareBtn
-        ToolButton* fileMenu = nullptr; // FileMenuBtn
+        ToolButton* compare = nullptr;  // compareButton
+        ToolButton* fileMenu = nullptr; // fileMenuButton
     } title;
 
     struct TabRow {
-        ToolButton* language = nullptr;  // RzToolButton11
-        PlainLabel* linkLabel = nullptr; // LinkLabel
-        BitmapButton* link = nullptr;    // LinkBtn
-        BitmapButton* unlink = nullptr;  // UnLinkBtn
-        // Holds the focus when no edit should: Examplexx.
+        ToolButton* language = nullptr;  // languageButton
+        PlainLabel* linkLabel = nullptr; // linkStatusLabel
+        BitmapButton* link = nullptr;    // connectButton
+        BitmapButton* unlink = nullptr;  // disconnectButton
+        // Holds the focus when no edit should: editFocusSink.
         Edit* focusSink = nullptr;
     } tabs;
 
     // The main page control and what its sheets hold beyond the bound
     // controls.
     struct Pages {
-        PageControl* area = nullptr; // FormPageItem
+        PageControl* area = nullptr; // viewPages
 
         ComboBox* inputBox = nullptr;         // SysInputBox
-        PlainLabel* inputLabel = nullptr;     // InputLabel
+        PlainLabel* inputLabel = nullptr;     // inputGainLabel
         Edit* inputGain = nullptr;            // MusGain1Edit
         SpinButtons* inputGainSpin = nullptr; // MusGain1UpDown
-        PannedStrip musicStrip;               // MusScrollBox, MusPanScrollBar
+        PannedStrip musicStrip;               // musicBandStrip, musicBandPan
 
-        GroupBox* micLimiter = nullptr; // AdvGroupBox1
-        GroupBox* micGate = nullptr;    // AdvGroupBox16
-        PannedStrip micStrip;           // MicScrollBox, MicPanScrollBar
+        GroupBox* micLimiter = nullptr; // micLimiterGroup
+        GroupBox* micGate = nullptr;    // micGateGroup
+        PannedStrip micStrip;           // micBandStrip, micBandPan
 
-        PageControl* effectPages = nullptr; // EffPageControl
+        PageControl* effectPages = nullptr; // effectPages
 
-        GroupBox* outputMix = nullptr;         // AdvGroupBox6
-        GroupBox* outputLimiter = nullptr;     // OutLimiteGroup
-        GroupBox* outputCrossover = nullptr;   // OutLHPGroup
-        GroupBox* outputBands = nullptr;       // AdvGroupBox21
-        PlainLabel* leftDelayLabel = nullptr;  // OutLDelayLabel
-        PlainLabel* rightDelayLabel = nullptr; // Label157
+        GroupBox* outputMix = nullptr;         // outputMixGroup
+        GroupBox* outputLimiter = nullptr;     // outputLimiterGroup
+        GroupBox* outputCrossover = nullptr;   // outputCrossoverGroup
+        GroupBox* outputBands = nullptr;       // outputBandGroup
+        PlainLabel* leftDelayLabel = nullptr;  // leftDelayLabel
+        PlainLabel* rightDelayLabel = nullptr; // rightDelayLabel
         TrackBar* rightDelayBar = nullptr;     // MainRdelayBar
         StatusPane* rightDelayPane = nullptr;  // MainRdelayPane
         BitmapButton* leftMute = nullptr;      // MainLmuteBtn
         BitmapButton* rightMute = nullptr;     // MainRmuteBtn
-        PannedStrip outputStrip;               // MainScrollBox, MainPanScrollBar
+        PannedStrip outputStrip;               // outputBandStrip, outputBandPan
 
-        GroupBox* hintModePage = nullptr; // HintModePage
+        GroupBox* hintModeGroup = nullptr; // hintModeGroup
 
-        PageControl* auxPages = nullptr;   // AuxPageCtrol
-        GroupBox* hintLoadGroup = nullptr; // SysHintLoadGrop
+        PageControl* auxPages = nullptr;      // auxPages
+        GroupBox* auxHintModeGroup = nullptr; // auxHintModeGroup
         // The auxiliary bands' gain edits: [0] the first tab's
         // (AUXMUSGainEdit1..3, AUXMICGainEdit1..3), [1] the second tab's.
         std::array<std::array<Edit*, 6>, 2> auxGainEdits{};
 
-        OptionPair remote{};            // SysRemoteBtn1, 2
-        PlainLabel* deviceId = nullptr; // DeviceIDLabel
+        OptionPair remote{};            // remoteControlOff, 2
+        PlainLabel* deviceId = nullptr; // deviceIdLabel
     } pages;
 
     // The graph and the small groups above it.
     struct Graph {
-        QWidget* frame = nullptr;         // AdvPanel1
-        QWidget* surface = nullptr;       // AdvPanel2
-        GraphImage* image = nullptr;      // Image1
-        StyledLabel* readout = nullptr;   // EQlabel
-        StyledLabel* passLabel = nullptr; // EQPassLabel
-        // EP1..EP20, then HPF and LPF.
+        QWidget* frame = nullptr;         // graphFrame
+        QWidget* surface = nullptr;       // graphSurface
+        GraphImage* image = nullptr;      // graphImage
+        StyledLabel* readout = nullptr;   // graphReadout
+        StyledLabel* passLabel = nullptr; // graphPassLabel
+        // bandMarker1..bandMarker20, then HPF and LPF.
         std::array<MarkerImage*, 22> markers{};
-        BitmapButton* spectrum = nullptr;   // PinPPBtn
-        BitmapButton* lowTrigger = nullptr; // PinDCFBtn
-        GroupBox* outputModes = nullptr;    // SingleDiscoGrop
-        BitmapButton* autoMode = nullptr;   // AutoModeBtn
-        BitmapButton* manualMode = nullptr; // ManulModeBtn
-        GroupBox* passGroup = nullptr;      // EQPassGrop
-        BitmapButton* eqReset = nullptr;    // EQResetBtn
-        BitmapButton* eqPass = nullptr;     // MusEQAllpassBtn
-        GroupBox* copyGroup = nullptr;      // CopyGrop
+        BitmapButton* spectrum = nullptr;     // spectrumSwitch
+        BitmapButton* lowTrigger = nullptr;   // lowTriggerSwitch
+        GroupBox* outputModes = nullptr;      // outputModeGroup
+        BitmapButton* autoMode = nullptr;     // outputModeAuto
+        BitmapButton* manualMode = nullptr;   // outputModeManual
+        GroupBox* passGroup = nullptr;        // eqPassGroup
+        BitmapButton* eqReset = nullptr;      // eqResetButton
+        BitmapButton* eqPass = nullptr;       // MusEQAllpassBtn
+        GroupBox* channelLinkGroup = nullptr; // channelLinkGroup
     } graph;
 
     // The settings page control beside the graph.
     struct Settings {
-        PageControl* pages = nullptr; // AdvPageControl1
+        PageControl* pages = nullptr; // settingsPages
         // Music, microphone, effect: SysMus..., SysMic..., SysEff...
         std::array<VolumeChannel, 3> volumes{};
-        Edit* oldPassword = nullptr;            // PassPanelLabel1
-        BitmapButton* checkPassword = nullptr;  // RzBmpButton22
-        Edit* newPassword = nullptr;            // NewPassLabel1
-        BitmapButton* changePassword = nullptr; // RzBmpButton23
-        Edit* host = nullptr;                   // IPstrEdit
-        Edit* port = nullptr;                   // IPPortStrEdit
+        Edit* oldPassword = nullptr;            // oldPasswordEdit
+        BitmapButton* checkPassword = nullptr;  // checkPasswordButton
+        Edit* newPassword = nullptr;            // newPasswordEdit
+        BitmapButton* changePassword = nullptr; // changePasswordButton
+        Edit* host = nullptr;                   // hostEdit
+        Edit* port = nullptr;                   // portEdit
         // The system sheet's, the hint page's and the auxiliary page's.
         std::array<ModeGroup, 3> modes{};
         // Whole setups (system sheet), hint equalisers (hint page).
         std::array<FileGroup, 2> files{};
         OptionPair volumePerMode{}; // SysVolRunBtn1, 2
-        OptionPair keyLock{};       // SysPanelBtn1, 2
+        OptionPair keyLock{};       // keyLockOff, 2
         OptionPair lrIndependent{}; // SysLRBtn1, 2
-        OptionPair userManager{};   // SysUserBtn, SysManagerBtn
+        OptionPair userManager{};   // roleUser, roleManager
     } settings;
 
     // The unlock panel laid over the pages.
     struct Unlock {
-        GroupBox* panel = nullptr;  // FirstCheckGrop
-        Edit* password = nullptr;   // PanelPassWordEdit
-        BitmapButton* ok = nullptr; // RzBmpButton4
+        GroupBox* panel = nullptr;  // unlockPanel
+        Edit* password = nullptr;   // unlockPasswordEdit
+        BitmapButton* ok = nullptr; // unlockConfirm
     } unlock;
 
     // Groups in which a button's position is the value it stands for, and

@@ -81,11 +81,11 @@ public:
     void showPrompt(std::string_view chinese, std::string_view english);
 
     // --- Link on screen ---
-    // LinkLabel: the console language's text as caption, the other beside it.
+    // linkStatusLabel: the console language's text as caption, the other beside it.
     void showLinkStatus(std::string_view chinese, std::string_view english) {
         links_.showStatus(chinese, english);
     }
-    // The connected look (LinkBtn pressed, "断开") or the disconnected one.
+    // The connected look (connectButton pressed, "断开") or the disconnected one.
     void setLinkButtonsConnected(bool connected) { links_.showConnected(connected); }
     // Where the refresh reads the names of the box's modes (list 0 system,
     // 1 hint; index 0..15).

@@ -14,9 +14,9 @@ public:
     // `language` is the console's, read whenever a text is shown.
     LinkLooks(const ControlBindings& bindings, const Language& language);
 
-    // LinkLabel: the console language's text as caption, the other beside it.
+    // linkStatusLabel: the console language's text as caption, the other beside it.
     void showStatus(std::string_view chinese, std::string_view english);
-    // The connected look (LinkBtn pressed, "断开") or the disconnected one.
+    // The connected look (connectButton pressed, "断开") or the disconnected one.
     void showConnected(bool connected);
     bool connected() const { return connected_; }
 

@@ -81,7 +81,7 @@ void OutputSection::setOutputEditing(bool enabled) {
              c.pages.outputLimiter, c.pages.outputCrossover, c.pages.outputBands,
              c.pages.outputStrip.pan})
         widget->setEnabled(enabled);
-    auto* copy = controls().graph.copyGroup;
+    auto* copy = controls().graph.channelLinkGroup;
     auto* pass = controls().graph.passGroup;
     if (model_.selection().CurrentViewPage >= PageMain) {
         copy->setEnabled(enabled);

@@ -48,7 +48,7 @@ void Console::applyRightChannel() {
 }
 
 void Console::applySystemPage() {
-    controls().pages.hintLoadGroup->setVisible(HintRecallGroupVisible(model_.store()));
+    controls().pages.auxHintModeGroup->setVisible(HintRecallGroupVisible(model_.store()));
     system_.showSwitchPairs();
     modes_.fill();
     system_.showInputSources();

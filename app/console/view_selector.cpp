@@ -95,7 +95,7 @@ void ViewSelector::showPanels(ViewType viewType) {
     // the outputs.
     const ViewPanels panels =
         PanelsOfView(viewType, model_.viewValues().value(address::LeftRightLocked) == 0);
-    auto* copy = controls().graph.copyGroup;
+    auto* copy = controls().graph.channelLinkGroup;
     auto* pass = controls().graph.passGroup;
     copy->setVisible(panels.copy);
     controls().graph.outputModes->setVisible(panels.outputModes);
@@ -269,7 +269,7 @@ void ViewSelector::selectHintTab(ToolButton* tab) {
     SelectInGroup(bindings_.hintSelectors, tab);
     const int index = std::clamp(tab->tag(), 0, 3);
     model_.selection().CurrentHintPage = index < 3 ? PageHint + index : PageHint;
-    controls().pages.hintModePage->setVisible(index == 3);
+    controls().pages.hintModeGroup->setVisible(index == 3);
 }
 
 void ViewSelector::hintTabClicked(ToolButton* tab) {

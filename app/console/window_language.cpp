@@ -18,27 +18,27 @@ struct NamedCaption {
 
 // Bitmap buttons carry no other caption, so their texts come from here, by
 // their component names.
-// RzBmpButton4 and SysLoad3ModeBtn are listed too, so no Chinese stays on
+// unlockConfirm and auxHintModeRecall are listed too, so no Chinese stays on
 // an English screen.
 const NamedCaption BitmapCaptions[] = {
-    {{"PinPPBtn"}, "频谱", "Spectrum"},
-    {{"PinDCFBtn"}, "低触发", "Normal"},
-    {{"SameBtn"}, "同步", "SYNC"},
-    {{"EQResetBtn"}, "EQ重置", "EQ Reset"},
-    {{"ManulModeBtn"}, "手动", "Manual"},
-    {{"AutoModeBtn"}, "自动", "Auto"},
-    {{"SingModeBtn"}, "唱歌", "Sing"},
-    {{"DiscoModeBtn"}, "热舞", "Disco"},
-    {{"SysLoadModeBtn", "SysLoad2ModeBtn", "SysLoad3ModeBtn"}, "调用设备模式", "Load Mode"},
-    {{"SysSaveModeBtn", "SysSave2ModeBtn"}, "保存设备模式", "Save Mode"},
-    {{"RzBmpButton118", "RzBmpButton22", "RzBmpButton4"}, "确定", "OK"},
-    {{"RzBmpButton23"}, "修改", "Modify"},
-    {{"RzBmpButton24"}, "单模式参数", "Alone Mode File"},
-    {{"RzBmpButton25"}, "整机参数", "All Mode File"},
-    {{"RzBmpButton119", "HintLoadPCBtn"}, "上传数据到设备", "Load File data"},
-    {{"RzBmpButton120", "HintSavetoPCBtn"}, "保存数据到电脑", "Save Data to PC"},
-    {{"SysPanelBtn2", "SysVolRunBtn2", "SysLRBtn1"}, "启用", "Enable"},
-    {{"SysPanelBtn1", "SysVolRunBtn1", "SysLRBtn2"}, "禁用", "Disable"},
+    {{"spectrumSwitch"}, "频谱", "Spectrum"},
+    {{"lowTriggerSwitch"}, "低触发", "Normal"},
+    {{"channelLinkSame"}, "同步", "SYNC"},
+    {{"eqResetButton"}, "EQ重置", "EQ Reset"},
+    {{"outputModeManual"}, "手动", "Manual"},
+    {{"outputModeAuto"}, "自动", "Auto"},
+    {{"outputModeSing"}, "唱歌", "Sing"},
+    {{"outputModeDisco"}, "热舞", "Disco"},
+    {{"systemModeRecall", "hintModeRecall", "auxHintModeRecall"}, "调用设备模式", "Load Mode"},
+    {{"systemModeStore", "hintModeStore"}, "保存设备模式", "Save Mode"},
+    {{"roleConfirm", "checkPasswordButton", "unlockConfirm"}, "确定", "OK"},
+    {{"changePasswordButton"}, "修改", "Modify"},
+    {{"oneModeFileButton"}, "单模式参数", "Alone Mode File"},
+    {{"allModesFileButton"}, "整机参数", "All Mode File"},
+    {{"setupFileLoad", "hintFileLoad"}, "上传数据到设备", "Load File data"},
+    {{"setupFileSave", "hintFileSave"}, "保存数据到电脑", "Save Data to PC"},
+    {{"keyLockOn", "SysVolRunBtn2", "SysLRBtn1"}, "启用", "Enable"},
+    {{"keyLockOff", "SysVolRunBtn1", "SysLRBtn2"}, "禁用", "Disable"},
     {{"MainRmuteBtn", "RECRmuteBtn"}, "右静音", "R Mute"},
     {{"RECLmuteBtn"}, "左静音", "L Mute"},
     {{"DEQTYpeOffBtn1", "DEQTYpeOffBtn2", "DEQTYpeOffBtn3"}, "关闭", "Off"},
@@ -92,7 +92,7 @@ void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
             button->setCaption(QtText(caption->in(language)));
     }
     const bool chinese = language == Language::Chinese;
-    // LinkBtn names the command it gives: disconnect while connected.
+    // connectButton names the command it gives: disconnect while connected.
     BitmapButton* link = window.controls().tabs.link;
     if (linkConnected)
         link->setCaption(chinese ? QStringLiteral("断开") : QStringLiteral("Unlink"));

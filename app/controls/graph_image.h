@@ -6,7 +6,7 @@ class QImage;
 
 namespace kdsp {
 
-// Image1, the graph's drawing surface: shows the picture the graph paints
+// graphImage, the graph's drawing surface: shows the picture the graph paints
 // and says when its size changed, so the graph can be rebuilt to fit.
 class GraphImage : public MarkerImage {
     Q_OBJECT

@@ -21,25 +21,25 @@ QPushButton* button(const char* name, const char* text, QWidget* parent) {
 
 CommsWindow::CommsWindow(std::function<void()> startTcp, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
-    setObjectName("TForm3");
+    setObjectName("commsWindow");
     setWindowTitle("系统");
 
     history_ = new QListWidget(this);
-    history_->setObjectName("HistoryListBox");
+    history_->setObjectName("historyList");
     history_->setFont(QFont("Courier New"));
     history_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     devices_ = new QListWidget(this);
-    devices_->setObjectName("DevListBox");
+    devices_->setObjectName("deviceList");
 
-    auto* clear = button("Button3", "Clear", this);
-    auto* tcp = button("TcpBtn", "TCP连接", this);
+    auto* clear = button("clearHistoryButton", "Clear", this);
+    auto* tcp = button("tcpConnectButton", "TCP连接", this);
     // Present on the window without an action, as they always were.
-    auto* connectButton = button("RzButton13", "连接", this);
-    auto* disconnectButton = button("RzButton14", "断开", this);
+    auto* connectButton = button("commsConnectButton", "连接", this);
+    auto* disconnectButton = button("commsDisconnectButton", "断开", this);
     auto* memo = new QPlainTextEdit(this);
-    memo->setObjectName("Memo1");
+    memo->setObjectName("commsMemo");
     auto* reportId = new QLineEdit("1", this);
-    reportId->setObjectName("ReportID");
+    reportId->setObjectName("reportIdEdit");
 
     connect(clear, &QPushButton::clicked, history_, &QListWidget::clear);
     connect(clear, &QPushButton::clicked, this, [this] { historyExtent_ = 0; });

@@ -9,7 +9,7 @@ class QListWidget;
 
 namespace kdsp {
 
-// TForm3: the link's history of errors and USB events and the list of the
+// commsWindow: the link's history of errors and USB events and the list of the
 // box vendor's devices. Created hidden; nothing in the console shows it, but
 // its lists are kept all the same.
 class CommsWindow : public QWidget {

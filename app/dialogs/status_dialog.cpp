@@ -18,21 +18,21 @@ constexpr const char* EnglishWarning = "Please Wait for a moment!";
 StatusDialog::StatusDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-    setObjectName("TForm2");
+    setObjectName("statusDialog");
     setModal(false);
     setAutoFillBackground(true);
-    setStyleSheet("QDialog#TForm2 { background: white; }");
+    setStyleSheet("QDialog#statusDialog { background: white; }");
 
     linkLabel_ = new QLabel("设备未连接", this);
-    linkLabel_->setObjectName("LinkLabel");
+    linkLabel_->setObjectName("linkStatusLabel");
     comLabel_ = new QLabel("COM1", this);
-    comLabel_->setObjectName("ComLabel");
+    comLabel_->setObjectName("portLabel");
     progress_ = new QProgressBar(this);
-    progress_->setObjectName("RzProgressStatus1");
+    progress_->setObjectName("transferProgress");
     progress_->setRange(0, 100);
     progress_->setValue(0);
     warnLabel_ = new QLabel(this);
-    warnLabel_->setObjectName("WarnLabel");
+    warnLabel_->setObjectName("warningLabel");
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(linkLabel_, 0, 0);

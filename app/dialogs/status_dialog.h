@@ -9,13 +9,13 @@ class QProgressBar;
 
 namespace kdsp {
 
-// TForm2: what the link is doing while it searches or transfers. Always on
+// statusDialog: what the link is doing while it searches or transfers. Always on
 // top, centred, never modal; closing it only hides it.
 class StatusDialog : public QDialog {
 public:
     explicit StatusDialog(QWidget* parent = nullptr);
 
-    // The main window's LinkLabel caption, and the transfer's percentage.
+    // The main window's linkStatusLabel caption, and the transfer's percentage.
     void setStatus(const QString& text, int percent);
     // The search target as the link names it: "  USB", a serial port's
     // name, or "Network", which reads "网络" in Chinese.

@@ -47,7 +47,7 @@ void AccessCodes::enter(const QString& code) {
         for (std::size_t i = 1; i < subTabs.size(); ++i)
             subTabs[i]->setVisible(full);
         if (!full)
-            window_.controls().pages.hintModePage->setVisible(false);
+            window_.controls().pages.hintModeGroup->setVisible(false);
         showEntry(false);
         selectTab_(tabs[HintTab]);
     } else if (code == StartVolumeCode) {

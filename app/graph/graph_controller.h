@@ -116,8 +116,8 @@ private:
     MainWindow& window_;
     GraphHost& console_;
     GraphImage* image_ = nullptr;
-    QWidget* surface_ = nullptr; // AdvPanel2
-    QWidget* frame_ = nullptr;   // AdvPanel1
+    QWidget* surface_ = nullptr; // graphSurface
+    QWidget* frame_ = nullptr;   // graphFrame
     StyledLabel* readout_ = nullptr;
     StyledLabel* passLabel_ = nullptr;
     std::array<MarkerImage*, dsp::GraphBands::Capacity> markers_{};

@@ -35,7 +35,7 @@ struct FitRequest {
 class MeasurePanel {
 public:
     struct Parts {
-        QWidget* graphFrame = nullptr; // AdvPanel1: its first row and the graph
+        QWidget* graphFrame = nullptr; // graphFrame: its first row and the graph
         GraphOverlays* overlays = nullptr;
         GraphHost* host = nullptr;             // says when the EQ changed
         const ParameterStore* store = nullptr; // for the outputs' EQ

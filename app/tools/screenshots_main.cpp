@@ -42,15 +42,24 @@ struct View {
 };
 
 const View Views[] = {
-    {"FormMusTabBtn", nullptr},           {"FormDYNBtn", nullptr},
-    {"FormMICATabBtn", nullptr},          {"FormMICBTabBtn", nullptr},
-    {"FormEFFTabBtn", "EchoAToolButton"}, {"FormEFFTabBtn", "EchoBToolButton"},
-    {"FormEFFTabBtn", "RvbToolButton"},   {"FormMAINTabBtn", nullptr},
-    {"FormSURTabBtn", nullptr},           {"FormCENTabBtn", nullptr},
-    {"FormSUBTabBtn", nullptr},           {"FormHintTabBtn", "HintMusBtn"},
-    {"FormHintTabBtn", "HintMicABtn"},    {"FormHintTabBtn", "HintMicBBtn"},
-    {"FormHintTabBtn", "HintSysBtn"},     {"FormRECTabBtn", nullptr},
-    {"FormAUXTabBtn", nullptr},           {"HintAuxBtn", nullptr},
+    {"viewSelectorMusic", nullptr},
+    {"viewSelectorDynamicEq", nullptr},
+    {"viewSelectorMic1", nullptr},
+    {"viewSelectorMic2", nullptr},
+    {"viewSelectorEffect", "effectSelectorEchoA"},
+    {"viewSelectorEffect", "effectSelectorEchoB"},
+    {"viewSelectorEffect", "effectSelectorReverb"},
+    {"viewSelectorMain", nullptr},
+    {"viewSelectorSurround", nullptr},
+    {"viewSelectorCenter", nullptr},
+    {"viewSelectorSub", nullptr},
+    {"viewSelectorHint", "hintSelectorMusic"},
+    {"viewSelectorHint", "hintSelectorMic1"},
+    {"viewSelectorHint", "hintSelectorMic2"},
+    {"viewSelectorHint", "hintSelectorSystem"},
+    {"viewSelectorRecord", nullptr},
+    {"viewSelectorAux", nullptr},
+    {"viewSelectorStartVolume", nullptr},
 };
 
 void settle(int ms) {
@@ -99,7 +108,7 @@ void mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button
 // The music page's graph at work: a crossover set, band 5 dragged up and
 // to the right, the spectrum of the demo sound underneath.
 bool GraphAtWork(kdsp::MainWindow& window, const QDir& dir) {
-    if (!click(window, "FormMusTabBtn"))
+    if (!click(window, "viewSelectorMusic"))
         return false;
     const struct {
         const char* box;
@@ -118,8 +127,8 @@ bool GraphAtWork(kdsp::MainWindow& window, const QDir& dir) {
         bar->setPosition(crossover.position);
         settle(50);
     }
-    QWidget* band = window.control<QWidget>("EP5");
-    if (band == nullptr || !click(window, "PinPPBtn"))
+    QWidget* band = window.control<QWidget>("bandMarker5");
+    if (band == nullptr || !click(window, "spectrumSwitch"))
         return false;
     const QPoint grip(7, 7);
     mouse(band, QEvent::MouseButtonPress, grip, Qt::LeftButton);
@@ -127,7 +136,7 @@ bool GraphAtWork(kdsp::MainWindow& window, const QDir& dir) {
     mouse(band, QEvent::MouseButtonRelease, grip, Qt::LeftButton);
     settle(1500);
     return window.grab().save(dir.filePath("graph-at-work.png")) &&
-           window.control<QWidget>("AdvPanel1")
+           window.control<QWidget>("graphFrame")
                ->grab()
                .save(dir.filePath("graph-at-work-detail.png"));
 }
@@ -138,7 +147,7 @@ bool GraphAtWork(kdsp::MainWindow& window, const QDir& dir) {
 // console on the next link.
 bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     kdsp::MainWindow& window = console.window();
-    if (!click(window, "FormMusTabBtn"))
+    if (!click(window, "viewSelectorMusic"))
         return false;
     auto* gain = window.control<QWidget>("MusGainEdit4");
     if (gain == nullptr)
@@ -150,9 +159,9 @@ bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
         return false;
 
     // The microphone strip at its far end: band 20 whole, "20200Hz" too.
-    if (!click(window, "FormMICATabBtn"))
+    if (!click(window, "viewSelectorMic1"))
         return false;
-    auto* pan = window.control<QScrollBar>("MicPanScrollBar");
+    auto* pan = window.control<QScrollBar>("micBandPan");
     if (pan == nullptr)
         return false;
     pan->setValue(pan->maximum());
@@ -164,7 +173,7 @@ bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     // maximum 84, the current volume's bar between them.
     auto* start = window.control<kdsp::TrackBar>("SysMusStartVolBar");
     auto* maximum = window.control<kdsp::TrackBar>("SysMusMaxVolBar");
-    auto* settings = window.control<QWidget>("AdvTabSheet1");
+    auto* settings = window.control<QWidget>("mainSettingsSheet");
     if (start == nullptr || maximum == nullptr || settings == nullptr)
         return false;
     maximum->setPosition(84);
@@ -173,19 +182,20 @@ bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     if (!settings->grab().save(dir.filePath("volume-markers.png")))
         return false;
 
-    if (!click(window, "FormMAINTabBtn") || !click(window, "AutoModeBtn"))
+    if (!click(window, "viewSelectorMain") || !click(window, "outputModeAuto"))
         return false;
     settle(300);
     const bool greyed = window.grab().save(dir.filePath("output-automatic.png"));
-    if (!click(window, "ManulModeBtn") || !greyed)
+    if (!click(window, "outputModeManual") || !greyed)
         return false;
 
     // The lock is the box's: switched on, it asks on the next link.
-    if (!click(window, "SysPanelBtn2") || !click(window, "UnLinkBtn") || !click(window, "LinkBtn"))
+    if (!click(window, "keyLockOn") || !click(window, "disconnectButton") ||
+        !click(window, "connectButton"))
         return false;
     QElapsedTimer clock;
     clock.start();
-    auto* panel = window.control<QWidget>("FirstCheckGrop");
+    auto* panel = window.control<QWidget>("unlockPanel");
     while (!(console.engine().online() && panel->isVisible()) && clock.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     settle(300);
@@ -197,7 +207,7 @@ bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
 // that output's true response; the panel closed again afterwards.
 bool MeasurementOnGraph(kdsp::ConsoleApp& console, const QDir& dir) {
     kdsp::MainWindow& window = console.window();
-    if (!click(window, "FormMAINTabBtn") || !click(window, "PinPPBtn"))
+    if (!click(window, "viewSelectorMain") || !click(window, "spectrumSwitch"))
         return false; // the spectrum off: the curves alone
     for (const char* room : {"sim/rooms/small_ktv_room.txt"}) {
         QFile file(QString::fromLatin1(room));
@@ -216,13 +226,13 @@ bool MeasurementOnGraph(kdsp::ConsoleApp& console, const QDir& dir) {
     for (const char* option : {"MeasurePredicted", "MeasureTrueResponse"})
         if (!click(window, option))
             return false;
-    click(window, "RzToolButton11"); // English
+    click(window, "languageButton"); // English
     settle(800);
     const bool saved = window.grab().save(dir.filePath("measurement-on-graph.png")) &&
-                       window.control<QWidget>("AdvPanel1")
+                       window.control<QWidget>("graphFrame")
                            ->grab()
                            .save(dir.filePath("measurement-on-graph-detail.png"));
-    click(window, "RzToolButton11");
+    click(window, "languageButton");
     for (const char* option : {"MeasurePredicted", "MeasureTrueResponse"})
         click(window, option);
     console.measurePanel().setOpen(false);
@@ -234,7 +244,7 @@ bool MeasurementOnGraph(kdsp::ConsoleApp& console, const QDir& dir) {
 // of the Main page, and the dialog with the bands, before anything is sent.
 bool FitAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     kdsp::MainWindow& window = console.window();
-    if (!click(window, "FormMAINTabBtn") || !click(window, "RzToolButton11"))
+    if (!click(window, "viewSelectorMain") || !click(window, "languageButton"))
         return false;
     kdsp::FitEqFlow& fit = console.fitEq();
     fit.setFileChooser(
@@ -258,7 +268,7 @@ bool FitAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     const bool saved = window.grab().save(dir.filePath("fit-proposed.png")) &&
                        dialog.grab().save(dir.filePath("fit-dialog.png"));
     dialog.reject();
-    click(window, "RzToolButton11"); // back to Chinese
+    click(window, "languageButton"); // back to Chinese
     return saved;
 }
 
@@ -308,7 +318,7 @@ int SaveEveryView(kdsp::MainWindow& window, const QDir& dir, QTextStream& err) {
             }
             ++saved;
         }
-        click(window, "RzToolButton11"); // the other language
+        click(window, "languageButton"); // the other language
     }
     return saved;
 }
@@ -333,7 +343,7 @@ int SaveScreens(kdsp::MainWindow& window, const QDir& dir, const QString& screen
         if (!SaveScreen(window, stem + "-full-screen.png"))
             return -1;
         saved += 2;
-        click(window, "RzToolButton11"); // the other language
+        click(window, "languageButton"); // the other language
     }
     return saved;
 }

@@ -48,23 +48,24 @@ GroupBox* highPassGroup(QWidget* sheet, BindingRegistry& bindings) {
 }
 
 // Recalls a hint mode; hidden until the box reports hint modes.
-GroupBox* hintLoadGroup(QWidget* sheet) {
+GroupBox* auxHintModeGroup(QWidget* sheet) {
     QGridLayout* grid = nullptr;
-    GroupBox* load = GridGroup(sheet, QStringLiteral("SysHintLoadGrop"), QStringLiteral("调用模式"),
-                               QStringLiteral("Load mode"), &grid);
+    GroupBox* load = GridGroup(sheet, QStringLiteral("auxHintModeGroup"),
+                               QStringLiteral("调用模式"), QStringLiteral("Load mode"), &grid);
     grid->addWidget(Label(load, {}, QStringLiteral("模式"), QStringLiteral("Mode")), 0, 0);
-    grid->addWidget(Make<ComboBox>(load, QStringLiteral("SysMode3Box")), 0, 1);
+    grid->addWidget(Make<ComboBox>(load, QStringLiteral("auxHintModeBox")), 0, 1);
     grid->addWidget(Label(load, {}, QStringLiteral("名称"), QStringLiteral("Name")), 1, 0);
-    grid->addWidget(Make<Edit>(load, QStringLiteral("PresetMode3Edit")), 1, 1);
-    grid->addWidget(Bitmap(load, QStringLiteral("SysLoad3ModeBtn"), QStringLiteral("调用设备模式")),
-                    2, 0, 1, 2);
+    grid->addWidget(Make<Edit>(load, QStringLiteral("auxHintModeNameEdit")), 1, 1);
+    grid->addWidget(
+        Bitmap(load, QStringLiteral("auxHintModeRecall"), QStringLiteral("调用设备模式")), 2, 0, 1,
+        2);
     load->setVisible(false);
     return load;
 }
 
 TabSheet* startVolumeTab(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("TabSheet1"), QStringLiteral("起始音量设置"),
-                            QStringLiteral("Start volume"));
+    TabSheet* sheet = Sheet(parent, QStringLiteral("auxStartVolumeSheet"),
+                            QStringLiteral("起始音量设置"), QStringLiteral("Start volume"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
 
@@ -86,7 +87,7 @@ TabSheet* startVolumeTab(QWidget* parent, BindingRegistry& bindings) {
                   QStringLiteral("L/R independent"), QStringLiteral("SysLRBtn1"),
                   QStringLiteral("启用"), QStringLiteral("SysLRBtn2"), QStringLiteral("禁用"));
 
-    GroupBox* load = hintLoadGroup(sheet);
+    GroupBox* load = auxHintModeGroup(sheet);
 
     GroupBox* bands = Group(sheet, {}, QStringLiteral("辅助均衡"), QStringLiteral("AUX EQ"));
     auto* bandLayout = new QVBoxLayout(bands);
@@ -149,8 +150,8 @@ GroupBox* limitGroup(QWidget* parent, bool music, BindingRegistry& bindings) {
 }
 
 TabSheet* userLimitTab(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("TabSheet2"), QStringLiteral("用户均衡限制"),
-                            QStringLiteral("User EQ limits"));
+    TabSheet* sheet = Sheet(parent, QStringLiteral("auxUserLimitSheet"),
+                            QStringLiteral("用户均衡限制"), QStringLiteral("User EQ limits"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
     auto* step = new QVBoxLayout;
@@ -170,11 +171,11 @@ TabSheet* userLimitTab(QWidget* parent, BindingRegistry& bindings) {
 } // namespace
 
 TabSheet* AuxSheet(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet7_sur"), QStringLiteral("后置"),
-                            QStringLiteral("Rear"));
+    TabSheet* sheet =
+        Sheet(parent, QStringLiteral("auxSheet"), QStringLiteral("后置"), QStringLiteral("Rear"));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* pages = Make<PageControl>(sheet, QStringLiteral("AuxPageCtrol"));
+    auto* pages = Make<PageControl>(sheet, QStringLiteral("auxPages"));
     pages->addSheet(startVolumeTab(pages, bindings));
     pages->addSheet(userLimitTab(pages, bindings));
     pages->setTabsShown(false);

@@ -46,56 +46,56 @@ private:
 };
 
 void collectPages(Collector& take, WindowControls::Pages& c) {
-    take(c.area, "FormPageItem");
-    take(c.inputLabel, "InputLabel");
-    take(c.musicStrip, "MusScrollBox", "MusPanScrollBar");
-    take(c.micLimiter, "AdvGroupBox1");
-    take(c.micGate, "AdvGroupBox16");
-    take(c.micStrip, "MicScrollBox", "MicPanScrollBar");
-    take(c.effectPages, "EffPageControl");
-    take(c.outputMix, "AdvGroupBox6");
-    take(c.outputLimiter, "OutLimiteGroup");
-    take(c.outputCrossover, "OutLHPGroup");
-    take(c.outputBands, "AdvGroupBox21");
-    take(c.leftDelayLabel, "OutLDelayLabel");
-    take(c.rightDelayLabel, "Label157");
-    take(c.outputStrip, "MainScrollBox", "MainPanScrollBar");
-    take(c.hintModePage, "HintModePage");
-    take(c.auxPages, "AuxPageCtrol");
-    take(c.hintLoadGroup, "SysHintLoadGrop");
-    take(c.remote, "SysRemoteBtn1", "SysRemoteBtn2");
-    take(c.deviceId, "DeviceIDLabel");
+    take(c.area, "viewPages");
+    take(c.inputLabel, "inputGainLabel");
+    take(c.musicStrip, "musicBandStrip", "musicBandPan");
+    take(c.micLimiter, "micLimiterGroup");
+    take(c.micGate, "micGateGroup");
+    take(c.micStrip, "micBandStrip", "micBandPan");
+    take(c.effectPages, "effectPages");
+    take(c.outputMix, "outputMixGroup");
+    take(c.outputLimiter, "outputLimiterGroup");
+    take(c.outputCrossover, "outputCrossoverGroup");
+    take(c.outputBands, "outputBandGroup");
+    take(c.leftDelayLabel, "leftDelayLabel");
+    take(c.rightDelayLabel, "rightDelayLabel");
+    take(c.outputStrip, "outputBandStrip", "outputBandPan");
+    take(c.hintModeGroup, "hintModeGroup");
+    take(c.auxPages, "auxPages");
+    take(c.auxHintModeGroup, "auxHintModeGroup");
+    take(c.remote, "remoteControlOff", "remoteControlOn");
+    take(c.deviceId, "deviceIdLabel");
 }
 
 void collectGraph(Collector& take, WindowControls::Graph& c) {
-    take(c.frame, "AdvPanel1");
-    take(c.surface, "AdvPanel2");
-    take(c.image, "Image1");
-    take(c.readout, "EQlabel");
-    take(c.passLabel, "EQPassLabel");
+    take(c.frame, "graphFrame");
+    take(c.surface, "graphSurface");
+    take(c.image, "graphImage");
+    take(c.readout, "graphReadout");
+    take(c.passLabel, "graphPassLabel");
     for (std::size_t i = 0; i < 20; ++i)
-        take(c.markers[i], "EP" + std::to_string(i + 1));
-    take(c.markers[20], "HPF");
-    take(c.markers[21], "LPF");
-    take(c.spectrum, "PinPPBtn");
-    take(c.lowTrigger, "PinDCFBtn");
-    take(c.outputModes, "SingleDiscoGrop");
-    take(c.autoMode, "AutoModeBtn");
-    take(c.manualMode, "ManulModeBtn");
-    take(c.passGroup, "EQPassGrop");
-    take(c.eqReset, "EQResetBtn");
-    take(c.copyGroup, "CopyGrop");
+        take(c.markers[i], "bandMarker" + std::to_string(i + 1));
+    take(c.markers[20], "highPassMarker");
+    take(c.markers[21], "lowPassMarker");
+    take(c.spectrum, "spectrumSwitch");
+    take(c.lowTrigger, "lowTriggerSwitch");
+    take(c.outputModes, "outputModeGroup");
+    take(c.autoMode, "outputModeAuto");
+    take(c.manualMode, "outputModeManual");
+    take(c.passGroup, "eqPassGroup");
+    take(c.eqReset, "eqResetButton");
+    take(c.channelLinkGroup, "channelLinkGroup");
 }
 
 void collectSettings(Collector& take, WindowControls::Settings& c) {
-    take(c.pages, "AdvPageControl1");
+    take(c.pages, "settingsPages");
     const struct {
         const char* channel;
         const char* startMarker;
         const char* value;
-    } channels[] = {{"Mus", "MusStartImage", "musLabel"},
-                    {"Mic", "MicStartImage", "micLabel"},
-                    {"Eff", "EffStartImage", "EffLabel"}};
+    } channels[] = {{"Mus", "musicStartMarker", "musicVolumeValue"},
+                    {"Mic", "micStartMarker", "micVolumeValue"},
+                    {"Eff", "effectStartMarker", "effectVolumeValue"}};
     for (std::size_t i = 0; i < c.volumes.size(); ++i) {
         const std::string stem = channels[i].channel;
         WindowControls::VolumeChannel& v = c.volumes[i];
@@ -103,21 +103,21 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
         take(v.maximumMarker, stem + "MaxImage");
         take(v.value, channels[i].value);
     }
-    take(c.oldPassword, "PassPanelLabel1");
-    take(c.checkPassword, "RzBmpButton22");
-    take(c.newPassword, "NewPassLabel1");
-    take(c.changePassword, "RzBmpButton23");
-    take(c.host, "IPstrEdit");
-    take(c.port, "IPPortStrEdit");
+    take(c.oldPassword, "oldPasswordEdit");
+    take(c.checkPassword, "checkPasswordButton");
+    take(c.newPassword, "newPasswordEdit");
+    take(c.changePassword, "changePasswordButton");
+    take(c.host, "hostEdit");
+    take(c.port, "portEdit");
     const struct {
         const char* box;
         const char* name;
         const char* recall;
         const char* store; // none in the auxiliary page's group
     } modes[] = {
-        {"SysModeBox", "PresetModeEdit", "SysLoadModeBtn", "SysSaveModeBtn"},
-        {"SysMode2Box", "PresetMode2Edit", "SysLoad2ModeBtn", "SysSave2ModeBtn"},
-        {"SysMode3Box", "PresetMode3Edit", "SysLoad3ModeBtn", nullptr},
+        {"SysModeBox", "systemModeNameEdit", "systemModeRecall", "systemModeStore"},
+        {"SysMode2Box", "hintModeNameEdit", "hintModeRecall", "hintModeStore"},
+        {"auxHintModeBox", "auxHintModeNameEdit", "auxHintModeRecall", nullptr},
     };
     for (std::size_t i = 0; i < c.modes.size(); ++i) {
         WindowControls::ModeGroup& group = c.modes[i];
@@ -135,8 +135,8 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
         const char* load;
         const char* remove;
     } files[] = {
-        {"ValueListEditor1", "FileEdit", "RzBmpButton120", "RzBmpButton119", "MenuItem1"},
-        {"ValueListEditor2", "FileEdit2", "HintSavetoPCBtn", "HintLoadPCBtn", "MenuItem2"},
+        {"setupFileList", "setupFileNameEdit", "setupFileSave", "setupFileLoad", "setupFileDelete"},
+        {"hintFileList", "hintFileNameEdit", "hintFileSave", "hintFileLoad", "hintFileDelete"},
     };
     for (std::size_t i = 0; i < c.files.size(); ++i) {
         take(c.files[i].list, files[i].list);
@@ -146,9 +146,9 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
         take(c.files[i].remove, files[i].remove);
     }
     take(c.volumePerMode, "SysVolRunBtn1", "SysVolRunBtn2");
-    take(c.keyLock, "SysPanelBtn1", "SysPanelBtn2");
+    take(c.keyLock, "keyLockOff", "keyLockOn");
     take(c.lrIndependent, "SysLRBtn1", "SysLRBtn2");
-    take(c.userManager, "SysUserBtn", "SysManagerBtn");
+    take(c.userManager, "roleUser", "roleManager");
 }
 
 void collectGroups(Collector& take, WindowControls::Groups& c) {
@@ -229,26 +229,26 @@ WindowControls CollectWindowControls(QWidget& window, BindingRegistry& bindings)
     Collector take(window);
     WindowControls c;
     collectBound(BoundControls(bindings), c);
-    take(c.title.accessLabel, "SysLogoLabel");
-    take(c.title.accessEdit, "SysLogoEdit");
-    take(c.title.caption, "RzLabel9");
-    take(c.title.undo, "UndoBtn");
-    take(c.title.redo, "RedoBtn");
-    take(c.title.tunings[0], "SlotABtn");
-    take(c.title.tunings[1], "SlotBBtn");
-    take(c.title.compare, "CompareBtn");
-    take(c.title.fileMenu, "FileMenuBtn");
-    take(c.tabs.language, "RzToolButton11");
-    take(c.tabs.linkLabel, "LinkLabel");
-    take(c.tabs.link, "LinkBtn");
-    take(c.tabs.unlink, "UnLinkBtn");
-    take(c.tabs.focusSink, "Examplexx");
+    take(c.title.accessLabel, "accessCodeLabel");
+    take(c.title.accessEdit, "accessCodeEdit");
+    take(c.title.caption, "titleCaption");
+    take(c.title.undo, "undoButton");
+    take(c.title.redo, "redoButton");
+    take(c.title.tunings[0], "tuningAButton");
+    take(c.title.tunings[1], "tuningBButton");
+    take(c.title.compare, "compareButton");
+    take(c.title.fileMenu, "fileMenuButton");
+    take(c.tabs.language, "languageButton");
+    take(c.tabs.linkLabel, "linkStatusLabel");
+    take(c.tabs.link, "connectButton");
+    take(c.tabs.unlink, "disconnectButton");
+    take(c.tabs.focusSink, "editFocusSink");
     collectPages(take, c.pages);
     collectGraph(take, c.graph);
     collectSettings(take, c.settings);
-    take(c.unlock.panel, "FirstCheckGrop");
-    take(c.unlock.password, "PanelPassWordEdit");
-    take(c.unlock.ok, "RzBmpButton4");
+    take(c.unlock.panel, "unlockPanel");
+    take(c.unlock.password, "unlockPasswordEdit");
+    take(c.unlock.ok, "unlockConfirm");
     collectGroups(take, c.groups);
     return c;
 }

@@ -504,11 +504,11 @@ std::vector<std::string> BandNumberLabelNames(int sheet) {
         int count;
     };
     static constexpr Row Rows[] = {
-        {"MusEQPointLabel", 15}, {"MicEQPointLabel", 20},
-        {"EffEQPointLabel", 7},  {"MainEQPointLabel", 10},
-        {"HintEQPointLabel", 5}, {"RECEQPointLabel", 3},
-        {"AUXEQPointLabel", 6},  {"", 0},
-        {"DEQPointLabel", 3},
+        {"bandNumberLabelMusic", 15},    {"bandNumberLabelMic", 20},
+        {"bandNumberLabelEcho", 7},      {"bandNumberLabelOutput", 10},
+        {"bandNumberLabelHint", 5},      {"bandNumberLabelRecord", 3},
+        {"bandNumberLabelAux", 6},       {"", 0},
+        {"bandNumberLabelDynamicEq", 3},
     };
     std::vector<std::string> names;
     if (sheet < 0 || sheet >= static_cast<int>(std::size(Rows)))
@@ -522,7 +522,7 @@ std::vector<std::string> BandNumberLabelNames(int sheet) {
 std::vector<std::string> ReverbBandNumberLabelNames() {
     std::vector<std::string> names;
     for (int n = 1; n <= 7; ++n)
-        names.push_back(numbered("RvbEQPointLabel", n));
+        names.push_back(numbered("bandNumberLabelReverb", n));
     return names;
 }
 

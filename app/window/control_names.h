@@ -76,25 +76,27 @@ std::map<std::string, AssignedTag, std::less<>> AssignedTags(const BindingTables
 
 // View types 0..12.
 inline constexpr std::array<std::string_view, 13> ViewSelectorNames = {
-    "FormMusTabBtn",  "FormDYNBtn",    "FormMICATabBtn", "FormMICBTabBtn", "FormEFFTabBtn",
-    "FormMAINTabBtn", "FormSURTabBtn", "FormCENTabBtn",  "FormSUBTabBtn",  "FormHintTabBtn",
-    "FormRECTabBtn",  "FormAUXTabBtn", "HintAuxBtn",
+    "viewSelectorMusic",       "viewSelectorDynamicEq", "viewSelectorMic1",
+    "viewSelectorMic2",        "viewSelectorEffect",    "viewSelectorMain",
+    "viewSelectorSurround",    "viewSelectorCenter",    "viewSelectorSub",
+    "viewSelectorHint",        "viewSelectorRecord",    "viewSelectorAux",
+    "viewSelectorStartVolume",
 };
 // Echo A, echo B, reverb.
 inline constexpr std::array<std::string_view, 3> EffectSelectorNames = {
-    "EchoAToolButton", "EchoBToolButton", "RvbToolButton"};
+    "effectSelectorEchoA", "effectSelectorEchoB", "effectSelectorReverb"};
 // Hint pages 22, 23, 24 and the hint system panel.
-inline constexpr std::array<std::string_view, 4> HintSelectorNames = {"HintMusBtn", "HintMicABtn",
-                                                                      "HintMicBBtn", "HintSysBtn"};
+inline constexpr std::array<std::string_view, 4> HintSelectorNames = {
+    "hintSelectorMusic", "hintSelectorMic1", "hintSelectorMic2", "hintSelectorSystem"};
 // Link states 0 left, 1 same, 2 right.
-inline constexpr std::array<std::string_view, 3> LinkButtonNames = {"LeftBtn", "SameBtn",
-                                                                    "RightBtn"};
+inline constexpr std::array<std::string_view, 3> LinkButtonNames = {
+    "channelLinkLeft", "channelLinkSame", "channelLinkRight"};
 // Output mode offset 0 sing, 1 disco.
-inline constexpr std::array<std::string_view, 2> OutputModeButtonNames = {"SingModeBtn",
-                                                                          "DiscoModeBtn"};
+inline constexpr std::array<std::string_view, 2> OutputModeButtonNames = {"outputModeSing",
+                                                                          "outputModeDisco"};
 inline constexpr std::array<std::string_view, 7> FactoryModeButtonNames = {
-    "SysFactoryBtn",  "SysFactoryBtn2", "SysFactoryBtn3", "SysFactoryBtn4",
-    "SysFactoryBtn5", "SysFactoryBtn6", "SysFactoryBtn7"};
+    "factoryMode1", "factoryMode2", "factoryMode3", "factoryMode4",
+    "factoryMode5", "factoryMode6", "factoryMode7"};
 
 // Band number labels of a sheet of the main page control (0..8; sheet 7
 // has none). The effect sheet's row is the echo's; the reverb has its own.

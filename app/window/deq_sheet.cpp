@@ -13,8 +13,8 @@ namespace {
 
 GroupBox* section(QWidget* parent, int n, BindingRegistry& bindings) {
     const QString number = QString::number(n);
-    GroupBox* group = Group(parent, QStringLiteral("DEQ%1Grop").arg(n), "动态均衡" + number,
-                            "Dynamic EQ " + number);
+    GroupBox* group = Group(parent, QStringLiteral("dynamicEqSection%1").arg(n),
+                            "动态均衡" + number, "Dynamic EQ " + number);
     auto* layout = new QHBoxLayout(group);
     layout->setContentsMargins(4, 2, 4, 2);
 
@@ -55,8 +55,8 @@ GroupBox* section(QWidget* parent, int n, BindingRegistry& bindings) {
 } // namespace
 
 TabSheet* DynamicEqSheet(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet9_DEQ"),
-                            QStringLiteral("AdvTabSheet9_DEQ"), QStringLiteral("AdvTabSheet9_DEQ"));
+    TabSheet* sheet = Sheet(parent, QStringLiteral("dynamicEqSheet"),
+                            QStringLiteral("dynamicEqSheet"), QStringLiteral("dynamicEqSheet"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
     for (int n = 1; n <= 3; ++n)

@@ -37,13 +37,13 @@ TabSheet* echoSheet(QWidget* parent, BindingRegistry& bindings) {
         {"echo_a.right.delay"},
     };
     AddBarRows(grid, echo, rows, bindings);
-    GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox18"), QStringLiteral("分频"),
-                                    QStringLiteral("Crossover"), &grid);
+    GroupBox* crossover = GridGroup(sheet, QStringLiteral("echoCrossoverGroup"),
+                                    QStringLiteral("分频"), QStringLiteral("Crossover"), &grid);
     AddCrossoverRows(grid, crossover, "echo_a", bindings);
     grid->setRowStretch(grid->rowCount(), 1);
     layout->addWidget(echo);
     layout->addWidget(crossover);
-    layout->addWidget(effectBands(sheet, QStringLiteral("EffScrollBox"), PageEcho,
+    layout->addWidget(effectBands(sheet, QStringLiteral("echoBandStrip"), PageEcho,
                                   BandNumberLabelNames(2), bindings),
                       1);
     return sheet;
@@ -64,13 +64,13 @@ TabSheet* reverbSheet(QWidget* parent, BindingRegistry& bindings) {
     };
     AddBarRows(grid, reverb, rows, bindings);
     grid->setRowStretch(grid->rowCount(), 1);
-    GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox2"), QStringLiteral("分频"),
-                                    QStringLiteral("Crossover"), &grid);
+    GroupBox* crossover = GridGroup(sheet, QStringLiteral("reverbCrossoverGroup"),
+                                    QStringLiteral("分频"), QStringLiteral("Crossover"), &grid);
     AddCrossoverRows(grid, crossover, "reverb", bindings);
     grid->setRowStretch(grid->rowCount(), 1);
     layout->addWidget(reverb);
     layout->addWidget(crossover);
-    layout->addWidget(effectBands(sheet, QStringLiteral("AdvScrollBox1"), PageReverb,
+    layout->addWidget(effectBands(sheet, QStringLiteral("reverbBandStrip"), PageReverb,
                                   ReverbBandNumberLabelNames(), bindings),
                       1);
     return sheet;
@@ -79,21 +79,21 @@ TabSheet* reverbSheet(QWidget* parent, BindingRegistry& bindings) {
 } // namespace
 
 TabSheet* EffectSheet(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet3_Eff"), QStringLiteral("效果"),
+    TabSheet* sheet = Sheet(parent, QStringLiteral("effectSheet"), QStringLiteral("效果"),
                             QStringLiteral("Effect"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
 
-    auto* tabs = Make<GroupBox>(sheet, QStringLiteral("RzGroupBox20"));
+    auto* tabs = Make<GroupBox>(sheet, QStringLiteral("effectSelectorGroup"));
     auto* tabLayout = new QVBoxLayout(tabs);
     tabLayout->setContentsMargins(2, 2, 2, 2);
     const struct {
         const char* name;
         const char* chinese;
         const char* english;
-    } subTabs[] = {{"EchoAToolButton", "回声A", "Echo A"},
-                   {"EchoBToolButton", "回声B", "Echo B"},
-                   {"RvbToolButton", "混响", "Reverb"}};
+    } subTabs[] = {{"effectSelectorEchoA", "回声A", "Echo A"},
+                   {"effectSelectorEchoB", "回声B", "Echo B"},
+                   {"effectSelectorReverb", "混响", "Reverb"}};
     int tag = 0;
     for (const auto& subTab : subTabs) {
         ToolButton* button =
@@ -106,7 +106,7 @@ TabSheet* EffectSheet(QWidget* parent, BindingRegistry& bindings) {
     tabLayout->addStretch(1);
     layout->addWidget(tabs);
 
-    auto* pages = Make<PageControl>(sheet, QStringLiteral("EffPageControl"));
+    auto* pages = Make<PageControl>(sheet, QStringLiteral("effectPages"));
     pages->addSheet(echoSheet(pages, bindings));
     pages->addSheet(reverbSheet(pages, bindings));
     pages->setTabsShown(false);

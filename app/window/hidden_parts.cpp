@@ -7,17 +7,17 @@
 namespace kdsp::build {
 
 QWidget* UnlockPanel(QWidget* window) {
-    GroupBox* panel = Group(window, QStringLiteral("FirstCheckGrop"), QString(), QString());
+    GroupBox* panel = Group(window, QStringLiteral("unlockPanel"), QString(), QString());
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(
         Label(panel, {}, QStringLiteral("输入解锁密码："), QStringLiteral("Unlock password:")));
-    auto* password = Make<Edit>(panel, QStringLiteral("PanelPassWordEdit"));
+    auto* password = Make<Edit>(panel, QStringLiteral("unlockPasswordEdit"));
     password->setMaxLength(6);
     password->setEchoMode(QLineEdit::Password);
     password->setFixedWidth(90);
     layout->addWidget(password);
-    layout->addWidget(Bitmap(panel, QStringLiteral("RzBmpButton4"), QStringLiteral("确定")));
+    layout->addWidget(Bitmap(panel, QStringLiteral("unlockConfirm"), QStringLiteral("确定")));
     panel->adjustSize();
     panel->setVisible(false);
     return panel;

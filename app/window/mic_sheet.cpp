@@ -8,8 +8,8 @@
 namespace kdsp::build {
 
 TabSheet* MicSheet(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet2_mic"), QStringLiteral("话筒"),
-                            QStringLiteral("MIC"));
+    TabSheet* sheet =
+        Sheet(parent, QStringLiteral("micSheet"), QStringLiteral("话筒"), QStringLiteral("MIC"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
 
@@ -18,12 +18,12 @@ TabSheet* MicSheet(QWidget* parent, BindingRegistry& bindings) {
     const BarRow inputRows[] = {{"mic1.gain"}, {"mic1.feedback"}};
     AddBarRows(grid, input, inputRows, bindings);
 
-    GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox17"), QStringLiteral("分频"),
-                                    QStringLiteral("Crossover"), &grid);
+    GroupBox* crossover = GridGroup(sheet, QStringLiteral("micCrossoverGroup"),
+                                    QStringLiteral("分频"), QStringLiteral("Crossover"), &grid);
     AddCrossoverRows(grid, crossover, "mic1", bindings);
 
     GroupBox* limiter =
-        GridGroup(sheet, QStringLiteral("AdvGroupBox1"), QStringLiteral("麦克风1压限"),
+        GridGroup(sheet, QStringLiteral("micLimiterGroup"), QStringLiteral("麦克风1压限"),
                   QStringLiteral("MiC 1 Limit"), &grid);
     const BarRow limiterRows[] = {{"mic1.limiter.threshold"},
                                   {"mic1.limiter.attack"},
@@ -32,7 +32,7 @@ TabSheet* MicSheet(QWidget* parent, BindingRegistry& bindings) {
     AddBarRows(grid, limiter, limiterRows, bindings);
 
     GroupBox* gate =
-        GridGroup(sheet, QStringLiteral("AdvGroupBox16"), QStringLiteral("麦克风1 噪声门"),
+        GridGroup(sheet, QStringLiteral("micGateGroup"), QStringLiteral("麦克风1 噪声门"),
                   QStringLiteral("MIC1 Noise"), &grid);
     const BarRow gateRows[] = {
         {"mic1.gate.threshold"}, {"mic1.gate.attack"}, {"mic1.gate.release"}};
@@ -48,8 +48,8 @@ TabSheet* MicSheet(QWidget* parent, BindingRegistry& bindings) {
     second->addStretch(1);
     layout->addLayout(first);
     layout->addLayout(second);
-    layout->addWidget(PannedStrip(sheet, {}, QStringLiteral("MicScrollBox"),
-                                  QStringLiteral("MicPanScrollBar"), PageMic1, 20, 8, 1, bindings),
+    layout->addWidget(PannedStrip(sheet, {}, QStringLiteral("micBandStrip"),
+                                  QStringLiteral("micBandPan"), PageMic1, 20, 8, 1, bindings),
                       1);
     return sheet;
 }

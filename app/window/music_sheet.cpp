@@ -35,7 +35,7 @@ GroupBox* PannedStrip(QWidget* parent, const QString& groupName, const QString& 
 }
 
 TabSheet* MusicSheet(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet1_mus"), QStringLiteral("音乐"),
+    TabSheet* sheet = Sheet(parent, QStringLiteral("musicSheet"), QStringLiteral("音乐"),
                             QStringLiteral("Music"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -56,7 +56,7 @@ TabSheet* MusicSheet(QWidget* parent, BindingRegistry& bindings) {
     Bind<ChoiceBinding>(bindings, source.viewTag, *inputBox, nullptr);
     // The label names the volume of the source chosen; RCA1 at start.
     const Parameter& gain = ParameterNamed("music.input.rca1.gain");
-    grid->addWidget(CaptionLabel(input, gain, QStringLiteral("InputLabel")), 1, 0);
+    grid->addWidget(CaptionLabel(input, gain, QStringLiteral("inputGainLabel")), 1, 0);
     Edit* gainEdit = NumberEdit(input, ControlName(gain), gain.kind);
     grid->addWidget(gainEdit, 1, 1);
     Bind<EditBinding>(bindings, gain.viewTag, *gainEdit, nullptr, nullptr);
@@ -78,8 +78,8 @@ TabSheet* MusicSheet(QWidget* parent, BindingRegistry& bindings) {
     left->addWidget(input);
     left->addWidget(crossover);
     layout->addLayout(left);
-    layout->addWidget(PannedStrip(sheet, {}, QStringLiteral("MusScrollBox"),
-                                  QStringLiteral("MusPanScrollBar"), PageMusic, 15, 9, 0, bindings),
+    layout->addWidget(PannedStrip(sheet, {}, QStringLiteral("musicBandStrip"),
+                                  QStringLiteral("musicBandPan"), PageMusic, 15, 9, 0, bindings),
                       1);
     return sheet;
 }

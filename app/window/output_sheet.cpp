@@ -26,7 +26,8 @@ GroupBox* delayAndMute(QWidget* parent, BindingRegistry& bindings) {
     const struct {
         const char* label;
         const char* delay;
-    } rows[] = {{"OutLDelayLabel", "main.sing.left.delay"}, {"Label157", "main.sing.right.delay"}};
+    } rows[] = {{"leftDelayLabel", "main.sing.left.delay"},
+                {"rightDelayLabel", "main.sing.right.delay"}};
     int r = 0;
     for (const auto& row : rows) {
         const Parameter& delay = ParameterNamed(row.delay);
@@ -51,18 +52,18 @@ GroupBox* delayAndMute(QWidget* parent, BindingRegistry& bindings) {
 } // namespace
 
 TabSheet* OutputSheet(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet4_Main"), QStringLiteral("主输出"),
+    TabSheet* sheet = Sheet(parent, QStringLiteral("outputSheet"), QStringLiteral("主输出"),
                             QStringLiteral("Main"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
 
     QGridLayout* grid = nullptr;
-    GroupBox* mix = GridGroup(sheet, QStringLiteral("AdvGroupBox6"), QStringLiteral("混音"),
+    GroupBox* mix = GridGroup(sheet, QStringLiteral("outputMixGroup"), QStringLiteral("混音"),
                               QStringLiteral("Mix"), &grid);
     AddMixRows(grid, mix, "main.sing.left", bindings);
 
     GroupBox* limiter =
-        GridGroup(sheet, QStringLiteral("OutLimiteGroup"), QStringLiteral("主输出压限"),
+        GridGroup(sheet, QStringLiteral("outputLimiterGroup"), QStringLiteral("主输出压限"),
                   QStringLiteral("Main Limit"), &grid);
     const BarRow limiterRows[] = {{"main.sing.left.limiter.threshold"},
                                   {"main.sing.left.limiter.attack"},
@@ -71,7 +72,7 @@ TabSheet* OutputSheet(QWidget* parent, BindingRegistry& bindings) {
     AddBarRows(grid, limiter, limiterRows, bindings);
 
     GroupBox* crossover =
-        GridGroup(sheet, QStringLiteral("OutLHPGroup"), QStringLiteral("主输出分频"),
+        GridGroup(sheet, QStringLiteral("outputCrossoverGroup"), QStringLiteral("主输出分频"),
                   QStringLiteral("Main LHF"), &grid);
     AddCrossoverRows(grid, crossover, "main.sing.left", bindings);
 
@@ -85,9 +86,9 @@ TabSheet* OutputSheet(QWidget* parent, BindingRegistry& bindings) {
     second->addStretch(1);
     layout->addLayout(first);
     layout->addLayout(second);
-    layout->addWidget(PannedStrip(sheet, QStringLiteral("AdvGroupBox21"),
-                                  QStringLiteral("MainScrollBox"),
-                                  QStringLiteral("MainPanScrollBar"), PageMain, 10, 5, 3, bindings),
+    layout->addWidget(PannedStrip(sheet, QStringLiteral("outputBandGroup"),
+                                  QStringLiteral("outputBandStrip"),
+                                  QStringLiteral("outputBandPan"), PageMain, 10, 5, 3, bindings),
                       1);
     return sheet;
 }

@@ -32,7 +32,7 @@ TabSheet* scrolled(TabSheet* sheet) {
 } // namespace
 
 QWidget* PageArea(QWidget* window, BindingRegistry& bindings) {
-    auto* pages = Make<PageControl>(window, QStringLiteral("FormPageItem"));
+    auto* pages = Make<PageControl>(window, QStringLiteral("viewPages"));
     for (TabSheet* (*sheet)(QWidget*, BindingRegistry&) :
          {MusicSheet, MicSheet, EffectSheet, OutputSheet, HintSheet, RecordSheet, AuxSheet,
           SystemSheet, DynamicEqSheet})

@@ -9,13 +9,13 @@
 namespace kdsp::build {
 
 TabSheet* RecordSheet(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet6_REC"), QStringLiteral("超低音"),
+    TabSheet* sheet = Sheet(parent, QStringLiteral("recordSheet"), QStringLiteral("超低音"),
                             QStringLiteral("SUB"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
 
     QGridLayout* grid = nullptr;
-    GroupBox* mix = GridGroup(sheet, QStringLiteral("AdvGroupBox7"), QStringLiteral("录音混音"),
+    GroupBox* mix = GridGroup(sheet, QStringLiteral("recordMixGroup"), QStringLiteral("录音混音"),
                               QStringLiteral("Record mix"), &grid);
     AddMixRows(grid, mix, "record", bindings);
     auto* mutes = new QHBoxLayout;
@@ -24,8 +24,8 @@ TabSheet* RecordSheet(QWidget* parent, BindingRegistry& bindings) {
     grid->addLayout(mutes, grid->rowCount(), 0, 1, 4);
     grid->setRowStretch(grid->rowCount(), 1);
 
-    GroupBox* crossover = GridGroup(sheet, QStringLiteral("AdvGroupBox12"), QStringLiteral("分频"),
-                                    QStringLiteral("Crossover"), &grid);
+    GroupBox* crossover = GridGroup(sheet, QStringLiteral("recordCrossoverGroup"),
+                                    QStringLiteral("分频"), QStringLiteral("Crossover"), &grid);
     AddCrossoverRows(grid, crossover, "record", bindings);
     grid->setRowStretch(grid->rowCount(), 1);
 

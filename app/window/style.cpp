@@ -10,20 +10,20 @@ QWidget#KdspMainWindow, #WindowScrollArea, #WindowContents { background: white; 
 QScrollArea[sheetScroll="true"] { background: transparent; }
 QScrollArea[sheetScroll="true"] > QWidget > QWidget { background: transparent; }
 QWidget { font-size: 11px; }
-#Image2 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a4a50, stop:1 #26262a); }
-#RzLabel9 { color: white; font-size: 13px; font-weight: bold; }
-#SysLogoLabel { color: white; }
-#FileMenuBtn { color: #e8e8e8; background: transparent; border: 1px solid #6a6a70;
+#titleStrip { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a4a50, stop:1 #26262a); }
+#titleCaption { color: white; font-size: 13px; font-weight: bold; }
+#accessCodeLabel { color: white; }
+#fileMenuButton { color: #e8e8e8; background: transparent; border: 1px solid #6a6a70;
     border-radius: 3px; padding: 1px 6px; font-size: 11px; }
-#FileMenuBtn:hover { background: #5a5a60; }
-#FileMenuBtn::menu-indicator { image: none; }
+#fileMenuButton:hover { background: #5a5a60; }
+#fileMenuButton::menu-indicator { image: none; }
 
-#RzGroupBox17 { background: #303034; border: none; margin: 0; padding: 0; }
+#tabRow { background: #303034; border: none; margin: 0; padding: 0; }
 QToolButton[pageTab="true"] { color: rgb(243,152,0); background: transparent; border: none;
     padding: 3px 6px; font-size: 12px; font-weight: bold; }
 QToolButton[pageTab="true"][selected="true"], QToolButton[pageTab="true"]:pressed {
     color: white; background: rgb(243,152,0); border-radius: 3px; }
-#RzGroupBox17 #LinkLabel { color: #d0d0d0; }
+#tabRow #linkStatusLabel { color: #d0d0d0; }
 QToolButton[subTab="true"] { color: rgb(243,152,0); background: #f1f1f1; border: 1px solid #d6d6d6;
     padding: 4px 6px; font-weight: bold; }
 QToolButton[subTab="true"][selected="true"], QToolButton[subTab="true"]:pressed {
@@ -38,8 +38,8 @@ QPushButton[look] { border: 1px solid #b8b8b8; border-radius: 2px; background: #
 QPushButton[look="down"] { background: rgb(243,152,0); border-color: #c77c00; color: white; }
 QPushButton[look="dim"] { background: #e6e6e6; color: #a0a0a0; }
 QPushButton[look]:disabled { color: #b0b0b0; background: #eeeeee; border-color: #d4d4d4; }
-#LinkBtn[look="down"] { background: #303034; color: rgb(243,152,0); border-color: rgb(243,152,0); }
-#LinkBtn { background: #e8e8e8; }
+#connectButton[look="down"] { background: #303034; color: rgb(243,152,0); border-color: rgb(243,152,0); }
+#connectButton { background: #e8e8e8; }
 
 QLabel[bandNumber="true"] { color: #606060; font-weight: bold; border-radius: 2px; }
 QLabel[bandNumber="true"][opaque="true"] { background: rgb(243,152,0); color: white; }
@@ -51,14 +51,14 @@ QLabel[graphReadout="true"] { color: rgb(243,152,0); font-weight: bold; font-siz
 QLineEdit { border: 1px solid #c8c8c8; background: rgb(230,230,230); padding: 0 1px; }
 QLineEdit[shade="active"] { background: rgb(200,200,200); }
 QLineEdit:disabled { color: #a0a0a0; background: #f0f0f0; }
-#Examplexx { border: none; background: transparent; }
+#editFocusSink { border: none; background: transparent; }
 QComboBox { padding: 0 2px; min-height: 16px; }
 kdsp--StatusPane { border: 1px solid #d0d0d0; background: #fafafa; }
 
-#AdvPanel1 { background: white; }
-#AdvPanel2 { background: rgb(238,238,238); border: 1px solid rgb(210,210,210); }
-#Image1 { background: white; }
-#FirstCheckGrop { background: #fff8ec; border: 2px solid rgb(243,152,0); }
+#graphFrame { background: white; }
+#graphSurface { background: rgb(238,238,238); border: 1px solid rgb(210,210,210); }
+#graphImage { background: white; }
+#unlockPanel { background: #fff8ec; border: 2px solid rgb(243,152,0); }
 )");
 }
 

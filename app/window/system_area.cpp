@@ -23,9 +23,9 @@ GroupBox* volumeGroup(QWidget* parent, std::string_view volumes, const QString& 
         const char* maximumMarker;
         const char* valueLabel;
     } channels[] = {
-        {"music", "MusStartImage", "MusMaxImage", "musLabel"},
-        {"mic", "MicStartImage", "MicMaxImage", "micLabel"},
-        {"effect", "EffStartImage", "EffMaxImage", "EffLabel"},
+        {"music", "musicStartMarker", "MusMaxImage", "musicVolumeValue"},
+        {"mic", "micStartMarker", "MicMaxImage", "micVolumeValue"},
+        {"effect", "effectStartMarker", "EffMaxImage", "effectVolumeValue"},
     };
     int r = 0;
     for (const auto& channel : channels) {
@@ -60,7 +60,7 @@ GroupBox* volumeGroup(QWidget* parent, std::string_view volumes, const QString& 
 }
 
 TabSheet* mainSettings(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet1"), QStringLiteral("主控界面"),
+    TabSheet* sheet = Sheet(parent, QStringLiteral("mainSettingsSheet"), QStringLiteral("主控界面"),
                             QStringLiteral("Main Setting"));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(3, 3, 3, 3);
@@ -68,7 +68,7 @@ TabSheet* mainSettings(QWidget* parent, BindingRegistry& bindings) {
     layout->addWidget(volumeGroup(sheet, "system.volume", QStringLiteral("音量"),
                                   QStringLiteral("Volume"), true, bindings));
 
-    auto* modes = Make<GroupBox>(sheet, QStringLiteral("AdvGroupBox23"));
+    auto* modes = Make<GroupBox>(sheet, QStringLiteral("factoryModeGroup"));
     auto* modeLayout = new QGridLayout(modes);
     modeLayout->setContentsMargins(4, 4, 4, 4);
     modeLayout->setSpacing(2);
@@ -85,30 +85,30 @@ TabSheet* mainSettings(QWidget* parent, BindingRegistry& bindings) {
 
     QGridLayout* grid = nullptr;
     GroupBox* password =
-        GridGroup(sheet, QStringLiteral("AdvGroupBox25"), QStringLiteral("联机密码"),
+        GridGroup(sheet, QStringLiteral("passwordGroup"), QStringLiteral("联机密码"),
                   QStringLiteral("Device password"), &grid);
     grid->addWidget(Label(password, {}, QStringLiteral("旧密码"), QStringLiteral("Old")), 0, 0);
-    auto* oldPassword = Make<Edit>(password, QStringLiteral("PassPanelLabel1"));
+    auto* oldPassword = Make<Edit>(password, QStringLiteral("oldPasswordEdit"));
     oldPassword->setMaxLength(4);
     grid->addWidget(oldPassword, 0, 1);
-    grid->addWidget(Bitmap(password, QStringLiteral("RzBmpButton22"), QStringLiteral("确定")), 0,
-                    2);
+    grid->addWidget(Bitmap(password, QStringLiteral("checkPasswordButton"), QStringLiteral("确定")),
+                    0, 2);
     grid->addWidget(Label(password, {}, QStringLiteral("新密码"), QStringLiteral("New")), 1, 0);
-    auto* newPassword = Make<Edit>(password, QStringLiteral("NewPassLabel1"));
+    auto* newPassword = Make<Edit>(password, QStringLiteral("newPasswordEdit"));
     newPassword->setMaxLength(4);
     newPassword->setEchoMode(QLineEdit::Password);
     newPassword->setEnabled(false);
     grid->addWidget(newPassword, 1, 1);
-    grid->addWidget(Bitmap(password, QStringLiteral("RzBmpButton23"), QStringLiteral("修改")), 1,
-                    2);
+    grid->addWidget(
+        Bitmap(password, QStringLiteral("changePasswordButton"), QStringLiteral("修改")), 1, 2);
     layout->addWidget(password);
 
     GroupBox* network = GridGroup(sheet, {}, QStringLiteral("IP地址/端口："),
                                   QStringLiteral("IP Address/Port:"), &grid);
-    auto* host = Make<Edit>(network, QStringLiteral("IPstrEdit"));
+    auto* host = Make<Edit>(network, QStringLiteral("hostEdit"));
     host->setText(QStringLiteral("192.168.1.200"));
     grid->addWidget(host, 0, 0);
-    auto* port = Make<Edit>(network, QStringLiteral("IPPortStrEdit"));
+    auto* port = Make<Edit>(network, QStringLiteral("portEdit"));
     port->setText(QStringLiteral("8899"));
     port->setMaximumWidth(60);
     grid->addWidget(port, 0, 1);
@@ -121,28 +121,28 @@ TabSheet* mainSettings(QWidget* parent, BindingRegistry& bindings) {
 GroupBox* systemModeGroup(QWidget* sheet, BindingRegistry& bindings) {
     QGridLayout* grid = nullptr;
     GroupBox* modes =
-        GridGroup(sheet, QStringLiteral("AdvGroupBox26"), QStringLiteral("保存 / 调用模式"),
+        GridGroup(sheet, QStringLiteral("systemModeGroup"), QStringLiteral("保存 / 调用模式"),
                   QStringLiteral("Save / Load mode"), &grid);
     grid->addWidget(Label(modes, {}, QStringLiteral("模式"), QStringLiteral("Mode")), 0, 0);
     auto* box = Make<ComboBox>(modes, QStringLiteral("SysModeBox"));
     grid->addWidget(box, 0, 1, 1, 2);
     Bind<ChoiceBinding>(bindings, ParameterNamed("system.mode").viewTag, *box, nullptr);
     grid->addWidget(Label(modes, {}, QStringLiteral("名称"), QStringLiteral("Name")), 1, 0);
-    auto* name = Make<Edit>(modes, QStringLiteral("PresetModeEdit"));
+    auto* name = Make<Edit>(modes, QStringLiteral("systemModeNameEdit"));
     name->setMaxLength(20);
     grid->addWidget(name, 1, 1, 1, 2);
-    grid->addWidget(Bitmap(modes, QStringLiteral("SysLoadModeBtn"), QStringLiteral("调用设备模式")),
-                    2, 1);
-    grid->addWidget(Bitmap(modes, QStringLiteral("SysSaveModeBtn"), QStringLiteral("保存设备模式")),
-                    2, 2);
+    grid->addWidget(
+        Bitmap(modes, QStringLiteral("systemModeRecall"), QStringLiteral("调用设备模式")), 2, 1);
+    grid->addWidget(
+        Bitmap(modes, QStringLiteral("systemModeStore"), QStringLiteral("保存设备模式")), 2, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
     return modes;
 }
 
 TabSheet* systemSettings(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet2"), QStringLiteral("系统设定"),
-                            QStringLiteral("System setting"));
+    TabSheet* sheet = Sheet(parent, QStringLiteral("systemSettingsSheet"),
+                            QStringLiteral("系统设定"), QStringLiteral("System setting"));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(3);
@@ -155,31 +155,31 @@ TabSheet* systemSettings(QWidget* parent, BindingRegistry& bindings) {
     lock->addWidget(
         Label(sheet, {}, QStringLiteral(" 联机密码/键盘锁"), QStringLiteral(" Password/Key lock")),
         1);
-    lock->addWidget(OptionButton(sheet, QStringLiteral("SysPanelBtn1"), QStringLiteral("禁用"), 0));
-    lock->addWidget(OptionButton(sheet, QStringLiteral("SysPanelBtn2"), QStringLiteral("启用"), 1));
+    lock->addWidget(OptionButton(sheet, QStringLiteral("keyLockOff"), QStringLiteral("禁用"), 0));
+    lock->addWidget(OptionButton(sheet, QStringLiteral("keyLockOn"), QStringLiteral("启用"), 1));
     layout->addLayout(lock);
 
     QGridLayout* grid = nullptr;
     GroupBox* files =
         GridGroup(sheet, {}, QStringLiteral("电脑文件"), QStringLiteral("PC files"), &grid);
-    grid->addWidget(Bitmap(files, QStringLiteral("RzBmpButton24"), QStringLiteral("单模式参数")), 0,
-                    0);
-    grid->addWidget(Bitmap(files, QStringLiteral("RzBmpButton25"), QStringLiteral("整机参数")), 0,
-                    1);
-    auto* list = Make<ListGrid>(files, QStringLiteral("ValueListEditor1"));
+    grid->addWidget(
+        Bitmap(files, QStringLiteral("oneModeFileButton"), QStringLiteral("单模式参数")), 0, 0);
+    grid->addWidget(Bitmap(files, QStringLiteral("allModesFileButton"), QStringLiteral("整机参数")),
+                    0, 1);
+    auto* list = Make<ListGrid>(files, QStringLiteral("setupFileList"));
     list->setHorizontalHeaderLabels({QStringLiteral("NO."), QStringLiteral("File Name")});
     list->setMinimumHeight(60);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->addWidget(list, 1, 0, 1, 2);
-    grid->addWidget(Make<Edit>(files, QStringLiteral("FileEdit")), 2, 0, 1, 2);
+    grid->addWidget(Make<Edit>(files, QStringLiteral("setupFileNameEdit")), 2, 0, 1, 2);
     grid->addWidget(
-        Bitmap(files, QStringLiteral("RzBmpButton120"), QStringLiteral("保存数据到电脑")), 3, 0);
+        Bitmap(files, QStringLiteral("setupFileSave"), QStringLiteral("保存数据到电脑")), 3, 0);
     grid->addWidget(
-        Bitmap(files, QStringLiteral("RzBmpButton119"), QStringLiteral("上传数据到设备")), 3, 1);
+        Bitmap(files, QStringLiteral("setupFileLoad"), QStringLiteral("上传数据到设备")), 3, 1);
     grid->setRowStretch(1, 1);
-    auto* menu = Make<QMenu>(files, QStringLiteral("DeletePopupMenu"));
+    auto* menu = Make<QMenu>(files, QStringLiteral("setupFileMenu"));
     auto* item = menu->addAction(QStringLiteral("刪除"));
-    item->setObjectName(QStringLiteral("MenuItem1"));
+    item->setObjectName(QStringLiteral("setupFileDelete"));
     item->setData(QStringLiteral("Delete"));
     QObject::connect(list, &QWidget::customContextMenuRequested, menu,
                      [menu, list](const QPoint& at) { menu->popup(list->mapToGlobal(at)); });
@@ -189,13 +189,13 @@ TabSheet* systemSettings(QWidget* parent, BindingRegistry& bindings) {
 
 // Its tab is hidden and nothing on it is reachable.
 TabSheet* hiddenSettings(QWidget* parent) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet3"), QStringLiteral("工厂设定"),
-                            QStringLiteral("Factory setting"));
+    TabSheet* sheet = Sheet(parent, QStringLiteral("factorySettingsSheet"),
+                            QStringLiteral("工厂设定"), QStringLiteral("Factory setting"));
     auto* layout = new QHBoxLayout(sheet);
-    layout->addWidget(OptionButton(sheet, QStringLiteral("SysUserBtn"), QStringLiteral("用户"), 0));
+    layout->addWidget(OptionButton(sheet, QStringLiteral("roleUser"), QStringLiteral("用户"), 0));
     layout->addWidget(
-        OptionButton(sheet, QStringLiteral("SysManagerBtn"), QStringLiteral("管理员"), 1));
-    layout->addWidget(Bitmap(sheet, QStringLiteral("RzBmpButton118"), QStringLiteral("确定")));
+        OptionButton(sheet, QStringLiteral("roleManager"), QStringLiteral("管理员"), 1));
+    layout->addWidget(Bitmap(sheet, QStringLiteral("roleConfirm"), QStringLiteral("确定")));
     for (QWidget* child : sheet->findChildren<QWidget*>())
         child->setVisible(false);
     return sheet;
@@ -204,10 +204,10 @@ TabSheet* hiddenSettings(QWidget* parent) {
 } // namespace
 
 QWidget* SystemArea(QWidget* window, BindingRegistry& bindings) {
-    auto* area = Make<GroupBox>(window, QStringLiteral("RzGroupBox2"));
+    auto* area = Make<GroupBox>(window, QStringLiteral("settingsArea"));
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(2, 2, 2, 2);
-    auto* pages = Make<PageControl>(area, QStringLiteral("AdvPageControl1"));
+    auto* pages = Make<PageControl>(area, QStringLiteral("settingsPages"));
     pages->addSheet(mainSettings(pages, bindings));
     pages->addSheet(systemSettings(pages, bindings));
     pages->addSheet(hiddenSettings(pages));

@@ -7,19 +7,19 @@
 namespace kdsp::build {
 
 TabSheet* SystemSheet(QWidget* parent, BindingRegistry& /*bindings*/) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("AdvTabSheet8_Sys"), QStringLiteral("系统"),
+    TabSheet* sheet = Sheet(parent, QStringLiteral("systemSheet"), QStringLiteral("系统"),
                             QStringLiteral("System"));
     auto* layout = new QGridLayout(sheet);
-    layout->addWidget(Label(sheet, QStringLiteral("DeviceIDLabel"), QString(), QString()), 0, 0);
+    layout->addWidget(Label(sheet, QStringLiteral("deviceIdLabel"), QString(), QString()), 0, 0);
     layout->addWidget(Label(sheet, {}, QStringLiteral("红外遥控"), QStringLiteral("IR remote")), 1,
                       0);
     layout->addWidget(
-        OptionButton(sheet, QStringLiteral("SysRemoteBtn1"), QStringLiteral("禁用"), 0), 1, 1);
+        OptionButton(sheet, QStringLiteral("remoteControlOff"), QStringLiteral("禁用"), 0), 1, 1);
     layout->addWidget(
-        OptionButton(sheet, QStringLiteral("SysRemoteBtn2"), QStringLiteral("启用"), 1), 1, 2);
-    layout->addWidget(Make<Memo>(sheet, QStringLiteral("Memo1")), 2, 0);
-    layout->addWidget(Make<ListBox>(sheet, QStringLiteral("FileListBox1")), 2, 1);
-    layout->addWidget(Make<ListBox>(sheet, QStringLiteral("FileListBox2")), 2, 2);
+        OptionButton(sheet, QStringLiteral("remoteControlOn"), QStringLiteral("启用"), 1), 1, 2);
+    layout->addWidget(Make<Memo>(sheet, QStringLiteral("systemSheetMemo")), 2, 0);
+    layout->addWidget(Make<ListBox>(sheet, QStringLiteral("systemSheetList1")), 2, 1);
+    layout->addWidget(Make<ListBox>(sheet, QStringLiteral("systemSheetList2")), 2, 2);
     return sheet;
 }
 

@@ -7,7 +7,7 @@
 namespace kdsp::build {
 
 QWidget* TabRow(QWidget* window) {
-    auto* row = Make<GroupBox>(window, QStringLiteral("RzGroupBox17"));
+    auto* row = Make<GroupBox>(window, QStringLiteral("tabRow"));
     row->setFixedHeight(36);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(6, 2, 6, 2);
@@ -43,27 +43,27 @@ QWidget* TabRow(QWidget* window) {
     }
     layout->addStretch(1);
 
-    ToolButton* language = Tab(row, QStringLiteral("RzToolButton11"), QStringLiteral("English"),
+    ToolButton* language = Tab(row, QStringLiteral("languageButton"), QStringLiteral("English"),
                                QStringLiteral("中文"), 0);
     language->setProperty("pageTab", true);
     layout->addWidget(language);
     layout->addSpacing(10);
 
-    PlainLabel* status = Label(row, QStringLiteral("LinkLabel"), QStringLiteral("设备未连接"),
+    PlainLabel* status = Label(row, QStringLiteral("linkStatusLabel"), QStringLiteral("设备未连接"),
                                QStringLiteral("Off Line"));
     status->setMinimumWidth(90);
     status->setAlignment(Qt::AlignCenter);
     layout->addWidget(status);
 
-    BitmapButton* link = Bitmap(row, QStringLiteral("LinkBtn"), QStringLiteral("联机"));
+    BitmapButton* link = Bitmap(row, QStringLiteral("connectButton"), QStringLiteral("联机"));
     link->setMinimumWidth(64);
     layout->addWidget(link);
-    BitmapButton* unlink = Bitmap(row, QStringLiteral("UnLinkBtn"), QStringLiteral("断开"));
+    BitmapButton* unlink = Bitmap(row, QStringLiteral("disconnectButton"), QStringLiteral("断开"));
     unlink->setVisible(false);
     layout->addWidget(unlink);
 
     // Takes the keyboard focus away from the edits when a tab is chosen.
-    auto* sink = Make<Edit>(row, QStringLiteral("Examplexx"));
+    auto* sink = Make<Edit>(row, QStringLiteral("editFocusSink"));
     sink->setFixedSize(0, 0);
     sink->setFrame(false);
     layout->addWidget(sink);

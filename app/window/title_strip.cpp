@@ -11,27 +11,27 @@ QWidget* TitleStrip(QWidget* window) {
     // frame moves, resizes and closes the window. The buttons sit at the
     // right end so that nothing the title or the access-code box does
     // moves them under the pointer.
-    auto* strip = Make<MarkerImage>(window, QStringLiteral("Image2"));
+    auto* strip = Make<MarkerImage>(window, QStringLiteral("titleStrip"));
     strip->setFixedHeight(30);
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(10, 0, 6, 0);
     layout->setSpacing(4);
 
-    auto* title = Make<StyledLabel>(strip, QStringLiteral("RzLabel9"));
+    auto* title = Make<StyledLabel>(strip, QStringLiteral("titleCaption"));
     title->setCaption(QStringLiteral("KaraoKe Digital Signal Processor 10.1"));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(title, 1);
 
-    PlainLabel* logo = Label(strip, QStringLiteral("SysLogoLabel"), QStringLiteral("运行："),
+    PlainLabel* logo = Label(strip, QStringLiteral("accessCodeLabel"), QStringLiteral("运行："),
                              QStringLiteral("Run:"));
     logo->setVisible(false);
     layout->addWidget(logo);
-    auto* code = Make<Edit>(strip, QStringLiteral("SysLogoEdit"));
+    auto* code = Make<Edit>(strip, QStringLiteral("accessCodeEdit"));
     code->setFixedWidth(120);
     code->setVisible(false);
     layout->addWidget(code);
     layout->addSpacing(12);
-    ToolButton* files = Make<ToolButton>(strip, QStringLiteral("FileMenuBtn"));
+    ToolButton* files = Make<ToolButton>(strip, QStringLiteral("fileMenuButton"));
     files->setCaption(QStringLiteral("文件"));
     files->setOtherCaption(QStringLiteral("File"));
     files->setFocusPolicy(Qt::NoFocus);

@@ -8,7 +8,7 @@ namespace kdsp::build {
 
 QWidget* WorkflowButtons(QWidget* strip) {
     auto* bar = new QWidget(strip);
-    bar->setObjectName(QStringLiteral("WorkflowBar"));
+    bar->setObjectName(QStringLiteral("workflowBar"));
     // Quiet on the dark strip; the active tuning takes the accent colour.
     bar->setStyleSheet(QStringLiteral(
         "QToolButton { color: #e8e8e8; background: transparent; border: 1px solid #6a6a70;"
@@ -26,11 +26,9 @@ QWidget* WorkflowButtons(QWidget* strip) {
         const char* english;
         int gapBefore;
     } buttons[] = {
-        {"UndoBtn", "撤销", "Undo", 0},
-        {"RedoBtn", "重做", "Redo", 0},
-        {"SlotABtn", "A", "A", 10},
-        {"SlotBBtn", "B", "B", 0},
-        {"CompareBtn", "对比", "Compare", 10},
+        {"undoButton", "撤销", "Undo", 0},        {"redoButton", "重做", "Redo", 0},
+        {"tuningAButton", "A", "A", 10},          {"tuningBButton", "B", "B", 0},
+        {"compareButton", "对比", "Compare", 10},
     };
     for (const auto& b : buttons) {
         auto* button = Make<ToolButton>(bar, QString::fromLatin1(b.name));

@@ -4,8 +4,8 @@ class QWidget;
 
 namespace kdsp::build {
 
-// The small buttons of the title strip: undo (UndoBtn), redo (RedoBtn),
-// the A/B tunings (SlotABtn, SlotBBtn) and compare (CompareBtn). Captions
+// The small buttons of the title strip: undo (undoButton), redo (redoButton),
+// the A/B tunings (tuningAButton, tuningBButton) and compare (compareButton). Captions
 // are Chinese with the English as the other caption, like every tool
 // button.
 QWidget* WorkflowButtons(QWidget* strip);

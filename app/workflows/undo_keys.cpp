@@ -29,7 +29,7 @@ bool typesText(const QWidget* focus) {
     if (edit == nullptr)
         return qobject_cast<const QLineEdit*>(focus) != nullptr;
     return edit->valueKind() == ValueKind::None &&
-           edit->objectName() != QStringLiteral("Examplexx");
+           edit->objectName() != QStringLiteral("editFocusSink");
 }
 
 } // namespace

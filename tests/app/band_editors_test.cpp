@@ -178,29 +178,29 @@ TEST_F(BandEditorTest, AViewChangeCommitsTypedTextFirst) {
         Frames frames;
     } cases[] = {
         {"Main to Surround",
-         "FormMAINTabBtn",
+         "viewSelectorMain",
          "MainGainEdit1",
-         [&] { clickTab("FormSURTabBtn"); },
+         [&] { clickTab("viewSelectorSurround"); },
          {"write 0817=135"}},
         {"Main left to right",
-         "FormMAINTabBtn",
+         "viewSelectorMain",
          "MainGainEdit1",
-         [&] { clickButton("RightBtn"); },
+         [&] { clickButton("channelLinkRight"); },
          {"write 0817=135", "write 0059=0"}},
         {"microphone 1 to 2",
-         "FormMICATabBtn",
+         "viewSelectorMic1",
          "MicGainEdit1",
-         [&] { clickTab("FormMICBTabBtn"); },
+         [&] { clickTab("viewSelectorMic2"); },
          {"write 0311=135"}},
         {"echo A to echo B",
-         "EchoAToolButton",
+         "effectSelectorEchoA",
          "EchoGainEdit1",
-         [&] { clickTab("EchoBToolButton"); },
+         [&] { clickTab("effectSelectorEchoB"); },
          {"write 0510=135"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        clickTab(c.view == std::string("EchoAToolButton") ? "FormEFFTabBtn" : c.view);
+        clickTab(c.view == std::string("effectSelectorEchoA") ? "viewSelectorEffect" : c.view);
         clickTab(c.view);
         click(c.edit);
         replaceText(c.edit, "3");
@@ -257,17 +257,17 @@ TEST_F(BandEditorTest, TheArrowsKeepToTheirEditWhenABarWasMovedLast) {
 }
 
 TEST_F(BandEditorTest, ChoosingABandHighlightsItAndScrollsItsStripIntoView) {
-    click("MusEQPointLabel12");
+    click("bandNumberLabelMusic12");
     EXPECT_EQ(console.activeEdit(), get<Edit>("MusFreEdit12"));
-    EXPECT_TRUE(get<StyledLabel>("MusEQPointLabel12")->opaque());
-    EXPECT_FALSE(get<StyledLabel>("MusEQPointLabel1")->opaque());
+    EXPECT_TRUE(get<StyledLabel>("bandNumberLabelMusic12")->opaque());
+    EXPECT_FALSE(get<StyledLabel>("bandNumberLabelMusic1")->opaque());
     EXPECT_EQ(get<Edit>("MusFreEdit12")->shade(), Edit::Shade::Active);
     // The strip moves until the chosen band shows whole, and no further.
-    QWidget* viewport = get<ScrollBox>("MusScrollBox")->viewport();
+    QWidget* viewport = get<ScrollBox>("musicBandStrip")->viewport();
     const auto wholly = [viewport](QWidget* edit) {
         return viewport->rect().contains(QRect(edit->mapTo(viewport, QPoint(0, 0)), edit->size()));
     };
-    auto* pan = get<ScrollBar>("MusPanScrollBar");
+    auto* pan = get<ScrollBar>("musicBandPan");
     const int moved = pan->value();
     EXPECT_TRUE(wholly(get("MusFreEdit12")));
     pan->setValue(moved - 1);
@@ -281,18 +281,18 @@ TEST_F(BandEditorTest, ChoosingABandHighlightsItAndScrollsItsStripIntoView) {
 }
 
 TEST_F(BandEditorTest, EqPassDisablesEqResetAndResetTellsTheBox) {
-    auto* reset = get<BitmapButton>("EQResetBtn");
+    auto* reset = get<BitmapButton>("eqResetButton");
     clickButton("MusEQAllpassBtn");
     EXPECT_EQ(received(), Frames{"write 0009=1"});
-    EXPECT_TRUE(get("EQPassLabel")->isVisibleTo(&window));
+    EXPECT_TRUE(get("graphPassLabel")->isVisibleTo(&window));
     EXPECT_FALSE(reset->isEnabled());
 
     clickButton("MusEQAllpassBtn");
     EXPECT_EQ(received(), Frames{"write 0009=0"});
-    EXPECT_FALSE(get("EQPassLabel")->isVisibleTo(&window));
+    EXPECT_FALSE(get("graphPassLabel")->isVisibleTo(&window));
     ASSERT_TRUE(reset->isEnabled());
 
-    clickButton("EQResetBtn");
+    clickButton("eqResetButton");
     EXPECT_EQ(received().size(), 1u) << "one write tells the box to reset its bands";
     EXPECT_EQ(get<Edit>("MusGainEdit1")->text(), "0.0dB");
     EXPECT_EQ(store().value(PageMusic, 12), 120);

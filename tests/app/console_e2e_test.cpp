@@ -30,12 +30,12 @@ TEST(ConsoleEndToEnd, DemoDownloadsEditsAndNoticesALostBox) {
     MainWindow& window = app.window();
     ASSERT_TRUE(time.runUntil([&] { return app.engine().transferRunning(); }, 60000));
     // Nothing can be edited while the download runs: it would be overwritten.
-    EXPECT_FALSE(window.control<QWidget>("AdvPageControl1")->isEnabled());
-    EXPECT_FALSE(window.control<QWidget>("AdvPanel1")->isEnabled());
+    EXPECT_FALSE(window.control<QWidget>("settingsPages")->isEnabled());
+    EXPECT_FALSE(window.control<QWidget>("graphFrame")->isEnabled());
     ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000))
         << "no link to the demo box";
-    EXPECT_TRUE(window.control<QWidget>("AdvPageControl1")->isEnabled());
-    EXPECT_EQ(window.control<PlainLabel>("LinkLabel")->text(), "设备已连接");
+    EXPECT_TRUE(window.control<QWidget>("settingsPages")->isEnabled());
+    EXPECT_EQ(window.control<PlainLabel>("linkStatusLabel")->text(), "设备已连接");
     EXPECT_EQ(window.control<TrackBar>("MusPitchBar")->value(), box.store().value(PageMusic, 3));
     EXPECT_EQ(window.control<Edit>("MusGainEdit1")->text(), "6.0dB") << "the box's band 1 gain";
     EXPECT_EQ(window.control<StatusPane>("SysMusNormalVolPane")->text(), "60");
@@ -47,7 +47,7 @@ TEST(ConsoleEndToEnd, DemoDownloadsEditsAndNoticesALostBox) {
     box.faults().setSilent(true);
     EXPECT_TRUE(time.runUntil([&] { return !prompter.messages.empty(); }, 10000));
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"已断开连接!"});
-    EXPECT_EQ(window.control<PlainLabel>("LinkLabel")->text(), "设备未连接");
+    EXPECT_EQ(window.control<PlainLabel>("linkStatusLabel")->text(), "设备未连接");
 }
 
 // A peer that answers the connection with an endless stream of frame
@@ -77,7 +77,7 @@ TEST(ConsoleEndToEnd, AFloodingPeerIsGivenUpOn) {
             << "still linking after 30 s";
         EXPECT_EQ(prompter.messages, std::vector<std::string>{"连接失败!"});
         EXPECT_FALSE(app.engine().online());
-        EXPECT_EQ(app.window().control<PlainLabel>("LinkLabel")->text(), "设备未连接");
+        EXPECT_EQ(app.window().control<PlainLabel>("linkStatusLabel")->text(), "设备未连接");
     }
 }
 

@@ -74,7 +74,7 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     EXPECT_TRUE(boxHas(PageMusic, 10, 1)) << "PEQ again";
 
     // Main left, sing: page 8 slot 11.
-    window.control<ToolButton>("FormMAINTabBtn")->click();
+    window.control<ToolButton>("viewSelectorMain")->click();
     const int outputPage = app.console().model().selection().CurrentOutputPage;
     window.control<BitmapButton>("MainLmuteBtn")->click();
     EXPECT_TRUE(boxHas(outputPage, 11, 1)) << "muted";
@@ -82,7 +82,7 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     EXPECT_TRUE(boxHas(outputPage, 11, 0)) << "sounding";
 
     choose("SysModeBox", 2);
-    window.control<BitmapButton>("SysLoadModeBtn")->click();
+    window.control<BitmapButton>("systemModeRecall")->click();
     EXPECT_EQ(prompter.questions.back(), "Confirm|Load Mode to3-KTV?");
     // The box reloads the whole console after a recall: a full download.
     ASSERT_TRUE(time.runUntil(
@@ -95,8 +95,8 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     EXPECT_EQ(window.control<ComboBox>("SysModeBox")->itemIndex(), 2);
 
     choose("SysModeBox", 4);
-    edit("PresetModeEdit")->setText("Duet");
-    window.control<BitmapButton>("SysSaveModeBtn")->click();
+    edit("systemModeNameEdit")->setText("Duet");
+    window.control<BitmapButton>("systemModeStore")->click();
     EXPECT_EQ(prompter.questions.back(), "Confirm|Save Mode to 5-Duet?");
     EXPECT_TRUE(time.runUntil([&] { return !prompter.messages.empty(); }));
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"Save Success!"});
@@ -105,8 +105,8 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     EXPECT_EQ(box.modes().name(ModeList::System, 4), "Duet");
     ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }));
 
-    edit("FileEdit")->setText("Journey");
-    window.control<BitmapButton>("RzBmpButton120")->click();
+    edit("setupFileNameEdit")->setText("Journey");
+    window.control<BitmapButton>("setupFileSave")->click();
     const std::filesystem::path file =
         PresetPath(PresetFoldersUnder(PathFromUtf8(presets.path().toStdString())),
                    PresetKind::WholeSetup, "Journey");
@@ -116,7 +116,7 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     window.control<TrackBar>("MainMusLevelBar")->setValue(33);
     window.control<TrackBar>("MusPitchBar")->setValue(1);
     EXPECT_TRUE(boxHas(PageMusic, 3, 1));
-    window.control<BitmapButton>("RzBmpButton119")->click();
+    window.control<BitmapButton>("setupFileLoad")->click();
     EXPECT_EQ(prompter.questions.back(), "Confirm|Load File Data：Journey ?");
     ASSERT_TRUE(time.runUntil(
         [&] { return app.engine().online() && box.store().value(PageMusic, 3) == 7; }, 60000))

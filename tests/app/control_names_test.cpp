@@ -155,7 +155,7 @@ TEST(ControlNamesTest, AControlShowsParametersOfOneKindAndOneBarRange) {
         {"MusGain1Edit", "music.input.rca1.gain"},
         {"DEQTypeBox2", "deq.2.trigger"},
         {"MainRdelayPane", nullptr}, // a read-out, not the control
-        {"LinkBtn", nullptr},
+        {"connectButton", nullptr},
     };
     for (const auto& c : cases) {
         const Parameter* shown = FirstParameterShownBy(c.control);

@@ -170,20 +170,20 @@ TEST_F(DesktopTest, APresetFileDroppedOnTheWindowIsLoaded) {
 // While the box's password locks the console only the password box takes
 // typing: the access-code box, even opened and clicked, takes none.
 TEST_F(DesktopTest, TypingWhileLockedReachesOnlyThePassword) {
-    get<QAbstractButton>("SysPanelBtn2")->click(); // the box locks on the next link
+    get<QAbstractButton>("keyLockOn")->click(); // the box locks on the next link
     settle(); // the box has it: no unsent change to ask about on linking
-    get<QAbstractButton>("UnLinkBtn")->click();
+    get<QAbstractButton>("disconnectButton")->click();
     settle();
-    get<QAbstractButton>("LinkBtn")->click();
-    QWidget* panel = get("FirstCheckGrop");
+    get<QAbstractButton>("connectButton")->click();
+    QWidget* panel = get("unlockPanel");
     ASSERT_TRUE(time.runUntil([&] { return app.engine().online() && panel->isVisible(); }, 60000));
 
-    QTest::mouseDClick(get("LinkLabel"), Qt::LeftButton);
-    auto* access = get<Edit>("SysLogoEdit");
+    QTest::mouseDClick(get("linkStatusLabel"), Qt::LeftButton);
+    auto* access = get<Edit>("accessCodeEdit");
     QTest::mouseClick(access, Qt::LeftButton);
     type("abc12");
     EXPECT_EQ(access->text(), QString());
-    EXPECT_EQ(get<Edit>("PanelPassWordEdit")->text(), QStringLiteral("12"));
+    EXPECT_EQ(get<Edit>("unlockPasswordEdit")->text(), QStringLiteral("12"));
 }
 
 // Every control that edits a catalogued parameter says what it edits, in
@@ -191,7 +191,7 @@ TEST_F(DesktopTest, TypingWhileLockedReachesOnlyThePassword) {
 TEST_F(DesktopTest, EveryParameterControlHasATooltipInTheLanguageShown) {
     for (Language language : {Language::Chinese, Language::English}) {
         if (app.console().language() != language)
-            get<QAbstractButton>("RzToolButton11")->click();
+            get<QAbstractButton>("languageButton")->click();
         int controls = 0;
         for (const Parameter& parameter : Parameters().all()) {
             if (ControlNameOf(parameter).empty())
@@ -257,7 +257,7 @@ TEST(MessagePrompterTest, CaptionsAndButtonsSpeakTheConsoleLanguage) {
 
 TEST(StatusDialogTest, TheNetworkIsNamedInTheLanguageShown) {
     StatusDialog dialog;
-    auto* port = dialog.findChild<QLabel*>(QStringLiteral("ComLabel"));
+    auto* port = dialog.findChild<QLabel*>(QStringLiteral("portLabel"));
     dialog.setPortLabel(QStringLiteral("Network"));
     EXPECT_EQ(port->text(), QStringLiteral("网络"));
     dialog.setLanguage(Language::English);

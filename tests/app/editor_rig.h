@@ -162,7 +162,7 @@ protected:
             QTest::keyClick(get(name), c.toLatin1());
     }
     void key(const char* name, Qt::Key k) { QTest::keyClick(get(name), k); }
-    void leave() { get("Examplexx")->setFocus(); }
+    void leave() { get("editFocusSink")->setFocus(); }
     const ParameterStore& boxStore() const { return box.store(); }
     const ParameterStore& store() { return console.model().store(); }
 

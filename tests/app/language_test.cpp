@@ -22,9 +22,9 @@ Texts textsOf(MainWindow& window) {
 }
 
 TEST_F(ConsoleTest, TheLanguageRoundTripRestoresEveryCaption) {
-    clickTab("FormMAINTabBtn");
+    clickTab("viewSelectorMain");
     const Texts chinese = textsOf(window);
-    auto* language = get<ToolButton>("RzToolButton11");
+    auto* language = get<ToolButton>("languageButton");
 
     language->click();
     EXPECT_EQ(console.language(), Language::English);
@@ -33,15 +33,17 @@ TEST_F(ConsoleTest, TheLanguageRoundTripRestoresEveryCaption) {
         const char* control;
         const char* caption;
     } english[] = {
-        {"FormMusTabBtn", "Music"},    {"FormAUXTabBtn", "Other"}, {"AdvTabSheet1", "Main Setting"},
-        {"LinkLabel", "Off Line"},     {"SameBtn", "SYNC"},        {"SysLRBtn1", "Enable"},
-        {"DEQTYpeAboveBtn3", "Above"}, {"LinkBtn", "Link"},        {"OutLimiteGroup", "Main Limit"},
-        {"MainLmuteBtn", "L Mute"},    {"InputLabel", "RCA1 Vol"}, {"RzBmpButton4", "OK"},
+        {"viewSelectorMusic", "Music"},        {"viewSelectorAux", "Other"},
+        {"mainSettingsSheet", "Main Setting"}, {"linkStatusLabel", "Off Line"},
+        {"channelLinkSame", "SYNC"},           {"SysLRBtn1", "Enable"},
+        {"DEQTYpeAboveBtn3", "Above"},         {"connectButton", "Link"},
+        {"outputLimiterGroup", "Main Limit"},  {"MainLmuteBtn", "L Mute"},
+        {"inputGainLabel", "RCA1 Vol"},        {"unlockConfirm", "OK"},
     };
     for (const Case& c : english)
         EXPECT_EQ(AsControl(get(c.control))->caption(), QString::fromUtf8(c.caption)) << c.control;
     EXPECT_EQ(get<ComboBox>("SysInputBox")->itemText(0), "AUTO");
-    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("MenuItem1"))->text(), "Delete");
+    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("setupFileDelete"))->text(), "Delete");
     // Band types and value kinds are no language.
     EXPECT_EQ(get<StyledLabel>("MusHSQBtn3")->bandType(), 3);
     EXPECT_EQ(get<StatusPane>("MusHPFREPane")->valueKind(), ValueKind::CrossoverFrequency);
@@ -50,7 +52,7 @@ TEST_F(ConsoleTest, TheLanguageRoundTripRestoresEveryCaption) {
     language->click();
     EXPECT_EQ(console.language(), Language::Chinese);
     EXPECT_EQ(textsOf(window), chinese);
-    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("MenuItem1"))->text(),
+    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("setupFileDelete"))->text(),
               QStringLiteral("刪除"));
     EXPECT_TRUE(sink.sent.empty());
 }
@@ -68,12 +70,12 @@ TEST_F(ConsoleTest, PromptsAndLinkTextsFollowTheLanguage) {
     EXPECT_EQ(prompter.messages, (std::vector<std::string>{"已断开连接!", "Off Line!"}));
 
     console.showLinkStatus("设备已连接", "Online");
-    EXPECT_EQ(get<PlainLabel>("LinkLabel")->caption(), "Online");
+    EXPECT_EQ(get<PlainLabel>("linkStatusLabel")->caption(), "Online");
     console.setLinkButtonsConnected(true);
-    EXPECT_EQ(get<BitmapButton>("LinkBtn")->caption(), "Unlink");
+    EXPECT_EQ(get<BitmapButton>("connectButton")->caption(), "Unlink");
     console.setLanguage(Language::Chinese);
-    EXPECT_EQ(get<PlainLabel>("LinkLabel")->caption(), QStringLiteral("设备已连接"));
-    EXPECT_EQ(get<BitmapButton>("LinkBtn")->caption(), QStringLiteral("断开"));
+    EXPECT_EQ(get<PlainLabel>("linkStatusLabel")->caption(), QStringLiteral("设备已连接"));
+    EXPECT_EQ(get<BitmapButton>("connectButton")->caption(), QStringLiteral("断开"));
 }
 
 } // namespace

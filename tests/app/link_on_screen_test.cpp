@@ -63,10 +63,10 @@ TEST_F(DemoConsoleTest, TheStatusDialogFollowsTheLanguageSwitch) {
     };
     for (const auto& language : languages) {
         SCOPED_TRACE(language.title);
-        get<QAbstractButton>("RzToolButton11")->click();
+        get<QAbstractButton>("languageButton")->click();
         EXPECT_EQ(status.windowTitle(), QString::fromUtf8(language.title));
         EXPECT_EQ(status.statusText(), QString::fromUtf8(language.link));
-        EXPECT_EQ(status.findChild<QLabel*>("WarnLabel")->text(),
+        EXPECT_EQ(status.findChild<QLabel*>("warningLabel")->text(),
                   QString::fromUtf8(language.warning));
         // The communications window has one language only.
         EXPECT_EQ(commsTexts(), chineseComms);

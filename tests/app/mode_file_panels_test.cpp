@@ -34,7 +34,7 @@ TEST_F(ModePanelTest, ChoosingAModeShowsItsNameAlone) {
     const std::pair<int, const char*> cases[] = {{11, "Party"}, {2, "KTV"}, {0, "Standard"}};
     for (const auto& [index, name] : cases) {
         choose("SysModeBox", index);
-        EXPECT_EQ(get<Edit>("PresetModeEdit")->text(), QString::fromLatin1(name));
+        EXPECT_EQ(get<Edit>("systemModeNameEdit")->text(), QString::fromLatin1(name));
     }
     EXPECT_EQ(received(), Frames{});
 }
@@ -43,25 +43,25 @@ TEST_F(ModePanelTest, ARecallAsksFirstAndReloadsTheConsoleFromTheBox) {
     linkUp();
     choose("SysModeBox", 2);
     prompter.answers = {false};
-    clickButton("SysLoadModeBtn");
+    clickButton("systemModeRecall");
     EXPECT_EQ(prompter.questions, Texts{"Confirm|模式切换为3-KTV?"});
     EXPECT_EQ(received(), Frames{});
 
-    clickButton("SysLoadModeBtn");
+    clickButton("systemModeRecall");
     const Frames frames = received();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.front(), "write 1E02=2");
     EXPECT_EQ(get<TrackBar>("MusPitchBar")->position(), 7) << "the recalled mode's pitch";
     EXPECT_EQ(get<ComboBox>("SysModeBox")->itemIndex(), 2);
-    EXPECT_EQ(get<BitmapButton>("SysFactoryBtn3")->look(), BitmapButton::Look::Down);
-    EXPECT_EQ(get<BitmapButton>("SysFactoryBtn")->look(), BitmapButton::Look::Up);
+    EXPECT_EQ(get<BitmapButton>("factoryMode3")->look(), BitmapButton::Look::Down);
+    EXPECT_EQ(get<BitmapButton>("factoryMode1")->look(), BitmapButton::Look::Up);
 }
 
 TEST_F(ModePanelTest, AStoreNamesTheModeAndTheBoxConfirmsIt) {
     linkUp();
     choose("SysModeBox", 4);
-    get<Edit>("PresetModeEdit")->setText("Duet");
-    clickButton("SysSaveModeBtn");
+    get<Edit>("systemModeNameEdit")->setText("Duet");
+    clickButton("systemModeStore");
     EXPECT_EQ(prompter.questions, Texts{"Confirm|保存当前模式为 5-Duet?"});
     EXPECT_EQ(received(), Frames{"write 1E01 +22 bytes"});
     EXPECT_EQ(box.modes().name(ModeList::System, 4), "Duet");
@@ -70,10 +70,10 @@ TEST_F(ModePanelTest, AStoreNamesTheModeAndTheBoxConfirmsIt) {
     EXPECT_EQ(prompter.messages, Texts{"保存成功!"});
 
     // The hint list: index 4 and a zero byte lead the name.
-    clickButton("HintSysBtn");
+    clickButton("hintSelectorSystem");
     choose("SysMode2Box", 4);
-    get<Edit>("PresetMode2Edit")->setText("Soft");
-    clickButton("SysSave2ModeBtn");
+    get<Edit>("hintModeNameEdit")->setText("Soft");
+    clickButton("hintModeStore");
     ASSERT_EQ(box.receivedFrames().size(), 1u);
     const Bytes& frame = box.receivedFrames().front();
     EXPECT_EQ(frame[6], 4);
@@ -81,29 +81,29 @@ TEST_F(ModePanelTest, AStoreNamesTheModeAndTheBoxConfirmsIt) {
     settle();
     EXPECT_EQ(box.modes().name(ModeList::Hint, 4), "Soft");
     EXPECT_EQ(get<ComboBox>("SysMode2Box")->itemText(4), "5-Soft");
-    EXPECT_EQ(get<ComboBox>("SysMode3Box")->itemText(4), "5-Soft");
-    EXPECT_EQ(get<ComboBox>("SysMode3Box")->itemIndex(), 4) << "as the hint page's box";
+    EXPECT_EQ(get<ComboBox>("auxHintModeBox")->itemText(4), "5-Soft");
+    EXPECT_EQ(get<ComboBox>("auxHintModeBox")->itemIndex(), 4) << "as the hint page's box";
 }
 
 TEST_F(ModePanelTest, UserModeButtonsRecallTheirModeOnlyWhileOnline) {
-    clickButton("SysFactoryBtn2");
+    clickButton("factoryMode2");
     EXPECT_TRUE(prompter.questions.empty()) << "nothing while off line";
 
     box.store().setValue(PageSystem, 2, 8);
     linkUp();
-    auto* more = get<BitmapButton>("SysFactoryBtn7");
+    auto* more = get<BitmapButton>("factoryMode7");
     EXPECT_EQ(more->text(), "9");
     EXPECT_EQ(more->look(), BitmapButton::Look::Down);
     prompter.answers = {false};
-    clickButton("SysFactoryBtn7");
+    clickButton("factoryMode7");
     EXPECT_EQ(prompter.questions, Texts{"Confirm|模式切换为9-Rock?"});
 
-    clickButton("SysFactoryBtn2");
+    clickButton("factoryMode2");
     EXPECT_EQ(received().front(), "write 1E02=1");
     EXPECT_EQ(more->text(), "...");
     EXPECT_EQ(more->look(), BitmapButton::Look::Dim);
-    clickButton("SysFactoryBtn7");
-    EXPECT_EQ(get<PageControl>("AdvPageControl1")->currentIndex(), 1);
+    clickButton("factoryMode7");
+    EXPECT_EQ(get<PageControl>("settingsPages")->currentIndex(), 1);
     EXPECT_EQ(prompter.questions.size(), 2u);
 }
 
@@ -127,33 +127,33 @@ protected:
 
 TEST_F(FilePanelTest, SaveChangeAndLoadBringsTheBoxBackToTheFile) {
     linkUp();
-    auto* list = get<ListGrid>("ValueListEditor1");
+    auto* list = get<ListGrid>("setupFileList");
     EXPECT_EQ(list->horizontalHeaderItem(0)->text(), "NO.");
     EXPECT_EQ(list->horizontalHeaderItem(1)->text(), "File Name");
 
-    get<Edit>("FileEdit")->setText("Alpha");
-    clickButton("RzBmpButton120");
-    get<Edit>("FileEdit")->setText("Beta");
-    clickButton("RzBmpButton120");
-    EXPECT_EQ(listed("ValueListEditor1"), (QStringList{"0 Alpha", "1 Beta"}));
-    EXPECT_EQ(get<Edit>("FileEdit")->text(), "Beta");
+    get<Edit>("setupFileNameEdit")->setText("Alpha");
+    clickButton("setupFileSave");
+    get<Edit>("setupFileNameEdit")->setText("Beta");
+    clickButton("setupFileSave");
+    EXPECT_EQ(listed("setupFileList"), (QStringList{"0 Alpha", "1 Beta"}));
+    EXPECT_EQ(get<Edit>("setupFileNameEdit")->text(), "Beta");
     const ParameterStore saved = store();
     const QByteArray alpha = contents("Mode/R9Mode/Alpha.Nddt");
     ASSERT_FALSE(alpha.isEmpty());
 
     // Overwriting asks; Cancel writes nothing.
     get<TrackBar>("MusPitchBar")->setValue(12);
-    get<Edit>("FileEdit")->setText("Alpha");
+    get<Edit>("setupFileNameEdit")->setText("Alpha");
     prompter.answers = {false};
-    clickButton("RzBmpButton120");
+    clickButton("setupFileSave");
     EXPECT_EQ(prompter.questions, Texts{"*系统提示*|文件已存在,覆盖它吗?"});
     EXPECT_EQ(contents("Mode/R9Mode/Alpha.Nddt"), alpha);
     received();
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0, 1)).center());
-    EXPECT_EQ(get<Edit>("FileEdit")->text(), "Alpha");
-    clickButton("RzBmpButton119");
+    EXPECT_EQ(get<Edit>("setupFileNameEdit")->text(), "Alpha");
+    clickButton("setupFileLoad");
     EXPECT_EQ(prompter.questions.back(), "Confirm|加载模式：Alpha ?");
     const Frames upload = received();
     ASSERT_FALSE(upload.empty());
@@ -167,33 +167,33 @@ TEST_F(FilePanelTest, SaveChangeAndLoadBringsTheBoxBackToTheFile) {
 TEST_F(FilePanelTest, AFileLoadedOffLineShowsAtOnceAndSendsNothing) {
     auto* pitch = get<TrackBar>("MusPitchBar");
     pitch->setValue(4);
-    get<Edit>("FileEdit")->setText("Alpha");
-    clickButton("RzBmpButton120");
+    get<Edit>("setupFileNameEdit")->setText("Alpha");
+    clickButton("setupFileSave");
     pitch->setValue(9);
     received();
 
-    clickButton("RzBmpButton119");
+    clickButton("setupFileLoad");
     EXPECT_EQ(store().value(PageMusic, 3), 4);
     EXPECT_EQ(pitch->position(), 4) << "the controls show the loaded file";
     EXPECT_EQ(received(), Frames{});
 }
 
 TEST_F(FilePanelTest, MissingFilesAndDeletionAreReported) {
-    get<Edit>("FileEdit")->setText("Nope");
-    clickButton("RzBmpButton119");
+    get<Edit>("setupFileNameEdit")->setText("Nope");
+    clickButton("setupFileLoad");
     EXPECT_EQ(prompter.messages, Texts{"文件不存在"});
 
-    get<Edit>("FileEdit2")->setText("Warm");
-    clickButton("HintSavetoPCBtn");
-    EXPECT_EQ(listed("ValueListEditor2"), QStringList{"0 Warm"});
+    get<Edit>("hintFileNameEdit")->setText("Warm");
+    clickButton("hintFileSave");
+    EXPECT_EQ(listed("hintFileList"), QStringList{"0 Warm"});
     ASSERT_FALSE(contents("Mode/HintMode/Warm.EQdt").isEmpty());
 
-    window.findChild<QAction*>("MenuItem2")->trigger();
+    window.findChild<QAction*>("hintFileDelete")->trigger();
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_TRUE(QString::fromStdString(prompter.messages.back()).endsWith("Warm.EQdt"));
     EXPECT_FALSE(QFile::exists(path("Mode/HintMode/Warm.EQdt")));
-    EXPECT_TRUE(listed("ValueListEditor2").isEmpty());
-    EXPECT_TRUE(get<Edit>("FileEdit2")->text().isEmpty());
+    EXPECT_TRUE(listed("hintFileList").isEmpty());
+    EXPECT_TRUE(get<Edit>("hintFileNameEdit")->text().isEmpty());
 }
 
 } // namespace

@@ -111,10 +111,10 @@ TEST_F(ConsoleTest, OutputDelayAndMuteCaptionsFollowTheOutputShown) {
     const struct {
         const char* tab;
         const char* parameter;
-    } outputs[] = {{"FormMAINTabBtn", "main.disco.left"},
-                   {"FormSURTabBtn", "surround.disco.left"},
-                   {"FormCENTabBtn", "center.disco"},
-                   {"FormSUBTabBtn", "sub.disco"}};
+    } outputs[] = {{"viewSelectorMain", "main.disco.left"},
+                   {"viewSelectorSurround", "surround.disco.left"},
+                   {"viewSelectorCenter", "center.disco"},
+                   {"viewSelectorSub", "sub.disco"}};
     for (const auto& output : outputs) {
         clickTab(output.tab);
         const std::string prefix = output.parameter;
@@ -122,7 +122,7 @@ TEST_F(ConsoleTest, OutputDelayAndMuteCaptionsFollowTheOutputShown) {
         const Parameter* mute = Parameters().find(prefix + ".mute");
         ASSERT_NE(delay, nullptr);
         ASSERT_NE(mute, nullptr);
-        auto* label = get<PlainLabel>("OutLDelayLabel");
+        auto* label = get<PlainLabel>("leftDelayLabel");
         EXPECT_EQ(label->caption().toStdString(), delay->caption.chinese) << output.tab;
         EXPECT_EQ(label->otherCaption().toStdString(), delay->caption.english) << output.tab;
         EXPECT_EQ(get<BitmapButton>("MainLmuteBtn")->caption().toStdString(), mute->caption.chinese)

@@ -71,10 +71,10 @@ TEST_F(ConsoleTest, RightDelayAndMuteShowTheRightPageOfTheOutput) {
         int mode; // 0 sing, 1 disco
         const char* tab;
         int rightPage;
-    } cases[] = {{0, "FormMAINTabBtn", 10},
-                 {0, "FormSURTabBtn", 14},
-                 {1, "FormMAINTabBtn", 11},
-                 {1, "FormSURTabBtn", 15}};
+    } cases[] = {{0, "viewSelectorMain", 10},
+                 {0, "viewSelectorSurround", 14},
+                 {1, "viewSelectorMain", 11},
+                 {1, "viewSelectorSurround", 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tab) + (c.mode == 0 ? " sing" : " disco"));
         for (int page : {10, 11, 14, 15}) {
@@ -110,7 +110,7 @@ TEST_F(ConsoleTest, ARefreshOnTheDynamicEqualiserKeepsEveryStoredGain) {
         {PageMain, 23, 59, "MainGainEdit1", "-12.2dB"},
         {PageDeq, 4, 30, "DEQGainEdit1", "-18.0dB"},
     };
-    clickTab("FormDYNBtn");
+    clickTab("viewSelectorDynamicEq");
     for (const Case& c : cases)
         store().setValue(c.page, c.slot, c.gain);
     console.refreshAfterDownload();
@@ -179,35 +179,36 @@ TEST_F(ConsoleTest, ValuesFromTheBoxAreBroughtIntoRange) {
 
 TEST_F(ConsoleTest, AutomaticModeGreysTheOutputSection) {
     store().setValue(PageMusic, 85, 0);
-    clickTab("FormMAINTabBtn");
+    clickTab("viewSelectorMain");
     EXPECT_FALSE(console.graphHost().manualMode());
-    for (const char* name :
-         {"MainMusLevelBar", "MainLdelayBar", "MainRdelayBar", "AdvGroupBox6", "OutLimiteGroup",
-          "OutLHPGroup", "AdvGroupBox21", "MainPanScrollBar", "MainLmuteBtn", "AutoModeBtn",
-          "SingModeBtn", "CopyGrop", "EQPassGrop", "EQResetBtn"})
+    for (const char* name : {"MainMusLevelBar", "MainLdelayBar", "MainRdelayBar", "outputMixGroup",
+                             "outputLimiterGroup", "outputCrossoverGroup", "outputBandGroup",
+                             "outputBandPan", "MainLmuteBtn", "outputModeAuto", "outputModeSing",
+                             "channelLinkGroup", "eqPassGroup", "eqResetButton"})
         EXPECT_FALSE(get(name)->isEnabled()) << name;
-    EXPECT_TRUE(get("ManulModeBtn")->isEnabled());
+    EXPECT_TRUE(get("outputModeManual")->isEnabled());
     EXPECT_EQ(console.graphHost().curveColour(), QColor(172, 172, 172));
     EXPECT_TRUE(sink.sent.empty());
 
-    get<BitmapButton>("ManulModeBtn")->click();
+    get<BitmapButton>("outputModeManual")->click();
     EXPECT_TRUE(sink.contains(makeTag(0, 85), 1));
-    for (const char* name : {"MainMusLevelBar", "OutLimiteGroup", "CopyGrop", "EQResetBtn"})
+    for (const char* name :
+         {"MainMusLevelBar", "outputLimiterGroup", "channelLinkGroup", "eqResetButton"})
         EXPECT_TRUE(get(name)->isEnabled()) << name;
     EXPECT_EQ(console.graphHost().curveColour(), QColor(255, 102, 0));
 }
 
 TEST_F(ConsoleTest, EqPassIsOffOnTheAuxiliaryViewAndDisablesReset) {
     store().setValue(PageMusic, 9, 1);
-    clickTab("FormMusTabBtn");
-    EXPECT_TRUE(get("EQPassLabel")->isVisibleTo(&window));
-    EXPECT_FALSE(get("EQResetBtn")->isEnabled());
+    clickTab("viewSelectorMusic");
+    EXPECT_TRUE(get("graphPassLabel")->isVisibleTo(&window));
+    EXPECT_FALSE(get("eqResetButton")->isEnabled());
     EXPECT_EQ(console.eqPassState(0), 1);
 
-    clickTab("FormAUXTabBtn");
+    clickTab("viewSelectorAux");
     EXPECT_EQ(get<BitmapButton>("MusEQAllpassBtn")->state(), 0);
-    EXPECT_FALSE(get("EQPassLabel")->isVisibleTo(&window));
-    EXPECT_FALSE(get("EQPassGrop")->isVisibleTo(&window));
+    EXPECT_FALSE(get("graphPassLabel")->isVisibleTo(&window));
+    EXPECT_FALSE(get("eqPassGroup")->isVisibleTo(&window));
     EXPECT_TRUE(sink.sent.empty());
 }
 

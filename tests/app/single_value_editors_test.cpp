@@ -68,7 +68,7 @@ TEST_F(SingleValueEditorTest, ButtonsAndTypeBoxesSendTheirValue) {
     EXPECT_EQ(received(), Frames{"write 1401=1"});
     EXPECT_TRUE(get<BitmapButton>("RECMusPhaseBtn")->text().isEmpty());
 
-    clickTab("FormDYNBtn");
+    clickTab("viewSelectorDynamicEq");
     clickButton("DEQTYpeBelowBtn1");
     EXPECT_EQ(received(), Frames{"write 0201=1"});
     EXPECT_EQ(get<BitmapButton>("DEQTYpeBelowBtn1")->look(), BitmapButton::Look::Down);
@@ -79,7 +79,7 @@ TEST_F(SingleValueEditorTest, ButtonsAndTypeBoxesSendTheirValue) {
 // A trigger button sets its own section's trigger and presses only among
 // its own section's buttons.
 TEST_F(SingleValueEditorTest, TriggerButtonsActOnTheirOwnSection) {
-    clickTab("FormDYNBtn");
+    clickTab("viewSelectorDynamicEq");
     const struct {
         const char* button;
         const char* frame;
@@ -100,22 +100,22 @@ TEST_F(SingleValueEditorTest, TriggerButtonsActOnTheirOwnSection) {
 }
 
 TEST_F(SingleValueEditorTest, AutomaticModeGreysTheMainOutputUntilManualAgain) {
-    clickTab("FormMAINTabBtn");
-    clickButton("AutoModeBtn");
+    clickTab("viewSelectorMain");
+    clickButton("outputModeAuto");
     EXPECT_EQ(received(), Frames{"write 0055=0"});
     EXPECT_FALSE(get("MainMusLevelBar")->isEnabled());
     EXPECT_FALSE(get("MainLmuteBtn")->isEnabled());
-    EXPECT_FALSE(get("EQResetBtn")->isEnabled());
+    EXPECT_FALSE(get("eqResetButton")->isEnabled());
     EXPECT_EQ(console.graphHost().curveColour(), QColor(172, 172, 172));
 
-    clickButton("ManulModeBtn");
+    clickButton("outputModeManual");
     EXPECT_EQ(received(), Frames{"write 0055=1"});
     EXPECT_TRUE(get("MainMusLevelBar")->isEnabled());
-    EXPECT_TRUE(get("EQResetBtn")->isEnabled());
+    EXPECT_TRUE(get("eqResetButton")->isEnabled());
     EXPECT_EQ(console.graphHost().curveColour(), QColor(255, 102, 0));
 
     // Disco shows and edits the disco Main page.
-    clickButton("DiscoModeBtn");
+    clickButton("outputModeDisco");
     EXPECT_EQ(received(), Frames{"write 0056=1"});
     get<TrackBar>("MainMusLevelBar")->setValue(77);
     EXPECT_EQ(received(), Frames{"write 0900=77"});

@@ -66,7 +66,7 @@ TEST_F(StoredValuesTest, ApplyingAValueRunsNoHandlerWhileTheUserCommits) {
         {"volume bar", PageVolume, 4, 60,
          [&] {
              return get<StatusPane>("SysMusMaxVolPane")->text() == "60" &&
-                    get<StyledLabel>("musLabel")->text() == "60";
+                    get<StyledLabel>("musicVolumeValue")->text() == "60";
          },
          [&] { get<TrackBar>("SysMusMaxVolBar")->setValue(70); }, 70},
         {"mute button", PageMain, 11, 1,

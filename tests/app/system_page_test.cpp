@@ -29,8 +29,8 @@ TEST_F(SystemPageTest, EachInputSourceShowsItsOwnGain) {
     choose("SysInputBox", 4);
     EXPECT_EQ(received(), Frames{"write 0058=4"});
     EXPECT_EQ(get<Edit>("MusGain1Edit")->text(), "-4.0dB");
-    EXPECT_EQ(get<PlainLabel>("InputLabel")->text(), "蓝牙音量");
-    EXPECT_EQ(get<PlainLabel>("InputLabel")->otherCaption(), "BLUE Vol");
+    EXPECT_EQ(get<PlainLabel>("inputGainLabel")->text(), "蓝牙音量");
+    EXPECT_EQ(get<PlainLabel>("inputGainLabel")->otherCaption(), "BLUE Vol");
 
     // The gain edit now edits the Bluetooth slot.
     click("MusGain1Edit");
@@ -50,9 +50,9 @@ TEST_F(SystemPageTest, VolumeMarkersStandOverTheBarPositionsTheyMark) {
         const char* channel;
         const char* startMarker;
         const char* maximumMarker;
-    } channels[] = {{"Mus", "MusStartImage", "MusMaxImage"},
-                    {"Mic", "MicStartImage", "MicMaxImage"},
-                    {"Eff", "EffStartImage", "EffMaxImage"}};
+    } channels[] = {{"Mus", "musicStartMarker", "MusMaxImage"},
+                    {"Mic", "micStartMarker", "MicMaxImage"},
+                    {"Eff", "effectStartMarker", "EffMaxImage"}};
     for (const auto& [channel, startName, maximumName] : channels) {
         const QString stem = QStringLiteral("Sys") + channel;
         auto* current = window.control<TrackBar>(stem + "NormalVolBar");
@@ -116,9 +116,9 @@ TEST_F(SystemPageTest, VolumeBarsRiseOneStepAndKeepBelowTheirMaximum) {
                   step.positions);
     }
     EXPECT_EQ(get<StatusPane>("SysMusStartVolPane")->text(), "80");
-    EXPECT_EQ(get<StyledLabel>("musLabel")->text(), "80");
-    EXPECT_EQ(get("MusStartImage")->x(), get("MusMaxImage")->x());
-    EXPECT_TRUE(get("MusStartImage")->isVisibleTo(&window));
+    EXPECT_EQ(get<StyledLabel>("musicVolumeValue")->text(), "80");
+    EXPECT_EQ(get("musicStartMarker")->x(), get("MusMaxImage")->x());
+    EXPECT_TRUE(get("musicStartMarker")->isVisibleTo(&window));
 }
 
 TEST_F(SystemPageTest, SwitchPairsSendTheirValueAndLinkTheChannelsWhenNotIndependent) {
@@ -128,7 +128,7 @@ TEST_F(SystemPageTest, SwitchPairsSendTheirValueAndLinkTheChannelsWhenNotIndepen
         Frames frames;
     } cases[] = {
         {"SysVolRunBtn2", {"write 1909=1"}},
-        {"SysPanelBtn2", {"write 1E04=1"}},
+        {"keyLockOn", {"write 1E04=1"}},
         // Music, Main and Surround are linked first.
         {"SysLRBtn2", {"write 0008=1", "write 0059=1", "write 005A=1", "write 1E03=1"}},
         {"SysLRBtn1", {"write 1E03=0"}},
@@ -146,15 +146,15 @@ TEST_F(SystemPageTest, ALockedBoxAsksForItsPasswordOncePerLink) {
     box.store().setValue(PageSystem, 4, 1);
     box.setDevicePassword("2468");
     linkUp();
-    ASSERT_TRUE(shown("FirstCheckGrop"));
-    for (const char* area : {"FormPageItem", "AdvPanel1", "AdvPageControl1"})
+    ASSERT_TRUE(shown("unlockPanel"));
+    for (const char* area : {"viewPages", "graphFrame", "settingsPages"})
         EXPECT_FALSE(get(area)->isEnabled()) << area;
     EXPECT_EQ(window.pageArea()->currentIndex(), 0);
-    clickTab("FormMAINTabBtn");
+    clickTab("viewSelectorMain");
     EXPECT_EQ(window.pageArea()->currentIndex(), 0) << "no other page while locked";
 
-    type("PanelPassWordEdit", "24ab");
-    EXPECT_EQ(get<Edit>("PanelPassWordEdit")->text(), "24");
+    type("unlockPasswordEdit", "24ab");
+    EXPECT_EQ(get<Edit>("unlockPasswordEdit")->text(), "24");
 
     const struct {
         const char* devicePassword;
@@ -169,18 +169,18 @@ TEST_F(SystemPageTest, ALockedBoxAsksForItsPasswordOncePerLink) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         link.texts().devicePassword = c.devicePassword;
-        get<Edit>("PanelPassWordEdit")->setText(QString::fromLatin1(c.typed));
-        clickButton("RzBmpButton4");
-        EXPECT_EQ(shown("FirstCheckGrop"), !c.unlocks);
-        EXPECT_TRUE(get<Edit>("PanelPassWordEdit")->text().isEmpty());
+        get<Edit>("unlockPasswordEdit")->setText(QString::fromLatin1(c.typed));
+        clickButton("unlockConfirm");
+        EXPECT_EQ(shown("unlockPanel"), !c.unlocks);
+        EXPECT_TRUE(get<Edit>("unlockPasswordEdit")->text().isEmpty());
     }
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"解锁成功!"});
-    for (const char* area : {"FormPageItem", "AdvPanel1", "AdvPageControl1"})
+    for (const char* area : {"viewPages", "graphFrame", "settingsPages"})
         EXPECT_TRUE(get(area)->isEnabled()) << area;
 
     // Shown once per link: a recall's reload does not lock again.
     console.refreshAfterDownload();
-    EXPECT_FALSE(shown("FirstCheckGrop"));
+    EXPECT_FALSE(shown("unlockPanel"));
     EXPECT_EQ(received(), Frames{});
 }
 
@@ -192,13 +192,13 @@ TEST_F(SystemPageTest, ALockedConsoleTakesNoVolumeKeys) {
     box.store().setValue(PageVolume, 3, 80);
     box.store().setValue(PageVolume, 5, 80);
     linkUp();
-    ASSERT_TRUE(shown("FirstCheckGrop"));
+    ASSERT_TRUE(shown("unlockPanel"));
     const std::array bars{get<TrackBar>("SysMusNormalVolBar"), get<TrackBar>("SysMicNormalVolBar"),
                           get<TrackBar>("SysEffNormalVolBar")};
     const std::array before{bars[0]->position(), bars[1]->position(), bars[2]->position()};
 
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
-    ASSERT_NE(window.focusWidget(), get("PanelPassWordEdit"));
+    ASSERT_NE(window.focusWidget(), get("unlockPasswordEdit"));
     for (const Qt::Key key : {Qt::Key_Q, Qt::Key_A, Qt::Key_W, Qt::Key_S, Qt::Key_E, Qt::Key_D})
         QTest::keyClick(window.windowHandle(), key);
     EXPECT_EQ(received(), Frames{});
@@ -207,31 +207,31 @@ TEST_F(SystemPageTest, ALockedConsoleTakesNoVolumeKeys) {
 
 TEST_F(SystemPageTest, SwitchingTheLockOnWhileLinkedLocksNothingBeforeTheNextLink) {
     linkUp();
-    clickButton("SysPanelBtn2");
+    clickButton("keyLockOn");
     EXPECT_EQ(received(), Frames{"write 1E04=1"});
     console.refreshAfterDownload(); // as after a recall or a file upload
-    EXPECT_FALSE(shown("FirstCheckGrop"));
+    EXPECT_FALSE(shown("unlockPanel"));
 }
 
 TEST_F(SystemPageTest, ThePasswordChangesOnlyAfterTheOldOne) {
     box.setDevicePassword("2468");
     linkUp();
-    auto* newPassword = get<Edit>("NewPassLabel1");
-    type("PassPanelLabel1", "1111");
-    clickButton("RzBmpButton22");
+    auto* newPassword = get<Edit>("newPasswordEdit");
+    type("oldPasswordEdit", "1111");
+    clickButton("checkPasswordButton");
     EXPECT_FALSE(newPassword->isEnabled());
 
-    get<Edit>("PassPanelLabel1")->clear();
-    type("PassPanelLabel1", "2468");
-    clickButton("RzBmpButton22");
+    get<Edit>("oldPasswordEdit")->clear();
+    type("oldPasswordEdit", "2468");
+    clickButton("checkPasswordButton");
     ASSERT_TRUE(newPassword->isEnabled());
-    EXPECT_TRUE(get<Edit>("PassPanelLabel1")->text().isEmpty());
+    EXPECT_TRUE(get<Edit>("oldPasswordEdit")->text().isEmpty());
 
-    type("NewPassLabel1", "13x");
-    clickButton("RzBmpButton23");
+    type("newPasswordEdit", "13x");
+    clickButton("changePasswordButton");
     EXPECT_EQ(received(), Frames{}) << "three digits are no password";
-    type("NewPassLabel1", "57");
-    clickButton("RzBmpButton23");
+    type("newPasswordEdit", "57");
+    clickButton("changePasswordButton");
     EXPECT_EQ(received(), Frames{"write 1E05 +4 bytes"});
     EXPECT_EQ(box.devicePassword(), "1357");
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"密码修改成功!"});
@@ -242,50 +242,50 @@ TEST_F(SystemPageTest, ThePasswordChangesOnlyAfterTheOldOne) {
 TEST_F(SystemPageTest, AccessCodesRevealTheHiddenPages) {
     linkUp();
     const auto enter = [this](const char* code) {
-        auto* edit = get<Edit>("SysLogoEdit");
+        auto* edit = get<Edit>("accessCodeEdit");
         edit->clear();
-        type("SysLogoEdit", QString::fromLatin1(code));
+        type("accessCodeEdit", QString::fromLatin1(code));
         QTest::keyClick(edit, Qt::Key_Return);
     };
     const auto open = [this] {
-        QTest::mouseDClick(get("LinkLabel"), Qt::LeftButton);
-        EXPECT_TRUE(shown("SysLogoEdit"));
-        EXPECT_TRUE(get<Edit>("SysLogoEdit")->text().isEmpty());
-        EXPECT_FALSE(shown("FormHintTabBtn"));
+        QTest::mouseDClick(get("linkStatusLabel"), Qt::LeftButton);
+        EXPECT_TRUE(shown("accessCodeEdit"));
+        EXPECT_TRUE(get<Edit>("accessCodeEdit")->text().isEmpty());
+        EXPECT_FALSE(shown("viewSelectorHint"));
     };
 
     open();
     enter("KESTREL5276");
-    EXPECT_TRUE(shown("FormHintTabBtn"));
+    EXPECT_TRUE(shown("viewSelectorHint"));
     EXPECT_EQ(window.pageArea()->currentIndex(), 4);
-    EXPECT_FALSE(shown("SysLogoEdit"));
-    EXPECT_TRUE(shown("HintMusBtn"));
-    for (const char* subTab : {"HintMicABtn", "HintMicBBtn", "HintSysBtn"})
+    EXPECT_FALSE(shown("accessCodeEdit"));
+    EXPECT_TRUE(shown("hintSelectorMusic"));
+    for (const char* subTab : {"hintSelectorMic1", "hintSelectorMic2", "hintSelectorSystem"})
         EXPECT_FALSE(shown(subTab)) << subTab;
 
     open();
     enter("kestrel3185");
-    EXPECT_FALSE(shown("SysLogoEdit"));
-    for (const char* subTab : {"HintMicABtn", "HintMicBBtn", "HintSysBtn"})
+    EXPECT_FALSE(shown("accessCodeEdit"));
+    for (const char* subTab : {"hintSelectorMic1", "hintSelectorMic2", "hintSelectorSystem"})
         EXPECT_TRUE(shown(subTab)) << subTab;
-    clickButton("HintSysBtn");
-    EXPECT_TRUE(shown("HintModePage"));
-    clickButton("HintMicABtn");
-    EXPECT_FALSE(shown("HintModePage"));
+    clickButton("hintSelectorSystem");
+    EXPECT_TRUE(shown("hintModeGroup"));
+    clickButton("hintSelectorMic1");
+    EXPECT_FALSE(shown("hintModeGroup"));
     get<TrackBar>("HintEQGainBar1")->setValue(100);
     EXPECT_EQ(received(), Frames{"write 1703=100"}) << "the first microphone's hint page";
 
     open();
     enter("472915");
-    EXPECT_TRUE(shown("HintAuxBtn"));
+    EXPECT_TRUE(shown("viewSelectorStartVolume"));
     EXPECT_EQ(window.pageArea()->currentIndex(), 6);
-    EXPECT_EQ(get<PageControl>("AuxPageCtrol")->currentIndex(), 0);
-    EXPECT_TRUE(shown("SysLogoEdit")) << "the box stays open";
+    EXPECT_EQ(get<PageControl>("auxPages")->currentIndex(), 0);
+    EXPECT_TRUE(shown("accessCodeEdit")) << "the box stays open";
 
     enter("KESTREL3185"); // letter case counts
-    EXPECT_FALSE(shown("FormHintTabBtn"));
-    EXPECT_TRUE(shown("HintAuxBtn"));
-    EXPECT_TRUE(shown("SysLogoEdit"));
+    EXPECT_FALSE(shown("viewSelectorHint"));
+    EXPECT_TRUE(shown("viewSelectorStartVolume"));
+    EXPECT_TRUE(shown("accessCodeEdit"));
     EXPECT_EQ(received(), Frames{}) << "letters typed into the box are no volume keys";
 }
 

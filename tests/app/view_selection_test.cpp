@@ -17,28 +17,29 @@ TEST_F(ConsoleTest, OutputViewsRelabelTheSharedPanel) {
         bool linkGroup;
         bool rightChannel;
     } cases[] = {
-        {"FormMAINTabBtn", "主输出压限", "左静音", "左声道延时", "Left Delay", true, true},
-        {"FormSURTabBtn", "环绕压限", "左静音", "左声道延时", "Left Delay", true, true},
-        {"FormCENTabBtn", "中置压限", "中置静音", "中置延时", "Center Delay", false, false},
-        {"FormSUBTabBtn", "超低压限", "超低静音", "超低延时", "SUB Delay", false, false},
+        {"viewSelectorMain", "主输出压限", "左静音", "左声道延时", "Left Delay", true, true},
+        {"viewSelectorSurround", "环绕压限", "左静音", "左声道延时", "Left Delay", true, true},
+        {"viewSelectorCenter", "中置压限", "中置静音", "中置延时", "Center Delay", false, false},
+        {"viewSelectorSub", "超低压限", "超低静音", "超低延时", "SUB Delay", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         clickTab(c.tab);
         EXPECT_EQ(window.pageArea()->currentIndex(), 3);
-        EXPECT_EQ(get<GroupBox>("OutLimiteGroup")->caption(), QString::fromUtf8(c.limiter));
+        EXPECT_EQ(get<GroupBox>("outputLimiterGroup")->caption(), QString::fromUtf8(c.limiter));
         EXPECT_EQ(get<BitmapButton>("MainLmuteBtn")->caption(), QString::fromUtf8(c.leftMute));
-        EXPECT_EQ(get<PlainLabel>("OutLDelayLabel")->caption(), QString::fromUtf8(c.leftDelay));
-        EXPECT_EQ(get<PlainLabel>("OutLDelayLabel")->otherCaption(),
+        EXPECT_EQ(get<PlainLabel>("leftDelayLabel")->caption(), QString::fromUtf8(c.leftDelay));
+        EXPECT_EQ(get<PlainLabel>("leftDelayLabel")->otherCaption(),
                   QString::fromUtf8(c.englishDelay));
-        EXPECT_EQ(get("CopyGrop")->isVisibleTo(&window), c.linkGroup);
-        EXPECT_TRUE(get("SingleDiscoGrop")->isVisibleTo(&window));
-        for (const char* right : {"MainRmuteBtn", "Label157", "MainRdelayBar", "MainRdelayPane"})
+        EXPECT_EQ(get("channelLinkGroup")->isVisibleTo(&window), c.linkGroup);
+        EXPECT_TRUE(get("outputModeGroup")->isVisibleTo(&window));
+        for (const char* right :
+             {"MainRmuteBtn", "rightDelayLabel", "MainRdelayBar", "MainRdelayPane"})
             EXPECT_EQ(get(right)->isVisibleTo(&window), c.rightChannel) << right;
     }
-    get<ToolButton>("RzToolButton11")->click();
-    EXPECT_EQ(get<PlainLabel>("OutLDelayLabel")->caption(), "SUB Delay");
-    EXPECT_EQ(get<GroupBox>("OutLHPGroup")->caption(), "SUB LHF");
+    get<ToolButton>("languageButton")->click();
+    EXPECT_EQ(get<PlainLabel>("leftDelayLabel")->caption(), "SUB Delay");
+    EXPECT_EQ(get<GroupBox>("outputCrossoverGroup")->caption(), "SUB LHF");
     EXPECT_EQ(get<BitmapButton>("MainLmuteBtn")->caption(), "SUB Mute");
     EXPECT_TRUE(sink.sent.empty());
 }
@@ -46,11 +47,11 @@ TEST_F(ConsoleTest, OutputViewsRelabelTheSharedPanel) {
 TEST_F(ConsoleTest, LeavingTheMusicLinkCopiesTheLeftChannel) {
     store().setValue(PageMusic, 8, 1);
     store().setValue(PageMusic, 22, 150); // left band 3 gain
-    clickTab("FormMusTabBtn");
+    clickTab("viewSelectorMusic");
     EXPECT_EQ(selection().MusicChannels, 1);
-    EXPECT_EQ(get<BitmapButton>("SameBtn")->look(), BitmapButton::Look::Down);
+    EXPECT_EQ(get<BitmapButton>("channelLinkSame")->look(), BitmapButton::Look::Down);
 
-    get<BitmapButton>("RightBtn")->click();
+    get<BitmapButton>("channelLinkRight")->click();
     EXPECT_EQ(store().value(PageMusicRight, 12), 150);
     ASSERT_EQ(sink.sent.size(), 1u);
     EXPECT_EQ(sink.sent[0], std::make_pair(makeTag(0, 8), 0));
@@ -60,7 +61,7 @@ TEST_F(ConsoleTest, LeavingTheMusicLinkCopiesTheLeftChannel) {
     // The right channel edited on its own, then linked again.
     store().setValue(PageMusicRight, 12, 100);
     store().setValue(PageMusic, 22, 140);
-    get<BitmapButton>("SameBtn")->click();
+    get<BitmapButton>("channelLinkSame")->click();
     EXPECT_EQ(selection().CurrentMusicPage, PageMusic);
     EXPECT_TRUE(sink.contains(makeTag(0, 8), 1));
     EXPECT_EQ(store().value(PageMusicRight, 12), 140);
@@ -70,19 +71,19 @@ TEST_F(ConsoleTest, LeavingTheMusicLinkCopiesTheLeftChannel) {
 TEST_F(ConsoleTest, LinkedMicrophonesAreEditedOnTheFirstPage) {
     store().setValue(PageMic1, 13, 1);
     console.refreshView(ResetAllPages);
-    clickTab("FormMICBTabBtn");
+    clickTab("viewSelectorMic2");
     EXPECT_EQ(selection().CurrentMicPage, PageMic1);
 
-    get<BitmapButton>("RightBtn")->click();
+    get<BitmapButton>("channelLinkRight")->click();
     EXPECT_EQ(selection().CurrentMicPage, PageMic2);
-    EXPECT_TRUE(get<ToolButton>("FormMICBTabBtn")->selectedLook());
+    EXPECT_TRUE(get<ToolButton>("viewSelectorMic2")->selectedLook());
     EXPECT_TRUE(sink.contains(makeTag(3, 13), 0));
 }
 
 TEST_F(ConsoleTest, DiscoRightMainStandsForPageEleven) {
     store().setValue(PageMusic, 86, 1);
-    clickTab("FormMAINTabBtn");
-    get<BitmapButton>("RightBtn")->click();
+    clickTab("viewSelectorMain");
+    get<BitmapButton>("channelLinkRight")->click();
     EXPECT_EQ(selection().CurrentOutputPage, 11);
     EXPECT_TRUE(sink.contains(makeTag(0, 89), 0));
 }
@@ -98,12 +99,12 @@ TEST_F(ConsoleTest, WithoutIndependentChannelsOnlyTheMicrophonesSplit) {
     EXPECT_TRUE(sink.sent.empty());
     EXPECT_EQ(get<BitmapButton>("SysLRBtn2")->look(), BitmapButton::Look::Down);
 
-    for (const char* tab : {"FormMusTabBtn", "FormMAINTabBtn", "FormSURTabBtn"}) {
+    for (const char* tab : {"viewSelectorMusic", "viewSelectorMain", "viewSelectorSurround"}) {
         clickTab(tab);
-        EXPECT_FALSE(get("CopyGrop")->isVisibleTo(&window)) << tab;
+        EXPECT_FALSE(get("channelLinkGroup")->isVisibleTo(&window)) << tab;
     }
-    clickTab("FormMICATabBtn");
-    EXPECT_TRUE(get("CopyGrop")->isVisibleTo(&window));
+    clickTab("viewSelectorMic1");
+    EXPECT_TRUE(get("channelLinkGroup")->isVisibleTo(&window));
 }
 
 // Without independent channels music, Main and Surround are linked: a
@@ -115,24 +116,24 @@ TEST_F(ConsoleTest, TurningIndependentChannelsOffBringsTheViewsBackToTheLeft) {
         int ViewSelection::*page;
         int left;
     } cases[] = {
-        {"FormMusTabBtn", &ViewSelection::CurrentMusicPage, PageMusic},
-        {"FormMAINTabBtn", &ViewSelection::CurrentOutputPage, PageMain},
-        {"FormSURTabBtn", &ViewSelection::CurrentOutputPage, PageSurround},
+        {"viewSelectorMusic", &ViewSelection::CurrentMusicPage, PageMusic},
+        {"viewSelectorMain", &ViewSelection::CurrentOutputPage, PageMain},
+        {"viewSelectorSurround", &ViewSelection::CurrentOutputPage, PageSurround},
     };
     for (const bool visitedAgain : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.tab) + (visitedAgain ? " visited again" : " still shown"));
             get<BitmapButton>("SysLRBtn1")->click();
             clickTab(c.tab);
-            get<BitmapButton>("RightBtn")->click();
+            get<BitmapButton>("channelLinkRight")->click();
             ASSERT_NE(selection().*c.page, c.left);
             if (visitedAgain)
-                clickTab("FormRECTabBtn");
+                clickTab("viewSelectorRecord");
             get<BitmapButton>("SysLRBtn2")->click();
             if (visitedAgain)
                 clickTab(c.tab);
             EXPECT_EQ(selection().*c.page, c.left);
-            EXPECT_FALSE(get("CopyGrop")->isVisibleTo(&window));
+            EXPECT_FALSE(get("channelLinkGroup")->isVisibleTo(&window));
         }
     }
 }
@@ -147,10 +148,22 @@ TEST_F(ConsoleTest, EqResetResetsThePageTheViewStandsFor) {
         int otherPage, otherSlot; // left alone
         int resetNumber;
     } cases[] = {
-        {"music right", {"FormMusTabBtn", "RightBtn"}, PageMusicRight, 2, PageMusic, 12, 1},
-        {"microphone 2", {"FormMICBTabBtn"}, PageMic2, 17, PageMic1, 17, 4},
-        {"echo B", {"FormEFFTabBtn", "EchoBToolButton"}, PageEcho2, 16, PageEcho, 16, 6},
-        {"reverb", {"FormEFFTabBtn", "RvbToolButton"}, PageReverb, 13, PageEcho2, 16, 7},
+        {"music right",
+         {"viewSelectorMusic", "channelLinkRight"},
+         PageMusicRight,
+         2,
+         PageMusic,
+         12,
+         1},
+        {"microphone 2", {"viewSelectorMic2"}, PageMic2, 17, PageMic1, 17, 4},
+        {"echo B", {"viewSelectorEffect", "effectSelectorEchoB"}, PageEcho2, 16, PageEcho, 16, 6},
+        {"reverb",
+         {"viewSelectorEffect", "effectSelectorReverb"},
+         PageReverb,
+         13,
+         PageEcho2,
+         16,
+         7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
@@ -159,7 +172,7 @@ TEST_F(ConsoleTest, EqResetResetsThePageTheViewStandsFor) {
         store().setValue(c.page, c.gainSlot, 150);
         store().setValue(c.otherPage, c.otherSlot, 150);
         sink.sent.clear();
-        get<QAbstractButton>("EQResetBtn")->click();
+        get<QAbstractButton>("eqResetButton")->click();
         EXPECT_EQ(sink.sent, (std::vector<std::pair<Tag, std::int32_t>>{
                                  {makeTag(PageEqReset, c.resetNumber), 1}}));
         EXPECT_EQ(store().value(c.page, c.gainSlot), 120);
@@ -168,41 +181,41 @@ TEST_F(ConsoleTest, EqResetResetsThePageTheViewStandsFor) {
 }
 
 TEST_F(ConsoleTest, TabsAreRefusedWhileTheUnlockPanelShows) {
-    get("FirstCheckGrop")->show();
-    auto* main = get<ToolButton>("FormMAINTabBtn");
+    get("unlockPanel")->show();
+    auto* main = get<ToolButton>("viewSelectorMain");
     main->click();
     EXPECT_EQ(window.pageArea()->currentIndex(), 0);
     EXPECT_FALSE(main->selectedLook());
     EXPECT_EQ(console.currentViewType(), ViewType::Music);
 
-    get("FirstCheckGrop")->hide();
+    get("unlockPanel")->hide();
     main->click();
     EXPECT_EQ(window.pageArea()->currentIndex(), 3);
     EXPECT_TRUE(main->selectedLook());
-    EXPECT_FALSE(get<ToolButton>("FormMusTabBtn")->selectedLook());
+    EXPECT_FALSE(get<ToolButton>("viewSelectorMusic")->selectedLook());
 }
 
 TEST_F(ConsoleTest, TheEffectTabRemembersItsSubTab) {
-    clickTab("FormEFFTabBtn");
+    clickTab("viewSelectorEffect");
     EXPECT_EQ(console.graphHost().currentView(), (ViewId{PageEcho, 2}));
-    get<ToolButton>("RvbToolButton")->click();
-    clickTab("FormMusTabBtn");
-    clickTab("FormEFFTabBtn");
+    get<ToolButton>("effectSelectorReverb")->click();
+    clickTab("viewSelectorMusic");
+    clickTab("viewSelectorEffect");
     EXPECT_EQ(console.graphHost().currentView(), (ViewId{PageReverb, 2}));
-    EXPECT_EQ(get<PageControl>("EffPageControl")->currentIndex(), 1);
-    EXPECT_TRUE(get<ToolButton>("RvbToolButton")->selectedLook());
+    EXPECT_EQ(get<PageControl>("effectPages")->currentIndex(), 1);
+    EXPECT_TRUE(get<ToolButton>("effectSelectorReverb")->selectedLook());
 
-    get<ToolButton>("EchoBToolButton")->click();
+    get<ToolButton>("effectSelectorEchoB")->click();
     EXPECT_EQ(selection().CurrentEffectPage, PageEcho2);
     get<TrackBar>("EchoTimeBar")->setValue(20);
     EXPECT_TRUE(sink.contains(makeTag(PageEcho2, 5), 20));
 }
 
 TEST_F(ConsoleTest, TheDynamicEqualiserHasNoEqPass) {
-    clickTab("FormDYNBtn");
+    clickTab("viewSelectorDynamicEq");
     EXPECT_EQ(window.pageArea()->currentIndex(), 8);
     EXPECT_FALSE(get("MusEQAllpassBtn")->isVisibleTo(&window));
-    EXPECT_FALSE(get("CopyGrop")->isVisibleTo(&window));
+    EXPECT_FALSE(get("channelLinkGroup")->isVisibleTo(&window));
 
     get<BitmapButton>("DEQTYpeBelowBtn1")->click();
     EXPECT_EQ(get<BitmapButton>("DEQTYpeBelowBtn1")->look(), BitmapButton::Look::Down);
@@ -210,7 +223,7 @@ TEST_F(ConsoleTest, TheDynamicEqualiserHasNoEqPass) {
     ASSERT_EQ(sink.sent.size(), 1u);
     EXPECT_EQ(sink.sent[0], std::make_pair(makeTag(PageDeq, 1), 1));
 
-    clickTab("FormRECTabBtn");
+    clickTab("viewSelectorRecord");
     EXPECT_TRUE(get("MusEQAllpassBtn")->isVisibleTo(&window));
 }
 

@@ -25,7 +25,7 @@ TEST_F(ConsoleTest, VolumeKeysActOnlyOnTheMainSettingsSheet) {
     EXPECT_EQ(mic->position(), 1);
     EXPECT_TRUE(sink.contains(makeTag(PageVolume, 1), 2));
 
-    get<PageControl>("AdvPageControl1")->setCurrentIndex(1);
+    get<PageControl>("settingsPages")->setCurrentIndex(1);
     QTest::keyClick(window.windowHandle(), Qt::Key_A);
     EXPECT_EQ(music->position(), 2);
 }
@@ -43,21 +43,21 @@ TEST_F(ConsoleTest, TheWheelStepsTheEditChosenByClicking) {
     // Band 2's frequency is index 25 at start; one step up is 26.
     EXPECT_TRUE(sink.contains(makeTag(0, 16), 26));
     EXPECT_EQ(frequency->text(), "32.5Hz");
-    EXPECT_EQ(get<StyledLabel>("MusEQPointLabel2")->opaque(), true);
-    EXPECT_EQ(get<StyledLabel>("MusEQPointLabel1")->opaque(), false);
+    EXPECT_EQ(get<StyledLabel>("bandNumberLabelMusic2")->opaque(), true);
+    EXPECT_EQ(get<StyledLabel>("bandNumberLabelMusic1")->opaque(), false);
 
     // A new tab leaves the wheel to the controls.
-    clickTab("FormMusTabBtn");
+    clickTab("viewSelectorMusic");
     EXPECT_FALSE(console.wheelTarget());
 }
 
 // In automatic mode the output bands are the box's: an output edit chosen
 // before takes no step from the wheel or the keys.
 TEST_F(ConsoleTest, AGreyedEditTakesNoInput) {
-    clickTab("FormMAINTabBtn");
+    clickTab("viewSelectorMain");
     auto* frequency = get<Edit>("MainFreEdit1");
     QTest::mouseClick(frequency, Qt::LeftButton);
-    get<BitmapButton>("AutoModeBtn")->click();
+    get<BitmapButton>("outputModeAuto")->click();
     ASSERT_FALSE(frequency->isEnabled());
     const QString text = frequency->text();
     sink.sent.clear();
@@ -91,8 +91,9 @@ TEST_F(ConsoleTest, EveryBandTextFitsItsEdit) {
     ASSERT_EQ(window.size(), QSize(MainWindow::DesignWidth, MainWindow::DesignHeight));
     const std::map<ValueKind, QString> widest = {
         {ValueKind::Frequency, "20200Hz"}, {ValueKind::Gain, "-24.0dB"}, {ValueKind::Q, "128.00"}};
-    for (const char* tab : {"FormMusTabBtn", "FormDYNBtn", "FormMICATabBtn", "FormEFFTabBtn",
-                            "FormMAINTabBtn", "FormHintTabBtn", "FormRECTabBtn", "FormAUXTabBtn"}) {
+    for (const char* tab :
+         {"viewSelectorMusic", "viewSelectorDynamicEq", "viewSelectorMic1", "viewSelectorEffect",
+          "viewSelectorMain", "viewSelectorHint", "viewSelectorRecord", "viewSelectorAux"}) {
         clickTab(tab);
         QApplication::processEvents();
         for (const Edit* edit : window.pageArea()->currentWidget()->findChildren<Edit*>()) {
@@ -114,9 +115,9 @@ TEST_F(ConsoleTest, ThePanBarsReachEveryBand) {
         const char* first;
         const char* last;
     } cases[] = {
-        {"FormMusTabBtn", "MusPanScrollBar", "MusScrollBox", "MusFreEdit1", "MusFreEdit15"},
-        {"FormMICATabBtn", "MicPanScrollBar", "MicScrollBox", "MicFreEdit1", "MicFreEdit20"},
-        {"FormMAINTabBtn", "MainPanScrollBar", "MainScrollBox", "MainFreEdit1", "MainFreEdit10"},
+        {"viewSelectorMusic", "musicBandPan", "musicBandStrip", "MusFreEdit1", "MusFreEdit15"},
+        {"viewSelectorMic1", "micBandPan", "micBandStrip", "MicFreEdit1", "MicFreEdit20"},
+        {"viewSelectorMain", "outputBandPan", "outputBandStrip", "MainFreEdit1", "MainFreEdit10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
@@ -167,7 +168,7 @@ TEST_F(ConsoleTest, DraggingInsideTheWindowDoesNotMoveIt) {
     window.editingGate().setBusy(true);
     auto* greyed = get<TrackBar>("MusPitchBar");
     ASSERT_FALSE(greyed->isEnabled());
-    QWidget* background = get("AdvPanel1");
+    QWidget* background = get("graphFrame");
     const QPoint place = window.pos();
     for (QWidget* target : {static_cast<QWidget*>(greyed), background}) {
         SCOPED_TRACE(qPrintable(target->objectName()));
@@ -200,7 +201,7 @@ TEST_F(ConsoleTest, TheStatusDialogLinkTextIsReadable) {
     dialog.setStatus(QStringLiteral("设备未连接"), 0);
     dialog.show();
     QApplication::processEvents();
-    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("LinkLabel"));
+    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("linkStatusLabel"));
     ASSERT_NE(label, nullptr);
     const QImage face = dialog.grab().toImage();
     // The darkest pixel of the label is its text.

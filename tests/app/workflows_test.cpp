@@ -54,7 +54,7 @@ protected:
         settle();
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QTest::keyClick(get("Examplexx"), key, modifiers);
+        QTest::keyClick(get("editFocusSink"), key, modifiers);
         settle();
     }
     // The parameter writes the box received since the last call.
@@ -107,16 +107,16 @@ TEST_F(WorkflowTest, UndoSendsTheOldValueAndRedoTheNewOneDragByDrag) {
     EXPECT_EQ(writes(), Frames{write(Pitch, before)}) << "the whole first drag";
     EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), before) << "the bar shows it";
     EXPECT_EQ(box().store().value(Pitch), before);
-    EXPECT_FALSE(get("UndoBtn")->isEnabled());
+    EXPECT_FALSE(get("undoButton")->isEnabled());
 
     key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(writes(), Frames{write(Pitch, before + 3)});
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(writes(), Frames{write(Pitch, before + 5)});
     EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), before + 5);
-    EXPECT_FALSE(get("RedoBtn")->isEnabled());
+    EXPECT_FALSE(get("redoButton")->isEnabled());
 
-    get<ToolButton>("UndoBtn")->click();
+    get<ToolButton>("undoButton")->click();
     settle();
     EXPECT_EQ(writes(), Frames{write(Pitch, before + 3)}) << "the title strip's button";
 }
@@ -137,13 +137,13 @@ TEST_F(WorkflowTest, WheelStepsOnOneEditAreOneStep) {
 
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(writes(), Frames{write(Band2Frequency, before)});
-    EXPECT_FALSE(get("UndoBtn")->isEnabled());
+    EXPECT_FALSE(get("undoButton")->isEnabled());
 }
 
 TEST_F(WorkflowTest, UndoingAnEqResetSendsTheBandsItReset) {
     const int gain = store().value(Band1Gain);
-    ASSERT_TRUE(get("EQResetBtn")->isEnabled()) << "open again once the download is shown";
-    get<QAbstractButton>("EQResetBtn")->click();
+    ASSERT_TRUE(get("eqResetButton")->isEnabled()) << "open again once the download is shown";
+    get<QAbstractButton>("eqResetButton")->click();
     settle();
     ASSERT_NE(store().value(Band1Gain), gain) << "the demo box's band 1 is not at its default";
     writes();
@@ -161,12 +161,12 @@ TEST_F(WorkflowTest, UndoingAnEqResetSendsTheBandsItReset) {
 TEST_F(WorkflowTest, NothingIsUndoneWhileADownloadRuns) {
     const int before = store().value(Pitch);
     move("MusPitchBar", before + 1);
-    get<QAbstractButton>("UnLinkBtn")->click();
+    get<QAbstractButton>("disconnectButton")->click();
     settle();
-    get<QAbstractButton>("LinkBtn")->click();
+    get<QAbstractButton>("connectButton")->click();
     ASSERT_TRUE(time.runUntil([&] { return app.engine().transferRunning(); }, 60000));
-    get<ToolButton>("UndoBtn")->click();
-    get<ToolButton>("SlotABtn")->click();
+    get<ToolButton>("undoButton")->click();
+    get<ToolButton>("tuningAButton")->click();
     EXPECT_EQ(store().value(Pitch), before + 1);
     EXPECT_FALSE(app.workflows().tunings().holds(AbSlots::A));
 }
@@ -174,7 +174,7 @@ TEST_F(WorkflowTest, NothingIsUndoneWhileADownloadRuns) {
 TEST_F(WorkflowTest, OffLineUndoChangesTheImageOnly) {
     const int before = store().value(Pitch);
     move("MusPitchBar", before + 4);
-    get<QAbstractButton>("UnLinkBtn")->click();
+    get<QAbstractButton>("disconnectButton")->click();
     settle();
     writes();
 
@@ -188,7 +188,7 @@ TEST_F(WorkflowTest, ANameEditKeepsItsOwnUndoOfTyping) {
     const int before = store().value(Pitch);
     move("MusPitchBar", before + 1);
     writes();
-    auto* name = get<Edit>("FileEdit");
+    auto* name = get<Edit>("setupFileNameEdit");
     QTest::keyClicks(name, "room");
     QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(writes(), Frames{});
@@ -198,54 +198,54 @@ TEST_F(WorkflowTest, ANameEditKeepsItsOwnUndoOfTyping) {
 
 TEST_F(WorkflowTest, ADownloadClearsTheHistory) {
     move("MusPitchBar", store().value(Pitch) + 1);
-    EXPECT_TRUE(get("UndoBtn")->isEnabled());
-    get<QAbstractButton>("UnLinkBtn")->click();
+    EXPECT_TRUE(get("undoButton")->isEnabled());
+    get<QAbstractButton>("disconnectButton")->click();
     settle();
-    get<QAbstractButton>("LinkBtn")->click();
+    get<QAbstractButton>("connectButton")->click();
     ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000));
     writes();
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(writes(), Frames{});
-    EXPECT_FALSE(get("UndoBtn")->isEnabled());
+    EXPECT_FALSE(get("undoButton")->isEnabled());
 }
 
 TEST_F(WorkflowTest, SwitchingTuningsSendsExactlyTheDifferingWrites) {
     const int pitch = store().value(Pitch);
     const int gain = store().value(Band1Gain);
-    get<ToolButton>("SlotABtn")->click();
-    EXPECT_TRUE(get<ToolButton>("SlotABtn")->selectedLook());
-    get<ToolButton>("SlotBBtn")->click();
+    get<ToolButton>("tuningAButton")->click();
+    EXPECT_TRUE(get<ToolButton>("tuningAButton")->selectedLook());
+    get<ToolButton>("tuningBButton")->click();
     move("MusPitchBar", pitch + 2);
     move("MusEQGainBar1", gain + 10);
     writes();
 
-    get<ToolButton>("SlotABtn")->click();
+    get<ToolButton>("tuningAButton")->click();
     Frames toA = writes();
     std::sort(toA.begin(), toA.end());
     EXPECT_EQ(toA, (Frames{write(Pitch, pitch), write(Band1Gain, gain)}));
     EXPECT_EQ(get<TrackBar>("MusEQGainBar1")->value(), gain);
-    EXPECT_TRUE(get<ToolButton>("SlotABtn")->selectedLook());
-    EXPECT_FALSE(get<ToolButton>("SlotBBtn")->selectedLook());
+    EXPECT_TRUE(get<ToolButton>("tuningAButton")->selectedLook());
+    EXPECT_FALSE(get<ToolButton>("tuningBButton")->selectedLook());
 
-    get<ToolButton>("SlotBBtn")->click();
+    get<ToolButton>("tuningBButton")->click();
     Frames toB = writes();
     std::sort(toB.begin(), toB.end());
     EXPECT_EQ(toB, (Frames{write(Pitch, pitch + 2), write(Band1Gain, gain + 10)}));
     EXPECT_EQ(box().store().value(Band1Gain), gain + 10);
-    get<ToolButton>("SlotBBtn")->click();
+    get<ToolButton>("tuningBButton")->click();
     EXPECT_EQ(writes(), Frames{}) << "the active tuning again";
 }
 
 TEST_F(WorkflowTest, CompareListsTheChangedParametersByNameAndCaption) {
-    get<Edit>("FileEdit")->setText("room");
-    get<QAbstractButton>("RzBmpButton120")->click();
+    get<Edit>("setupFileNameEdit")->setText("room");
+    get<QAbstractButton>("setupFileSave")->click();
     settle();
     const int pitch = store().value(Pitch);
     move("MusPitchBar", pitch + 2);
     move("MusEQGainBar1", store().value(Band1Gain) + 10);
 
-    get<QAbstractButton>("RzToolButton11")->click(); // English
-    get<ToolButton>("CompareBtn")->click();
+    get<QAbstractButton>("languageButton")->click(); // English
+    get<ToolButton>("compareButton")->click();
     CompareDialog* dialog = app.workflows().compareDialog();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->findChild<QComboBox*>("CompareSourceBox")->currentText(), "File: room.Nddt");
@@ -270,18 +270,18 @@ TEST_F(WorkflowTest, CompareWithAModeRecalledOrStoredListsWhatChangedSince) {
         emit modes->activated(index);
     };
     choose(2);
-    get<QAbstractButton>("SysLoadModeBtn")->click();
+    get<QAbstractButton>("systemModeRecall")->click();
     ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000));
     settle();
     move("MusPitchBar", store().value(Pitch) + 1);
     choose(4);
-    get<Edit>("PresetModeEdit")->setText("Duet");
-    get<QAbstractButton>("SysSaveModeBtn")->click();
+    get<Edit>("systemModeNameEdit")->setText("Duet");
+    get<QAbstractButton>("systemModeStore")->click();
     ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000));
     settle();
     move("MusEQGainBar1", store().value(Band1Gain) + 10);
 
-    get<ToolButton>("CompareBtn")->click();
+    get<ToolButton>("compareButton")->click();
     CompareDialog* dialog = app.workflows().compareDialog();
     auto* sources = dialog->findChild<QComboBox*>("CompareSourceBox");
     const struct {
@@ -309,13 +309,13 @@ TEST_F(WorkflowTest, TheTitleMarksAnEditUntilItIsSaved) {
     EXPECT_FALSE(saved.ends_with(" *"));
     move("MusPitchBar", store().value(Pitch) + 1);
     EXPECT_EQ(title(), saved + " *");
-    EXPECT_TRUE(get<QLabel>("RzLabel9")->text().endsWith(" *"));
+    EXPECT_TRUE(get<QLabel>("titleCaption")->text().endsWith(" *"));
 
-    get<Edit>("FileEdit")->setText("room");
-    get<QAbstractButton>("RzBmpButton120")->click();
+    get<Edit>("setupFileNameEdit")->setText("room");
+    get<QAbstractButton>("setupFileSave")->click();
     settle();
     EXPECT_EQ(title(), saved);
-    EXPECT_FALSE(get<QLabel>("RzLabel9")->text().endsWith(" *"));
+    EXPECT_FALSE(get<QLabel>("titleCaption")->text().endsWith(" *"));
 
     move("MusPitchBar", store().value(Pitch) + 1);
     EXPECT_EQ(title(), saved + " *");
@@ -346,7 +346,7 @@ TEST_F(WorkflowTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
             move("MusPitchBar", store().value(Pitch) + 1);
         questions.clear();
         answer = c.answer;
-        get<Edit>("FileEdit")->setText(QString::fromLatin1(c.fileName));
+        get<Edit>("setupFileNameEdit")->setText(QString::fromLatin1(c.fileName));
         app.window().close();
         EXPECT_EQ(questions.size(), c.asked ? 1u : 0u);
         EXPECT_EQ(!app.window().isVisible(), c.closes);
@@ -373,17 +373,17 @@ TEST_F(WorkflowTest, LinkingWithOffLineChangesAsksWhetherToSendThem) {
         {"Discard", true, false},
         {"Send to box", true, true},
     };
-    get<QAbstractButton>("RzToolButton11")->click(); // English
+    get<QAbstractButton>("languageButton")->click(); // English
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
-        get<QAbstractButton>("UnLinkBtn")->click();
+        get<QAbstractButton>("disconnectButton")->click();
         settle();
         const int boxGain = box().store().value(Band1Gain);
         move("MusEQGainBar1", boxGain + 5);
         ASSERT_TRUE(marked());
         demo.prompter.questions.clear();
         demo.prompter.choices = {c.choice};
-        QTest::mouseClick(get("LinkBtn"), Qt::LeftButton);
+        QTest::mouseClick(get("connectButton"), Qt::LeftButton);
         const int expected = c.kept ? boxGain + 5 : boxGain;
         if (c.links) {
             ASSERT_TRUE(time.runUntil(
@@ -397,7 +397,7 @@ TEST_F(WorkflowTest, LinkingWithOffLineChangesAsksWhetherToSendThem) {
         EXPECT_EQ(app.engine().timerRunning(LinkTimer::Search) || app.engine().online(), c.links);
         EXPECT_EQ(store().value(Band1Gain), expected);
         EXPECT_EQ(get<TrackBar>("MusEQGainBar1")->value(), expected);
-        EXPECT_EQ(get("UndoBtn")->isEnabled(), c.kept) << "the edit stays undoable";
+        EXPECT_EQ(get("undoButton")->isEnabled(), c.kept) << "the edit stays undoable";
         EXPECT_EQ(marked(), c.kept);
         EXPECT_EQ(app.workflows().unsent(), !c.links);
     }
@@ -417,7 +417,7 @@ TEST_F(WorkflowTest, ChangesLeftUnsentByALostLinkAreAskedAboutToo) {
     box().faults().setSilent(false);
     demo.prompter.questions.clear();
     demo.prompter.choices = {"发送到设备"};
-    QTest::mouseClick(get("LinkBtn"), Qt::LeftButton);
+    QTest::mouseClick(get("connectButton"), Qt::LeftButton);
     ASSERT_TRUE(time.runUntil(
         [&] { return linkedAndIdle() && box().store().value(Band2Gain) == gain + 5; }, 60000));
     settle();
@@ -426,12 +426,12 @@ TEST_F(WorkflowTest, ChangesLeftUnsentByALostLinkAreAskedAboutToo) {
 }
 
 TEST_F(WorkflowTest, AnOffLineSystemSwitchReachesTheBoxWhenSent) {
-    get<QAbstractButton>("UnLinkBtn")->click();
+    get<QAbstractButton>("disconnectButton")->click();
     settle();
     get<QAbstractButton>("SysLRBtn2")->click(); // the links and the switch
     settle();
     demo.prompter.choices = {"发送到设备"};
-    QTest::mouseClick(get("LinkBtn"), Qt::LeftButton);
+    QTest::mouseClick(get("connectButton"), Qt::LeftButton);
     ASSERT_TRUE(time.runUntil(
         [&] {
             return linkedAndIdle() && box().store().value(LrLocked) == 1 &&
@@ -443,14 +443,14 @@ TEST_F(WorkflowTest, AnOffLineSystemSwitchReachesTheBoxWhenSent) {
 }
 
 TEST_F(WorkflowTest, ChangesSentToALockedBoxWaitForItsPassword) {
-    get<QAbstractButton>("UnLinkBtn")->click();
+    get<QAbstractButton>("disconnectButton")->click();
     settle();
     box().store().setValue(PageSystem, 4, 1);
     box().setDevicePassword("2468");
     const int gain = box().store().value(Band1Gain);
     move("MusEQGainBar1", gain + 5);
     demo.prompter.choices = {"发送到设备"};
-    QTest::mouseClick(get("LinkBtn"), Qt::LeftButton);
+    QTest::mouseClick(get("connectButton"), Qt::LeftButton);
     ASSERT_TRUE(time.runUntil([&] { return linkedAndIdle(); }, 60000));
     app.workflows().tick();
     settle();
@@ -458,8 +458,8 @@ TEST_F(WorkflowTest, ChangesSentToALockedBoxWaitForItsPassword) {
     EXPECT_EQ(box().store().value(Band1Gain), gain) << "nothing reaches a locked box";
     EXPECT_EQ(store().value(Band1Gain), gain + 5) << "the change is kept";
 
-    get<Edit>("PanelPassWordEdit")->setText(QStringLiteral("2468"));
-    get<QAbstractButton>("RzBmpButton4")->click();
+    get<Edit>("unlockPasswordEdit")->setText(QStringLiteral("2468"));
+    get<QAbstractButton>("unlockConfirm")->click();
     app.workflows().tick();
     ASSERT_TRUE(time.runUntil(
         [&] { return linkedAndIdle() && box().store().value(Band1Gain) == gain + 5; }, 60000));
@@ -467,13 +467,13 @@ TEST_F(WorkflowTest, ChangesSentToALockedBoxWaitForItsPassword) {
 
 TEST_F(WorkflowTest, ADownloadThatCameByItselfAsksBeforeItsValuesStay) {
     // Changes made while the console searches, then the link comes up.
-    get<QAbstractButton>("UnLinkBtn")->click();
+    get<QAbstractButton>("disconnectButton")->click();
     settle();
     const int gain = box().store().value(Band1Gain);
     move("MusEQGainBar1", gain + 5);
     demo.prompter.choices = {"Cancel"};
-    QTest::mouseClick(get("LinkBtn"), Qt::LeftButton); // cancelled: nothing starts
-    app.engine().pressLinkButton();                    // as a device arriving would
+    QTest::mouseClick(get("connectButton"), Qt::LeftButton); // cancelled: nothing starts
+    app.engine().pressLinkButton();                          // as a device arriving would
     demo.prompter.questions.clear();
     demo.prompter.choices = {"发送到设备"};
     ASSERT_TRUE(time.runUntil(
@@ -494,7 +494,7 @@ TEST_F(WorkflowTest, WhatIsShownIsWhatIsHeldAfterAFailedReloadAReloadAndAnUpload
 
     // The box goes silent half-way through the reload a recall starts.
     chooseSystemMode(2);
-    get<QAbstractButton>("SysLoadModeBtn")->click();
+    get<QAbstractButton>("systemModeRecall")->click();
     ASSERT_TRUE(time.runUntil([&] { return app.statusDialog().percent() >= 50; }, 60000));
     box().faults().setSilent(true);
     ASSERT_TRUE(time.runUntil([&] { return !app.engine().transferRunning(); }, 60000));
@@ -502,23 +502,23 @@ TEST_F(WorkflowTest, WhatIsShownIsWhatIsHeldAfterAFailedReloadAReloadAndAnUpload
     EXPECT_EQ(DifferingWrites(before, store(), ImageScope::Edits), std::vector<ParameterWrite>{});
     EXPECT_EQ(ShownDifferingFromStore(app.console()), std::vector<std::string>{});
     EXPECT_EQ(app.window().windowTitle(), title) << "the mark as it was";
-    EXPECT_TRUE(get("UndoBtn")->isEnabled()) << "the history as it was";
+    EXPECT_TRUE(get("undoButton")->isEnabled()) << "the history as it was";
 
     box().faults().setSilent(false);
     demo.prompter.choices = {"Discard", "放弃修改"};
-    QTest::mouseClick(get("LinkBtn"), Qt::LeftButton);
+    QTest::mouseClick(get("connectButton"), Qt::LeftButton);
     ASSERT_TRUE(time.runUntil([&] { return linkedAndIdle(); }, 60000));
     chooseSystemMode(2);
-    get<QAbstractButton>("SysLoadModeBtn")->click();
+    get<QAbstractButton>("systemModeRecall")->click();
     ASSERT_TRUE(time.runUntil(
         [&] { return linkedAndIdle() && store().value(Band1Gain) == mode.value(Band1Gain); },
         60000));
     EXPECT_EQ(ShownDifferingFromStore(app.console()), std::vector<std::string>{}) << "reload";
 
-    get<Edit>("FileEdit")->setText("room");
-    get<QAbstractButton>("RzBmpButton120")->click(); // save
+    get<Edit>("setupFileNameEdit")->setText("room");
+    get<QAbstractButton>("setupFileSave")->click(); // save
     move("MusEQGainBar1", store().value(Band1Gain) - 20);
-    get<QAbstractButton>("RzBmpButton119")->click(); // load: an upload follows
+    get<QAbstractButton>("setupFileLoad")->click(); // load: an upload follows
     ASSERT_TRUE(time.runUntil(
         [&] { return linkedAndIdle() && box().store().value(Band1Gain) == mode.value(Band1Gain); },
         60000));
@@ -533,7 +533,7 @@ TEST_F(WorkflowTest, UndoingTheLeftRightSwitchTakesBackAllFourValues) {
     get<QAbstractButton>("SysLRBtn2")->click();
     settle();
     ASSERT_EQ(box().store().value(LrLocked), 1);
-    ASSERT_FALSE(get("LeftBtn")->isVisibleTo(&app.window()));
+    ASSERT_FALSE(get("channelLinkLeft")->isVisibleTo(&app.window()));
     writes();
 
     key(Qt::Key_Z, Qt::ControlModifier);
@@ -543,8 +543,8 @@ TEST_F(WorkflowTest, UndoingTheLeftRightSwitchTakesBackAllFourValues) {
     EXPECT_EQ(box().store().value(makeTag(PageMusic, 90)), before[3]);
     EXPECT_TRUE(get<BitmapButton>("SysLRBtn1")->state() == 0 ||
                 get<BitmapButton>("SysLRBtn1")->look() == BitmapButton::Look::Down);
-    EXPECT_TRUE(get("LeftBtn")->isVisibleTo(&app.window())) << "the view follows";
-    EXPECT_FALSE(get("UndoBtn")->isEnabled()) << "one step";
+    EXPECT_TRUE(get("channelLinkLeft")->isVisibleTo(&app.window())) << "the view follows";
+    EXPECT_FALSE(get("undoButton")->isEnabled()) << "one step";
 }
 
 TEST_F(WorkflowTest, TypedTextIsCommittedBeforeAnUndoOrATuningSwitch) {
@@ -567,7 +567,7 @@ TEST_F(WorkflowTest, TypedTextIsCommittedBeforeAnUndoOrATuningSwitch) {
     QTest::mouseClick(edit, Qt::LeftButton);
     edit->selectAll();
     QTest::keyClicks(edit, "-2");
-    get<ToolButton>("SlotABtn")->click();
+    get<ToolButton>("tuningAButton")->click();
     settle();
     EXPECT_EQ(store().value(Band1Gain), ParseValue(ValueKind::Gain, -2.0));
     EXPECT_EQ(box().store().value(Band1Gain), ParseValue(ValueKind::Gain, -2.0));
@@ -578,7 +578,7 @@ TEST_F(WorkflowTest, OneDragOfAGraphPointOrAVolumeMarkerIsOneUndoStep) {
         const char* marker;
         std::vector<Tag> moved;
     } cases[] = {
-        {"EP1", {Band1Gain, makeTag(PageMusic, 11)}},
+        {"bandMarker1", {Band1Gain, makeTag(PageMusic, 11)}},
         {"MusMaxImage", {}},
     };
     for (const auto& c : cases) {
@@ -609,16 +609,16 @@ TEST_F(WorkflowTest, OneDragOfAGraphPointOrAVolumeMarkerIsOneUndoStep) {
 }
 
 TEST_F(WorkflowTest, CompareIsModalCountsInTheSingularAndIgnoresAResetAction) {
-    get<QAbstractButton>("RzToolButton11")->click(); // English
-    get<Edit>("FileEdit")->setText("room");
-    get<QAbstractButton>("RzBmpButton120")->click();
+    get<QAbstractButton>("languageButton")->click(); // English
+    get<Edit>("setupFileNameEdit")->setText("room");
+    get<QAbstractButton>("setupFileSave")->click();
     settle();
-    get<QAbstractButton>("EQResetBtn")->click(); // the reset command is kept in the image
+    get<QAbstractButton>("eqResetButton")->click(); // the reset command is kept in the image
     settle();
     key(Qt::Key_Z, Qt::ControlModifier);
     move("MusPitchBar", store().value(Pitch) + 1);
 
-    get<ToolButton>("CompareBtn")->click();
+    get<ToolButton>("compareButton")->click();
     CompareDialog* dialog = app.workflows().compareDialog();
     EXPECT_TRUE(dialog->isModal());
     ASSERT_EQ(dialog->differences().size(), 1u);
@@ -627,7 +627,7 @@ TEST_F(WorkflowTest, CompareIsModalCountsInTheSingularAndIgnoresAResetAction) {
     dialog->close();
 
     key(Qt::Key_Z, Qt::ControlModifier);
-    get<ToolButton>("CompareBtn")->click();
+    get<ToolButton>("compareButton")->click();
     auto* list = dialog->findChild<QTableWidget*>("CompareList");
     EXPECT_TRUE(dialog->differences().empty());
     EXPECT_FALSE(list->isVisible()) << "no empty table with column numbers";

@@ -31,7 +31,7 @@ constexpr int Patience = 30000;
 struct DaemonConsole {
     explicit DaemonConsole(quint16 port) : app(options(port), seams()) { app.show(); }
 
-    QString linkText() { return app.window().control<PlainLabel>("LinkLabel")->text(); }
+    QString linkText() { return app.window().control<PlainLabel>("linkStatusLabel")->text(); }
     TrackBar& bar() { return *app.window().control<TrackBar>(BarName); }
     // The catalogue name of what the bar edits.
     std::string name() {

@@ -75,7 +75,7 @@ protected:
 TEST_F(ToneTest, OneKilohertzPeaksAtItsColumnUnderTheCurve) {
     ASSERT_TRUE(graph->analyser().audioAvailable()) << graph->captureError();
     const int column = static_cast<int>(std::lround(graph::FreqToX(graph->canvas().scale(), 1000)));
-    get<QPushButton>("PinPPBtn")->click();
+    get<QPushButton>("spectrumSwitch")->click();
     ASSERT_TRUE(pumpUntil([&] { return barTop(column) < 20; }, 5000)) << "no bar at 1 kHz";
 
     int highest = picture().height();
@@ -94,7 +94,7 @@ TEST_F(ToneTest, OneKilohertzPeaksAtItsColumnUnderTheCurve) {
     EXPECT_EQ(picture().pixel(column, 89), Orange) << "the curve is drawn over the bars";
 
     // Switching off repaints the curve on a clean grid.
-    get<QPushButton>("PinPPBtn")->click();
+    get<QPushButton>("spectrumSwitch")->click();
     settle();
     for (int x = 0; x < picture().width(); ++x)
         ASSERT_EQ(barTop(x), picture().height()) << x;
@@ -109,11 +109,11 @@ TEST_F(ToneTest, TheGraphTimerSleepsWhileNothingMoves) {
     const auto stopped = [timer] { return !timer->isActive(); };
     EXPECT_TRUE(pumpUntil(stopped, 2000)) << "idle after start-up";
 
-    get<QPushButton>("PinPPBtn")->click();
+    get<QPushButton>("spectrumSwitch")->click();
     EXPECT_TRUE(timer->isActive()) << "the spectrum runs on the timer";
     settle(60);
     EXPECT_TRUE(timer->isActive());
-    get<QPushButton>("PinPPBtn")->click();
+    get<QPushButton>("spectrumSwitch")->click();
     EXPECT_TRUE(pumpUntil(stopped, 2000)) << "idle with the spectrum off";
 
     // An edit wakes it; its tick draws the band and it sleeps again.
@@ -128,12 +128,12 @@ TEST_F(ToneTest, TheGraphTimerSleepsWhileNothingMoves) {
 TEST_F(GraphTest, WithoutAnInputDeviceTheSwitchSaysSo) {
     EXPECT_FALSE(graph->analyser().audioAvailable());
     const QImage before = picture().copy();
-    auto* button = get<BitmapButton>("PinPPBtn");
+    auto* button = get<BitmapButton>("spectrumSwitch");
     button->click();
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"没检测到音频设备"});
     EXPECT_EQ(button->state(), 0) << "the switch stays off";
     EXPECT_FALSE(graph->analyser().on());
-    get<ToolButton>("RzToolButton11")->click(); // English
+    get<ToolButton>("languageButton")->click(); // English
     button->click();
     EXPECT_EQ(prompter.messages.back(), "Audio device is not detected");
     settle(150);

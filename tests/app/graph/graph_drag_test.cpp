@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(GraphDragTest, TenPixelsRightAtOneKilohertzOnTheDesignGraph) {
-    MarkerImage* band = marker("EP4");
+    MarkerImage* band = marker("bandMarker4");
     const QPoint start = band->pos();
     drag(band, 10, 0);
     const double hz = 1000.0 * std::pow(10.0, 10 * dsp::ResponseGrid::Decades / 883); // 1092
@@ -40,15 +40,15 @@ TEST_F(GraphDragTest, TenPixelsRightAtOneKilohertzOnTheDesignGraph) {
 }
 
 TEST_F(GraphDragTest, AMoveBelowOneStepSendsNothing) {
-    drag(marker("EP4"), 1, 0); // steps are 2.2 pixels apart at 1 kHz
+    drag(marker("bandMarker4"), 1, 0); // steps are 2.2 pixels apart at 1 kHz
     EXPECT_TRUE(sink.sent.empty());
 }
 
 TEST_F(GraphDragTest, DraggingUpRaisesTheGain) {
-    drag(marker("EP4"), 0, -45); // 45 pixels of 267 for 36 dB: about +6 dB
+    drag(marker("bandMarker4"), 0, -45); // 45 pixels of 267 for 36 dB: about +6 dB
     EXPECT_TRUE(sink.contains(MusicBand4Gain, ParseValue(3, 45.0 * 36 / 267)));
     settle(30);
-    EXPECT_EQ(get<StyledLabel>("EQlabel")->text().left(5), "6.0dB");
+    EXPECT_EQ(get<StyledLabel>("graphReadout")->text().left(5), "6.0dB");
 }
 
 // On channel sheets a crossover slides along the 0 dB line; on the record
@@ -59,19 +59,20 @@ TEST_F(GraphDragTest, CrossoverMarkersBySheet) {
         int page;
         bool moves;
     };
-    const Case cases[] = {{"FormMusTabBtn", PageMusic, true}, {"FormRECTabBtn", PageRec, false}};
+    const Case cases[] = {{"viewSelectorMusic", PageMusic, true},
+                          {"viewSelectorRecord", PageRec, false}};
     for (const Case& c : cases) {
         const graph::CrossoverSlots crossover = *graph::CrossoverSlotsOf(c.page);
         store().setValue(c.page, crossover.highPassType + 1, 100);
         clickTab(c.tab);
         sink.sent.clear();
-        MarkerImage* highPass = marker("HPF");
+        MarkerImage* highPass = marker("highPassMarker");
         const QPoint start = highPass->pos();
         drag(highPass, 12, 30);
         EXPECT_EQ(highPass->y(), start.y()) << c.tab;
         EXPECT_EQ(highPass->x(), c.moves ? start.x() + 12 : start.x()) << c.tab;
         EXPECT_EQ(sink.sent.empty(), !c.moves) << c.tab;
-        EXPECT_EQ(get<StyledLabel>("EQlabel")->text().left(4), "HPF:") << c.tab;
+        EXPECT_EQ(get<StyledLabel>("graphReadout")->text().left(4), "HPF:") << c.tab;
     }
 }
 
@@ -86,9 +87,9 @@ TEST_F(GraphDragTest, LockedMarkersNeitherMoveNorSend) {
         bool stepping; // the right button still steps Q
     };
     const Case cases[] = {
-        {"automatic mode", "FormMAINTabBtn", "AutoModeBtn", "EP2", false},
-        {"automatic crossover", "FormMAINTabBtn", "AutoModeBtn", "LPF", false},
-        {"equaliser bypassed", "FormMusTabBtn", "MusEQAllpassBtn", "EP4", true},
+        {"automatic mode", "viewSelectorMain", "outputModeAuto", "bandMarker2", false},
+        {"automatic crossover", "viewSelectorMain", "outputModeAuto", "lowPassMarker", false},
+        {"equaliser bypassed", "viewSelectorMusic", "MusEQAllpassBtn", "bandMarker4", true},
     };
     for (const Case& c : cases) {
         clickTab(c.tab);
@@ -105,7 +106,7 @@ TEST_F(GraphDragTest, LockedMarkersNeitherMoveNorSend) {
         release(m, {12, 7}, Qt::RightButton);
         EXPECT_EQ(sink.sent.empty(), !c.stepping) << c.name;
         // Undo the switch for the next case.
-        get<QPushButton>(c.button == std::string("AutoModeBtn") ? "ManulModeBtn" : c.button)
+        get<QPushButton>(c.button == std::string("outputModeAuto") ? "outputModeManual" : c.button)
             ->click();
         settle();
     }
@@ -114,7 +115,7 @@ TEST_F(GraphDragTest, LockedMarkersNeitherMoveNorSend) {
 // A right press on a marker steps its Q with sideways movement: at once
 // over the marker, and once per 3 pixels over the graph.
 TEST_F(GraphDragTest, RightButtonStepsTheQ) {
-    MarkerImage* band = marker("EP4");
+    MarkerImage* band = marker("bandMarker4");
     const int q = store().value(MusicBand4Q);
     const auto stepsTo = [&](int expected) {
         return !sink.sent.empty() && sink.sent.back() == std::make_pair(MusicBand4Q, expected);
@@ -147,7 +148,7 @@ TEST_F(GraphDragTest, RightButtonStepsTheQ) {
 // on the marker ends stepping too, so a later right-drag over the empty
 // graph touches no band.
 TEST_F(GraphDragTest, ARightReleaseOnTheMarkerEndsStepping) {
-    MarkerImage* band = marker("EP4");
+    MarkerImage* band = marker("bandMarker4");
     press(band, {7, 7}, Qt::RightButton);
     moveTo(band, {9, 7}, Qt::RightButton);
     release(band, {9, 7}, Qt::RightButton);
@@ -180,11 +181,11 @@ TEST_F(GraphDragTest, VolumeMarkerStopsAtTheBarsEnd) {
     const QPoint grip(4, 4);
     press(maximum, grip);
     moveTo(maximum, grip + QPoint(30, 0));
-    EXPECT_TRUE(get("musLabel")->isVisible());
+    EXPECT_TRUE(get("musicVolumeValue")->isVisible());
     EXPECT_EQ(CentreX(*maximum, window), end);
     EXPECT_EQ(bar->position(), 84);
     release(maximum, grip);
-    EXPECT_FALSE(get("musLabel")->isVisible());
+    EXPECT_FALSE(get("musicVolumeValue")->isVisible());
 }
 
 } // namespace

@@ -50,7 +50,7 @@ protected:
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-    GraphImage* image() { return get<GraphImage>("Image1"); }
+    GraphImage* image() { return get<GraphImage>("graphImage"); }
     MarkerImage* marker(const char* name) { return get<MarkerImage>(name); }
     const QImage& picture() const { return graph->canvas().picture(); }
     ParameterStore& store() { return console.model().store(); }

@@ -27,11 +27,11 @@ TEST_F(GraphTest, AllBypassedMusicPageIsTheZeroDbLine) {
 
     for (int x = 3; x < 880; x += 11)
         ASSERT_EQ(picture().pixel(x, 89), Orange) << x;
-    for (const char* name : {"HPF", "LPF"}) {
+    for (const char* name : {"highPassMarker", "lowPassMarker"}) {
         ASSERT_TRUE(marker(name)->isVisible()) << name;
         EXPECT_EQ(Centre(marker(name)).y(), 89) << name;
     }
-    EXPECT_EQ(Centre(marker("EP1")).y(), 45) << "a bypassed band's marker keeps its gain";
+    EXPECT_EQ(Centre(marker("bandMarker1")).y(), 45) << "a bypassed band's marker keeps its gain";
 }
 
 TEST_F(GraphTest, ReadoutOfTheRecordDrawnLast) {
@@ -47,12 +47,12 @@ TEST_F(GraphTest, ReadoutOfTheRecordDrawnLast) {
         bool above;
     };
     const Case cases[] = {
-        {"cut", 105, "EP1", "-3.0dB\nQ:1.00\n1000.00Hz", true},
-        {"flat", 120, "EP1", "0.0dB\nQ:1.00\n1000.00Hz", false},
-        {"high-pass", 120, "HPF", "HPF:1000.00Hz", false},
-        {"low-pass", 120, "LPF", "LPF:1000.00Hz", false},
+        {"cut", 105, "bandMarker1", "-3.0dB\nQ:1.00\n1000.00Hz", true},
+        {"flat", 120, "bandMarker1", "0.0dB\nQ:1.00\n1000.00Hz", false},
+        {"high-pass", 120, "highPassMarker", "HPF:1000.00Hz", false},
+        {"low-pass", 120, "lowPassMarker", "LPF:1000.00Hz", false},
     };
-    auto* readout = get<StyledLabel>("EQlabel");
+    auto* readout = get<StyledLabel>("graphReadout");
     for (const Case& c : cases) {
         setMusicBand(0, 1, 204, c.gain);
         refresh(PageMusic);
@@ -82,18 +82,20 @@ TEST_F(GraphTest, CrossoverMarkersOnlyWhereThePageHasCrossovers) {
         int bands;
     };
     const Case cases[] = {
-        {"FormDYNBtn", false, 3},   {"FormAUXTabBtn", false, 6},  {"FormHintTabBtn", false, 5},
-        {"FormRECTabBtn", true, 3}, {"FormMICATabBtn", true, 20}, {"FormMusTabBtn", true, 15},
+        {"viewSelectorDynamicEq", false, 3}, {"viewSelectorAux", false, 6},
+        {"viewSelectorHint", false, 5},      {"viewSelectorRecord", true, 3},
+        {"viewSelectorMic1", true, 20},      {"viewSelectorMusic", true, 15},
     };
     for (const Case& c : cases) {
         clickTab(c.tab);
-        EXPECT_EQ(marker("HPF")->isVisible(), c.crossovers) << c.tab;
-        EXPECT_EQ(marker("LPF")->isVisible(), c.crossovers) << c.tab;
+        EXPECT_EQ(marker("highPassMarker")->isVisible(), c.crossovers) << c.tab;
+        EXPECT_EQ(marker("lowPassMarker")->isVisible(), c.crossovers) << c.tab;
         int shown = 0;
         for (int i = 1; i <= 20; ++i)
-            shown += marker(QStringLiteral("EP%1").arg(i).toLatin1().constData())->isVisible();
+            shown +=
+                marker(QStringLiteral("bandMarker%1").arg(i).toLatin1().constData())->isVisible();
         // The auxiliary page shows one set of three.
-        EXPECT_EQ(shown, c.tab == std::string("FormAUXTabBtn") ? 3 : c.bands) << c.tab;
+        EXPECT_EQ(shown, c.tab == std::string("viewSelectorAux") ? 3 : c.bands) << c.tab;
     }
 }
 
@@ -116,9 +118,9 @@ TEST_F(GraphTest, AnEditRepaintsItsBandOnTheNextTick) {
     refresh(PageMusic);
     auto* gain = get<Edit>("MusGainEdit1");
     console.graphHost().showValue(gain, EditAction::Set, false, 150); // +6 dB
-    EXPECT_EQ(Centre(marker("EP1")).y(), 89) << "not before the poll";
+    EXPECT_EQ(Centre(marker("bandMarker1")).y(), 89) << "not before the poll";
     settle(40);
-    EXPECT_EQ(Centre(marker("EP1")).y(), 45);
+    EXPECT_EQ(Centre(marker("bandMarker1")).y(), 45);
 }
 
 TEST_F(GraphTest, ResizingRebuildsTheGraphAtTheNewSize) {
@@ -128,12 +130,12 @@ TEST_F(GraphTest, ResizingRebuildsTheGraphAtTheNewSize) {
     ASSERT_EQ(picture().size(), QSize(600, 200));
     EXPECT_EQ(picture().pixel(300, 66), Orange) << "0 dB at 66.3";
     const graph::GraphScale& scale = graph->canvas().scale();
-    const QPoint origin = image()->mapTo(get("AdvPanel1"), QPoint(0, 0));
+    const QPoint origin = image()->mapTo(get("graphFrame"), QPoint(0, 0));
     auto* kilohertz = get<QLabel>("EQLabelX16");
     EXPECT_EQ(kilohertz->text(), "1KHz");
     EXPECT_EQ(kilohertz->x(), std::lround(graph::FreqToX(scale, 1000)) + origin.x() - 18);
     EXPECT_EQ(kilohertz->y(), origin.y() + 200);
-    EXPECT_EQ(Centre(marker("EP1")).y(), 66);
+    EXPECT_EQ(Centre(marker("bandMarker1")).y(), 66);
 }
 
 } // namespace

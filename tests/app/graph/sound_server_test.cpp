@@ -76,7 +76,7 @@ TEST_F(SoundServerTest, AToneThroughTheServerPeaksAtItsFrequency) {
         GTEST_SKIP() << "paplay (pulseaudio-utils) is not installed";
 
     ASSERT_TRUE(play(1000, 20)) << "paplay did not start";
-    get<QPushButton>("PinPPBtn")->click();
+    get<QPushButton>("spectrumSwitch")->click();
     // A half-scale tone over 1024 samples stands far above any hiss.
     const bool found = pumpUntil(
         [&] {
