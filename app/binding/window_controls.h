@@ -27,8 +27,8 @@ class ToolButton;
 class TrackBar;
 
 // The controls the console's logic works with, by what they are for. The
-// window fills it once it is built; every member is then set. The
-// component names beside the members are the controls' object names.
+// window fills it once it is built; every member is then set. The names
+// beside the members are the controls' object names.
 struct WindowControls {
     // Two buttons standing for 0 (first) and 1 (second).
     using OptionPair = std::array<BitmapButton*, 2>;
@@ -127,7 +127,7 @@ struct WindowControls {
         // (AUXMUSGainEdit1..3, AUXMICGainEdit1..3), [1] the second tab's.
         std::array<std::array<Edit*, 6>, 2> auxGainEdits{};
 
-        OptionPair remote{};            // remoteControlOff, 2
+        OptionPair remote{};            // remoteControlOff, remoteControlOn
         PlainLabel* deviceId = nullptr; // deviceIdLabel
     } pages;
 
@@ -138,7 +138,7 @@ struct WindowControls {
         GraphImage* image = nullptr;      // graphImage
         StyledLabel* readout = nullptr;   // graphReadout
         StyledLabel* passLabel = nullptr; // graphPassLabel
-        // bandMarker1..bandMarker20, then HPF and LPF.
+        // bandMarker1..bandMarker20, then highPassMarker and lowPassMarker.
         std::array<MarkerImage*, 22> markers{};
         BitmapButton* spectrum = nullptr;     // spectrumSwitch
         BitmapButton* lowTrigger = nullptr;   // lowTriggerSwitch
@@ -167,7 +167,7 @@ struct WindowControls {
         // Whole setups (system sheet), hint equalisers (hint page).
         std::array<FileGroup, 2> files{};
         OptionPair volumePerMode{}; // SysVolRunBtn1, 2
-        OptionPair keyLock{};       // keyLockOff, 2
+        OptionPair keyLock{};       // keyLockOff, keyLockOn
         OptionPair lrIndependent{}; // SysLRBtn1, 2
         OptionPair userManager{};   // roleUser, roleManager
     } settings;

@@ -55,8 +55,8 @@ GroupBox* section(QWidget* parent, int n, BindingRegistry& bindings) {
 } // namespace
 
 TabSheet* DynamicEqSheet(QWidget* parent, BindingRegistry& bindings) {
-    TabSheet* sheet = Sheet(parent, QStringLiteral("dynamicEqSheet"),
-                            QStringLiteral("dynamicEqSheet"), QStringLiteral("dynamicEqSheet"));
+    TabSheet* sheet = Sheet(parent, QStringLiteral("dynamicEqSheet"), QStringLiteral("动态均衡"),
+                            QStringLiteral("Dynamic EQ"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
     for (int n = 1; n <= 3; ++n)
