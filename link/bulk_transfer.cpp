@@ -38,6 +38,7 @@ bool isNamePosition(int step) {
 void BulkTransfer::start(TransferKind kind, Transport transport) {
     const bool partial =
         kind == TransferKind::PartialDownload || kind == TransferKind::PartialUpload;
+    partial_ = partial;
     upload_ = kind == TransferKind::FullUpload || kind == TransferKind::PartialUpload;
     transport_ = transport;
     step_ = partial ? PartialFirstPage : 0;
@@ -120,7 +121,9 @@ BulkTransfer::Outcome BulkTransfer::tick() {
             return Outcome::Finished;
         }
         advance();
-        if (end_ == PartialEnd && step_ == PartialEnd) {
+        // A download narrowed to some pages may end on the volume page, at
+        // the same position; it still has that page to read.
+        if (partial_ && step_ == PartialEnd) {
             // Nothing left to ask: finish on the next tick.
             ticks_ = 0;
             return Outcome::Running;

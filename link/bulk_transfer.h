@@ -108,6 +108,7 @@ private:
     FrameSink& sink_;
 
     bool running_ = false;
+    bool partial_ = false;
     bool upload_ = false;
     Transport transport_ = Transport::Serial;
     int step_ = 0;

@@ -82,23 +82,51 @@ TEST(SearchOptions, AtOnceLinksOnTheAnswer) {
     EXPECT_TRUE(rig.engine.timerRunning(LinkTimer::Transfer));
 }
 
+// The chosen pages are read, in page order, and nothing else; the volume
+// page ends the pages, where a partial download stops short.
 TEST(SearchOptions, TheLinkUpDownloadReadsOnlyTheChosenPages) {
+    struct Case {
+        std::vector<int> pages;
+        std::vector<std::string> reads;
+    };
+    const Case cases[] = {
+        {{3, 0}, {"read page 0 from 0", "read page 3 from 0"}},
+        {{PageVolume, 3}, {"read page 3 from 0", "read page 25 from 0"}},
+        {{PageVolume}, {"read page 25 from 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reads.back());
+        Rig rig;
+        BoxSimulator& box = rig.boxOn(Transport::Tcp);
+        box.store().setValue(3, 17, 140);
+        box.store().setValue(PageVolume, 0, 61);
+        rig.engine.setLinkUpPages(c.pages);
+        rig.searchUntilLinking();
+        rig.runTransfer();
+        ASSERT_TRUE(rig.engine.online());
+        std::vector<std::string> reads;
+        for (const Bytes& frame : box.receivedFrames())
+            if (Describe(frame).starts_with("read") ||
+                Describe(frame).find("name") != std::string::npos)
+                reads.push_back(Describe(frame));
+        EXPECT_EQ(reads, c.reads);
+        const auto chosen = [&](int page) {
+            return std::ranges::find(c.pages, page) != c.pages.end();
+        };
+        EXPECT_EQ(rig.store.value(3, 17) == 140, chosen(3));
+        EXPECT_EQ(rig.store.value(PageVolume, 0) == 61, chosen(PageVolume));
+    }
+}
+
+// A recall after a narrowed link-up reloads everything.
+TEST(SearchOptions, ARecallAfterANarrowedLinkUpReadsEverything) {
     Rig rig;
     BoxSimulator& box = rig.boxOn(Transport::Tcp);
-    box.store().setValue(3, 17, 140);
     rig.engine.setLinkUpPages(std::vector<int>{3, 0});
     rig.searchUntilLinking();
     rig.runTransfer();
     ASSERT_TRUE(rig.engine.online());
-    std::vector<std::string> reads;
-    for (const Bytes& frame : box.receivedFrames())
-        if (Describe(frame).starts_with("read") ||
-            Describe(frame).find("name") != std::string::npos)
-            reads.push_back(Describe(frame));
-    EXPECT_EQ(reads, (std::vector<std::string>{"read page 0 from 0", "read page 3 from 0"}));
-    EXPECT_EQ(rig.store.value(3, 17), 140);
 
-    // A recall reloads everything.
     rig.engine.sendParameter(command::SystemModeRecall, 2);
     rig.pump();
     rig.pacingTicks(2);
