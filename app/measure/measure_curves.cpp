@@ -54,6 +54,10 @@ Measurement* MeasurePanel::View::current() {
 }
 
 void MeasurePanel::View::addMeasurement(Measurement measurement) {
+    // What the box ran while it was heard; a file's is not known, so the
+    // box as it is now stands for it, as Fit EQ takes it.
+    if (!measurement.heardThrough && parts_.store != nullptr)
+        measurement.heardThrough = chain::ReadChainSettings(*parts_.store);
     measurements_.push_back(std::move(measurement));
     {
         const QSignalBlocker blocker(list_);
@@ -158,9 +162,9 @@ void MeasurePanel::View::updateCurves() {
     const bool predict = predicted_->isChecked();
     const bool truth = trueResponse_->isChecked();
     std::optional<chain::OutputSetting> output;
+    const auto index = static_cast<std::size_t>(std::max(eqOutput_->currentIndex(), 0));
     if ((predict || truth) && parts_.store != nullptr) {
         const auto settings = chain::ReadChainSettings(*parts_.store);
-        const auto index = static_cast<std::size_t>(std::max(eqOutput_->currentIndex(), 0));
         if (index < settings.outputs.size())
             output = settings.outputs[index];
     }
@@ -173,10 +177,12 @@ void MeasurePanel::View::updateCurves() {
             const double offset = DisplayOffsetDb(m.response);
             const QString key = QStringLiteral("measure/%1").arg(i);
             curves.emplace_back(key, Curve(m.response, offset, colour, false));
-            if (predict && output)
+            if (predict && output && m.heardThrough && index < m.heardThrough->outputs.size())
                 curves.emplace_back(
                     key + QStringLiteral("/predicted"),
-                    Curve(Predicted(m.response, output->filter), offset, colour, true));
+                    Curve(Predicted(m.response, m.heardThrough->outputs[index].filter,
+                                    output->filter),
+                          offset, colour, true));
         }
     }
     if (truth && output) {

@@ -216,7 +216,7 @@ void MeasurePanel::View::startMeasuring() {
     }
     const std::string name =
         std::string(texts::MeasurementName.in(language_)) + std::to_string(nextNumber_++);
-    addMeasurement({name, std::move(report->response), true});
+    addMeasurement({name, std::move(report->response), true, std::nullopt});
     showStatus(texts::Done, name);
 }
 

@@ -20,13 +20,19 @@ double DisplayOffsetDb(const measure::FrequencyResponse& response) {
 }
 
 measure::FrequencyResponse Predicted(const measure::FrequencyResponse& measured,
+                                     const chain::FilterSetting& heardThrough,
                                      const chain::FilterSetting& filter) {
-    const auto sections = chain::FilterSections(filter);
+    const auto now = chain::FilterSections(filter);
+    const auto then = chain::FilterSections(heardThrough);
     measure::FrequencyResponse predicted = measured;
     predicted.degrees.clear();
-    for (std::size_t i = 0; i < predicted.size(); ++i)
-        for (const dsp::BiquadCoefficients& section : sections)
-            predicted.db[i] += dsp::BiquadGainDb(section, predicted.hz[i], chain::ChainSampleRate);
+    for (std::size_t i = 0; i < predicted.size(); ++i) {
+        const double hz = predicted.hz[i];
+        for (const dsp::BiquadCoefficients& section : now)
+            predicted.db[i] += dsp::BiquadGainDb(section, hz, chain::ChainSampleRate);
+        for (const dsp::BiquadCoefficients& section : then)
+            predicted.db[i] -= dsp::BiquadGainDb(section, hz, chain::ChainSampleRate);
+    }
     return predicted;
 }
 
@@ -39,7 +45,7 @@ std::optional<Measurement> ParseMeasurement(std::string_view text, std::string n
     auto response = measure::ParseResponseText(text, error);
     if (!response)
         return std::nullopt;
-    return Measurement{std::move(name), std::move(*response), true};
+    return Measurement{std::move(name), std::move(*response), true, std::nullopt};
 }
 
 } // namespace kdsp

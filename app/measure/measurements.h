@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chain/chain_settings.h"
 #include "measure/frequency_response.h"
 
 #include <optional>
@@ -8,16 +9,15 @@
 
 namespace kdsp {
 
-namespace chain {
-struct FilterSetting;
-}
-
 // One measurement the console keeps: what was heard, under the name the
 // user gave it.
 struct Measurement {
     std::string name;
     measure::FrequencyResponse response; // gain from output to input, in dB
     bool shown = true;
+    // The box's filters when it was measured (a loaded file: when it was
+    // loaded); they are in what was heard.
+    std::optional<chain::ChainSettings> heardThrough;
 };
 
 // How far a measured curve is moved to sit on the graph: the gain from
@@ -27,9 +27,12 @@ struct Measurement {
 double DisplayOffsetDb(const measure::FrequencyResponse& response);
 
 // The measurement as it would be heard with `filter` (an output's EQ and
-// crossovers) in the path: its levels plus the magnitude of exactly the
-// filters the box runs for it, at the measurement's own frequencies.
+// crossovers) in the path instead of `heardThrough`, the filters that were
+// in it when it was measured: its levels plus the magnitude of exactly the
+// filters the box runs now, less that of those it ran then, at the
+// measurement's own frequencies.
 measure::FrequencyResponse Predicted(const measure::FrequencyResponse& measured,
+                                     const chain::FilterSetting& heardThrough,
                                      const chain::FilterSetting& filter);
 
 // A measurement as the text measurement programs exchange, its name in

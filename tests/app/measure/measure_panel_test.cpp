@@ -238,6 +238,13 @@ TEST_F(MeasurePanelTest, PredictedAndTrueResponseFollowTheOutputsEq) {
     EXPECT_NEAR(LevelAt(curve("measure/true"), 1000.0), 6.0, 0.3);
     EXPECT_TRUE(curve("measure/true").dashed);
 
+    // Measured with the boost in place, the boost is in what was heard: it
+    // is not added a second time.
+    measure();
+    settle();
+    EXPECT_NEAR(LevelAt(curve("measure/1/predicted"), 1000.0) - LevelAt(curve("measure/1"), 1000.0),
+                0.0, 0.3);
+
     view().toggle_->click();
     settle();
     EXPECT_EQ(curveNames(), std::vector<QString>{"measure/true"})
