@@ -269,8 +269,8 @@ void ConsoleApp::attachFitEq() {
         FitEqFlow::Parts{window_.get(), console_.get(), workflows_.get(), &graph_->overlays()});
     desktopMenu_->addTool({"拟合均衡…", "Fit EQ…"}, [this] { fitEq_->openFile(); });
     measure_->setFitAction([this](const FitRequest& request) {
-        fitEq_->open(request.measurement.response, QtText(request.measurement.name),
-                     request.output);
+        fitEq_->open(request.measurement.response, QtText(request.measurement.name), request.output,
+                     request.measurement.heardThrough);
     });
 }
 

@@ -57,7 +57,7 @@ void MeasurePanel::View::addMeasurement(Measurement measurement) {
     // What the box ran while it was heard; a file's is not known, so the
     // box as it is now stands for it, as Fit EQ takes it.
     if (!measurement.heardThrough && parts_.store != nullptr)
-        measurement.heardThrough = chain::ReadChainSettings(*parts_.store);
+        measurement.heardThrough = *parts_.store;
     measurements_.push_back(std::move(measurement));
     {
         const QSignalBlocker blocker(list_);
@@ -177,12 +177,14 @@ void MeasurePanel::View::updateCurves() {
             const double offset = DisplayOffsetDb(m.response);
             const QString key = QStringLiteral("measure/%1").arg(i);
             curves.emplace_back(key, Curve(m.response, offset, colour, false));
-            if (predict && output && m.heardThrough && index < m.heardThrough->outputs.size())
-                curves.emplace_back(
-                    key + QStringLiteral("/predicted"),
-                    Curve(Predicted(m.response, m.heardThrough->outputs[index].filter,
-                                    output->filter),
-                          offset, colour, true));
+            if (predict && output && m.heardThrough) {
+                const auto then = chain::ReadChainSettings(*m.heardThrough);
+                if (index < then.outputs.size())
+                    curves.emplace_back(
+                        key + QStringLiteral("/predicted"),
+                        Curve(Predicted(m.response, then.outputs[index].filter, output->filter),
+                              offset, colour, true));
+            }
         }
     }
     if (truth && output) {

@@ -2,6 +2,7 @@
 
 #include "chain/chain_settings.h"
 #include "measure/frequency_response.h"
+#include "model/parameter_store.h"
 
 #include <optional>
 #include <string>
@@ -15,9 +16,9 @@ struct Measurement {
     std::string name;
     measure::FrequencyResponse response; // gain from output to input, in dB
     bool shown = true;
-    // The box's filters when it was measured (a loaded file: when it was
-    // loaded); they are in what was heard.
-    std::optional<chain::ChainSettings> heardThrough;
+    // The box's image when it was measured (a loaded file: when it was
+    // loaded); its filters are in what was heard.
+    std::optional<ParameterStore> heardThrough;
 };
 
 // How far a measured curve is moved to sit on the graph: the gain from

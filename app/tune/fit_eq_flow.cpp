@@ -45,8 +45,9 @@ FitEqFlow::~FitEqFlow() {
 }
 
 void FitEqFlow::open(measure::FrequencyResponse measured, const QString& source,
-                     std::string_view output) {
+                     std::string_view output, std::optional<ParameterStore> heardThrough) {
     measured_ = std::move(measured);
+    heardThrough_ = std::move(heardThrough);
     const auto outputs = FitOutputs();
     for (std::size_t i = 0; i < outputs.size(); ++i)
         if (outputs[i].eq == output)
@@ -110,6 +111,13 @@ std::optional<FitEqFlow::Job> FitEqFlow::prepare() {
     const ParameterStore& store = parts_.console->model().store();
     job.choice = tune::ChooseBands(
         job.eq, [&](Tag tag) { return store.value(tag); }, s.bands);
+    // What was heard went through the bands the box held then; those since
+    // set or freed are the fit's to account for, not the measurement's.
+    if (heardThrough_)
+        job.choice.inPlace =
+            tune::ChooseBands(
+                job.eq, [&](Tag tag) { return heardThrough_->value(tag); }, s.bands)
+                .inPlace;
     if (job.choice.free.empty()) {
         showProblem({"所有频段都已设置, 没有旁通或 0 dB 的频段可用: 请选择 \"全部频段\"",
                      "Every band is set; none is bypassed or at 0 dB for the fit to use: "

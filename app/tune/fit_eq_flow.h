@@ -3,6 +3,7 @@
 #include "app/tune/fit_settings.h"
 #include "measure/frequency_response.h"
 #include "model/bilingual.h"
+#include "model/parameter_store.h"
 #include "tune/fit_plan.h"
 
 #include <QObject>
@@ -49,9 +50,12 @@ public:
 
     // Opens the dialog on `measured`, which `source` names to the user,
     // with `output` ("main.left", "sub", ...) chosen when it is one of
-    // FitOutputs().
+    // FitOutputs(). `heardThrough` is the box's image when it was measured;
+    // without one the measurement is taken as heard through the image as
+    // it is now.
     void open(measure::FrequencyResponse measured, const QString& source,
-              std::string_view output = {});
+              std::string_view output = {},
+              std::optional<ParameterStore> heardThrough = std::nullopt);
     // Asks for a saved measurement and opens the dialog on it.
     void openFile();
     void setFileChooser(FileChooser choose) { choose_ = std::move(choose); }
@@ -92,6 +96,7 @@ private:
     FitDialog* dialog_;
     FileChooser choose_;
     measure::FrequencyResponse measured_;
+    std::optional<ParameterStore> heardThrough_;
     std::optional<Job> job_;            // of the fit running or shown
     std::optional<tune::FitPlan> plan_; // shown
     QThread* worker_ = nullptr;

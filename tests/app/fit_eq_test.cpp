@@ -236,6 +236,42 @@ TEST_F(FitEqTest, OnlyBypassedBandsKeepTheBandsTheUserSet) {
     EXPECT_EQ(writes(), Frames{});
 }
 
+// A measurement went through the bands the box held when it was made: a
+// band set then and bypassed since is in the sound, and the fit sees the
+// room without it.
+TEST_F(FitEqTest, AMeasurementIsFittedAsHeardThroughTheBandsOfItsTime) {
+    link();
+    const tune::EqSlots eq = *tune::FindEq("main.left");
+    for (int band = 1; band <= eq.bandCount; ++band)
+        setBand(band, tune::BoxBand{});
+    measure::FrequencyResponse flat;
+    for (double hz = 20.0; hz <= 20000.0; hz *= 1.02) {
+        flat.hz.push_back(hz);
+        flat.db.push_back(-30.0);
+    }
+    ParameterStore heard = store();
+    for (const tune::SlotWrite& w :
+         tune::BandWrites(eq, 1, tune::BoxBand{dsp::PeakingBand, 120, 180, 16}))
+        heard.setValue(w.tag, w.value);
+
+    const struct {
+        const char* name;
+        std::optional<ParameterStore> heardThrough;
+        bool flatBefore;
+    } cases[] = {
+        {"heard as the box is now", std::nullopt, true},
+        {"heard through a +6 dB band since bypassed", heard, false},
+    };
+    for (const auto& c : cases) {
+        flow().open(flat, QString::fromLatin1(c.name), "main.left", c.heardThrough);
+        waitForFit();
+        ASSERT_TRUE(flow().plan()) << c.name;
+        EXPECT_EQ(flow().plan()->fit.rmsBeforeDb < 0.3, c.flatBefore)
+            << c.name << ": " << flow().plan()->fit.rmsBeforeDb << " dB";
+        press("FitCancel");
+    }
+}
+
 TEST_F(FitEqTest, OffLineASavedMeasurementChangesTheImageOnly) {
     // Never linked: the console works on its image.
     ASSERT_FALSE(app.engine().online());
