@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -303,27 +304,24 @@ void replaceBands(BandSet& set, const FitLimits& limits) {
     }
 }
 
-// Rounds every band onto the box's steps, then moves single bands to
-// neighbouring steps while that lowers the error.
-void quantise(BandSet& set) {
-    for (std::size_t b = 0; b < set.count(); ++b) {
-        double x[3];
-        for (std::size_t p = 0; p < 3; ++p)
-            x[p] = std::round(set.x(b)[p]);
-        set.set(b, x);
-    }
+// Moves single bands to neighbouring steps, up to `reach` steps in each of
+// frequency, gain and Q, while that lowers `score` by more than `margin`,
+// for at most `sweeps` passes over the bands. `score(b, trial)` scores the
+// set with band b's response replaced by `trial`, or as it is for nullptr.
+template <class Score>
+void moveToBetterNeighbours(BandSet& set, int sweeps, int reach, double margin, Score score) {
     std::vector<double> trial(set.sum().size());
-    for (int sweep = 0; sweep < 30; ++sweep) {
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
         bool moved = false;
         for (std::size_t b = 0; b < set.count(); ++b) {
-            double best = set.cost();
+            double best = score(b, nullptr);
             double bestX[3];
             std::copy(set.x(b), set.x(b) + 3, bestX);
             bool better = false;
             const Bounds& bounds = set.bounds(b);
-            for (int df = -2; df <= 2; ++df)
-                for (int dg = -1; dg <= 1; ++dg)
-                    for (int dq = -1; dq <= 1; ++dq) {
+            for (int df = -reach; df <= reach; ++df)
+                for (int dg = -reach; dg <= reach; ++dg)
+                    for (int dq = -reach; dq <= reach; ++dq) {
                         const double x[3] = {set.x(b)[0] + df, set.x(b)[1] + dg, set.x(b)[2] + dq};
                         bool inside = true;
                         for (int p = 0; p < 3; ++p)
@@ -331,9 +329,9 @@ void quantise(BandSet& set) {
                         if (!inside || (df == 0 && dg == 0 && dq == 0))
                             continue;
                         set.responseAt(b, x, trial);
-                        const double cost = set.cost(b, &trial);
-                        if (cost < best - 1e-12) {
-                            best = cost;
+                        const double candidate = score(b, &trial);
+                        if (candidate < best - margin) {
+                            best = candidate;
                             std::copy(x, x + 3, bestX);
                             better = true;
                         }
@@ -346,6 +344,20 @@ void quantise(BandSet& set) {
         if (!moved)
             return;
     }
+}
+
+// Rounds every band onto the box's steps, then moves single bands to
+// neighbouring steps while that lowers the error.
+void quantise(BandSet& set) {
+    for (std::size_t b = 0; b < set.count(); ++b) {
+        double x[3];
+        for (std::size_t p = 0; p < 3; ++p)
+            x[p] = std::round(set.x(b)[p]);
+        set.set(b, x);
+    }
+    moveToBetterNeighbours(set, 30, 2, 1e-12, [&](std::size_t b, const std::vector<double>* trial) {
+        return trial != nullptr ? set.cost(b, trial) : set.cost();
+    });
 }
 
 // Whether point `i` counts for the largest error: outside nulls, and not
@@ -374,40 +386,14 @@ double peakError(const BandSet& set, double maxBoostDb, std::size_t b = SIZE_MAX
 // are close: single bands move to neighbouring steps while that lowers the
 // largest error and the sum of squares stays within `costCap`.
 void lowerPeak(BandSet& set, double costCap, double maxBoostDb) {
-    std::vector<double> trial(set.sum().size());
-    for (int sweep = 0; sweep < PeakSweeps; ++sweep) {
-        bool moved = false;
-        for (std::size_t b = 0; b < set.count(); ++b) {
-            double best = peakError(set, maxBoostDb);
-            double bestX[3];
-            std::copy(set.x(b), set.x(b) + 3, bestX);
-            bool better = false;
-            const Bounds& bounds = set.bounds(b);
-            for (int df = -PeakReach; df <= PeakReach; ++df)
-                for (int dg = -PeakReach; dg <= PeakReach; ++dg)
-                    for (int dq = -PeakReach; dq <= PeakReach; ++dq) {
-                        const double x[3] = {set.x(b)[0] + df, set.x(b)[1] + dg, set.x(b)[2] + dq};
-                        bool inside = true;
-                        for (int p = 0; p < 3; ++p)
-                            inside = inside && x[p] >= bounds.lower[p] && x[p] <= bounds.upper[p];
-                        if (!inside || (df == 0 && dg == 0 && dq == 0))
-                            continue;
-                        set.responseAt(b, x, trial);
-                        const double peak = peakError(set, maxBoostDb, b, &trial);
-                        if (peak < best - 1e-3 && set.cost(b, &trial) <= costCap) {
-                            best = peak;
-                            std::copy(x, x + 3, bestX);
-                            better = true;
-                        }
-                    }
-            if (better) {
-                set.set(b, bestX);
-                moved = true;
-            }
-        }
-        if (!moved)
-            return;
-    }
+    moveToBetterNeighbours(set, PeakSweeps, PeakReach, 1e-3,
+                           [&](std::size_t b, const std::vector<double>* trial) {
+                               if (trial == nullptr)
+                                   return peakError(set, maxBoostDb);
+                               if (set.cost(b, trial) > costCap)
+                                   return std::numeric_limits<double>::infinity();
+                               return peakError(set, maxBoostDb, b, trial);
+                           });
 }
 
 double weightSum(const FitProblem& problem) {
