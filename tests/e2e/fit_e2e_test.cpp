@@ -9,12 +9,12 @@
 #include "measure/response_text.h"
 #include "measure/smoothing.h"
 #include "sim/box_defaults.h"
+#include "sound_pair.h"
 #include "tune/fit_plan.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -26,40 +26,7 @@ namespace {
 
 using test::BoxSimProcess;
 using test::runKdsp;
-
-// A null sink with a remapped source over its monitor: as the box's music
-// input, what the measurement plays there only the box hears; as its room,
-// what the box plays there only this test's measurement hears, so the rooms
-// run side by side.
-class SoundPair {
-public:
-    explicit SoundPair(const QString& name) : sink_(name), source_(name + "_in") {
-        modules_ << load({"module-null-sink", "sink_name=" + sink_, "rate=48000"});
-        modules_ << load({"module-remap-source", "source_name=" + source_,
-                          "master=" + sink_ + ".monitor", "rate=48000"});
-    }
-    ~SoundPair() {
-        for (auto it = modules_.rbegin(); it != modules_.rend(); ++it)
-            QProcess::execute(pactl(), {"unload-module", *it});
-    }
-    bool loaded() const { return !modules_.contains(QString()); }
-    QString sink() const { return sink_; }
-    QString source() const { return source_; }
-
-private:
-    static QString pactl() { return QStandardPaths::findExecutable("pactl"); }
-    static QString load(const QStringList& arguments) {
-        QProcess process;
-        process.start(pactl(), QStringList{"load-module"} << arguments);
-        if (!process.waitForFinished(10000) || process.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
-
-    QString sink_;
-    QString source_;
-    QStringList modules_;
-};
+using test::SoundPair;
 
 constexpr double LowHz = 60.0;
 constexpr double HighHz = 12000.0;

@@ -5,10 +5,10 @@
 #include "measure/log_grid.h"
 #include "measure/response_text.h"
 #include "measure/smoothing.h"
+#include "sound_pair.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -21,40 +21,7 @@ namespace {
 
 using test::BoxSimProcess;
 using test::runKdsp;
-
-// A null sink of the server's own with a remapped source over its monitor,
-// at 48 kHz, for as long as the test needs it: what a test plays there no
-// other test hears.
-class SoundPair {
-public:
-    explicit SoundPair(const QString& name) : sink_(name), source_(name + "_in") {
-        modules_ << load({"module-null-sink", "sink_name=" + sink_, "rate=48000"});
-        modules_ << load({"module-remap-source", "source_name=" + source_,
-                          "master=" + sink_ + ".monitor", "rate=48000"});
-    }
-    ~SoundPair() {
-        // The source first: it goes by itself when its sink does.
-        for (auto it = modules_.rbegin(); it != modules_.rend(); ++it)
-            QProcess::execute(pactl(), {"unload-module", *it});
-    }
-    bool loaded() const { return !modules_.contains(QString()); }
-    QString sink() const { return sink_; }
-    QString source() const { return source_; }
-
-private:
-    static QString pactl() { return QStandardPaths::findExecutable("pactl"); }
-    static QString load(const QStringList& arguments) {
-        QProcess process;
-        process.start(pactl(), QStringList{"load-module"} << arguments);
-        if (!process.waitForFinished(10000) || process.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
-
-    QString sink_;
-    QString source_;
-    QStringList modules_;
-};
+using test::SoundPair;
 
 class MeasureOnSoundServer : public ::testing::Test {
 protected:
