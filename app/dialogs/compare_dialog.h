@@ -1,13 +1,12 @@
 #pragma once
 
-#include "model/bilingual.h"
-#include "model/parameter_store.h"
+#include "app/dialogs/compared_images.h"
+#include "model/edit_history.h"
 #include "presets/preset_diff.h"
 #include "presets/preset_folders.h"
 
 #include <QDialog>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -18,20 +17,28 @@ class QTableWidget;
 
 namespace kdsp {
 
-// The images of the box's system modes (index 0..15) as the console saw
-// them right after recalling or storing them.
-using ModeImages = std::map<int, PageTable>;
-
 // Lists what differs between the console's image and a preset file of
-// either kind, or one of the box's system modes as last recalled or stored: catalogue
-// name, caption in the console language, the console's text and the
-// other's text. The source box offers every listed file and every mode
-// seen; choosing one lists its differences.
+// either kind, one of the box's system modes as last recalled or stored,
+// or the image before a fit: catalogue name, caption in the console
+// language, the console's text and the other's text. The source box offers
+// the images before fits (the latest first), then every listed file and
+// every mode seen; choosing one lists its differences. What differs from
+// an image before a fit can be put back, as one undo step.
 class CompareDialog : public QDialog {
     Q_OBJECT
 public:
-    CompareDialog(QWidget* parent, const PageTable& store, PresetFolders folders,
-                  const ModeImages& modes, std::function<std::string(int mode)> modeName);
+    struct Sources {
+        PresetFolders folders;
+        const ModeImages* modes = nullptr;
+        std::function<std::string(int mode)> modeName;
+        const ImagesBeforeFits* beforeFits = nullptr;
+    };
+    // Puts the values into the console's image and sends them as one undo
+    // step; false when the console takes no edits now (locked, or busy
+    // with the box).
+    using Restorer = std::function<bool(const std::vector<ParameterWrite>& writes)>;
+
+    CompareDialog(QWidget* parent, const PageTable& store, Sources sources, Restorer restore);
 
     // Lists the sources again in `language` and compares with the first.
     void showFor(Language language);
@@ -39,28 +46,33 @@ public:
     void compareWith(int index);
 
     const std::vector<PresetDifference>& differences() const { return differences_; }
+    // Puts back the other side's values of the differences listed with an
+    // image before a fit, and lists again.
+    void restore();
 
 private:
     struct Source {
         QString label;
         PresetKind kind = PresetKind::WholeSetup;
-        std::string file; // empty for a mode
-        int mode = -1;
+        std::string file;   // empty for an image
+        int mode = -1;      // a system mode's image
+        int beforeFit = -1; // into the images before fits
     };
     void listSources();
-    void showDifferences(const QString& otherHeader);
+    void showDifferences(const QString& otherHeader, const QString& none);
     void showProblem(const QString& problem);
 
     const PageTable& store_;
-    PresetFolders folders_;
-    const ModeImages& modes_;
-    std::function<std::string(int)> modeName_;
+    Sources offered_;
+    Restorer restore_;
     Language language_ = Language::Chinese;
     std::vector<Source> sources_;
+    int shown_ = -1; // the source listed
     std::vector<PresetDifference> differences_;
     QComboBox* sourceBox_ = nullptr;
     QTableWidget* list_ = nullptr;
     QLabel* summary_ = nullptr;
+    QPushButton* restoreButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
 };
 

@@ -108,6 +108,15 @@ std::optional<FitEqFlow::Job> FitEqFlow::prepare() {
         return std::nullopt;
     }
     job.eq = *eq;
+    job.name = output.name;
+    // The music input's equaliser has no mode.
+    if (job.eq.prefix.find(".sing.") != std::string::npos) {
+        job.name.chinese += " (唱歌)";
+        job.name.english += " (sing)";
+    } else if (job.eq.prefix.find(".disco.") != std::string::npos) {
+        job.name.chinese += " (迪斯科)";
+        job.name.english += " (disco)";
+    }
     const ParameterStore& store = parts_.console->model().store();
     job.choice = tune::ChooseBands(
         job.eq, [&](Tag tag) { return store.value(tag); }, s.bands);
@@ -241,7 +250,7 @@ void FitEqFlow::apply() {
     std::vector<ParameterWrite> writes;
     for (const tune::SlotWrite& w : changesOf(*plan_))
         writes.push_back({w.tag, w.value});
-    if (!parts_.workflows->commitAsOneStep(writes)) {
+    if (!parts_.workflows->applyFit(writes, job_->name)) {
         dialog_->showProblem({"控制台已锁定或正在与设备通信, 未应用任何修改",
                               "The console is locked or busy with the box; nothing was applied"});
         return;

@@ -27,8 +27,8 @@ class Workflows;
 // saved file) to a target off the window's thread, shows the proposed
 // bands in its dialog and the predicted curve and the target on the graph
 // before anything is sent, and applies them as one undo step sent as any
-// edit is (off line the image alone changes). Cancel leaves everything as
-// it was.
+// edit is (off line the image alone changes), keeping the image before
+// for compare. Cancel leaves everything as it was.
 class FitEqFlow : public QObject {
     Q_OBJECT
 public:
@@ -75,6 +75,7 @@ private:
     struct Job {
         measure::FrequencyResponse target;
         tune::EqSlots eq;
+        Bilingual name; // of the equaliser, as the user chose it
         tune::BandChoice choice;
         tune::FitLimits limits;
     };

@@ -64,8 +64,10 @@ void Workflows::attach(Attachments parts) {
     mark_ = std::make_unique<UnsavedMark>(window, console.model().store());
     keys_ = std::make_unique<UndoKeys>(
         window, [this] { undo(); }, [this] { redo(); });
-    compare_ = new CompareDialog(&window, console.model().store(), parts_.folders, modeImages_,
-                                 parts_.systemModeName);
+    compare_ = new CompareDialog(
+        &window, console.model().store(),
+        {parts_.folders, &modeImages_, parts_.systemModeName, &imagesBeforeFits_},
+        [this](const std::vector<ParameterWrite>& writes) { return commitAsOneStep(writes); });
 
     const WindowControls::Title& title = window.controls().title;
     connect(title.undo, &QToolButton::clicked, this, &Workflows::undo);
@@ -129,6 +131,20 @@ bool Workflows::commitAsOneStep(const std::vector<ParameterWrite>& writes) {
     history.seal();
     parts_.console->showWholeImage();
     showState();
+    return true;
+}
+
+bool Workflows::applyFit(const std::vector<ParameterWrite>& writes, Bilingual equaliser) {
+    if (!editable())
+        return false;
+    // Text typed before the fit is an edit of its own: going back to the
+    // image before the fit keeps it.
+    finishAction();
+    const PageTable before = parts_.console->model().store();
+    if (!commitAsOneStep(writes))
+        return false;
+    if (parts_.console->model().store() != before)
+        imagesBeforeFits_.push_back({std::move(equaliser), before});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/compared_images.h"
 #include "app/workflows/edit_recording.h"
 #include "app/workflows/unsaved_question.h"
 #include "app/workflows/unsent_changes.h"
@@ -11,7 +12,6 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -68,6 +68,11 @@ public:
     // commits are sent, as one undo step of their own (a fitted equaliser),
     // and shows the whole image. False when the editing areas are closed.
     bool commitAsOneStep(const std::vector<ParameterWrite>& writes);
+    // A fit of `equaliser` applied: commits `writes` as commitAsOneStep
+    // does and keeps the image they change, for compare to list what
+    // changed since and to put it back. The images stay for the session,
+    // as the modes' do: each is what the console held at its moment.
+    bool applyFit(const std::vector<ParameterWrite>& writes, Bilingual equaliser);
     // The A or B button (AbSlots::A, AbSlots::B).
     void pressSlot(int slot);
     void openCompare();
@@ -126,7 +131,8 @@ private:
 
     EditRecording recording_;
     AbSlots ab_;
-    std::map<int, PageTable> modeImages_;
+    ModeImages modeImages_;
+    ImagesBeforeFits imagesBeforeFits_;
     std::optional<int> recalledMode_;
     Attachments parts_;
     std::unique_ptr<UnsavedMark> mark_;
