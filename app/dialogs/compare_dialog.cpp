@@ -125,6 +125,10 @@ void CompareDialog::compareWith(int index) {
         const PageTable& image =
             (*offered_.beforeFits)[static_cast<std::size_t>(source.beforeFit)].image;
         differences_ = ComparePresets(console, PresetFileValues(source.kind, image));
+        // The volumes stay where the listener put them, as an A/B switch
+        // leaves them: going back never jumps in loudness.
+        std::erase_if(differences_,
+                      [](const PresetDifference& d) { return pageOf(d.tag) >= BandPageCount; });
         restoreButton_->show();
         restoreButton_->setEnabled(!differences_.empty());
         showDifferences(in(language_, "拟合前", "Before the fit"),

@@ -22,8 +22,9 @@ namespace kdsp {
 // or the image before a fit: catalogue name, caption in the console
 // language, the console's text and the other's text. The source box offers
 // the images before fits (the latest first), then every listed file and
-// every mode seen; choosing one lists its differences. What differs from
-// an image before a fit can be put back, as one undo step.
+// every mode seen; choosing one lists its differences. The tuning that
+// differs from an image before a fit (all but the volumes) can be put
+// back, as one undo step.
 class CompareDialog : public QDialog {
     Q_OBJECT
 public:

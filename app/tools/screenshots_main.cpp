@@ -6,11 +6,13 @@
 // languages: NAME-zh-first-start.png, NAME-zh-full-screen.png, ...
 #include "app/console_app.h"
 #include "app/controls/inputs.h"
+#include "app/dialogs/compare_dialog.h"
 #include "app/feedback/ring_out_dialog.h"
 #include "app/measure/measurements.h"
 #include "app/tune/fit_dialog.h"
 #include "app/tune/fit_eq_flow.h"
 #include "app/window/main_window.h"
+#include "app/workflows/workflows.h"
 #include "audio/pcm_converter.h"
 #include "audio/qt/looped_wave_input.h"
 #include "chain/feedback_room.h"
@@ -241,7 +243,8 @@ bool MeasurementOnGraph(kdsp::ConsoleApp& console, const QDir& dir) {
 
 // Fit EQ, in English, proposing a house curve for Main left from a saved measurement of
 // the small karaoke room: the predicted curve and the target on the graph
-// of the Main page, and the dialog with the bands, before anything is sent.
+// of the Main page, and the dialog with the bands, before anything is sent;
+// then applied, compare with the image before the fit, which is put back.
 bool FitAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     kdsp::MainWindow& window = console.window();
     if (!click(window, "viewSelectorMain") || !click(window, "languageButton"))
@@ -265,9 +268,20 @@ bool FitAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
         return false;
     dialog.move(window.geometry().right() - dialog.width(), window.geometry().top() + 60);
     settle(800);
-    const bool saved = window.grab().save(dir.filePath("fit-proposed.png")) &&
-                       dialog.grab().save(dir.filePath("fit-dialog.png"));
-    dialog.reject();
+    bool saved = window.grab().save(dir.filePath("fit-proposed.png")) &&
+                 dialog.grab().save(dir.filePath("fit-dialog.png"));
+    auto* apply = dialog.findChild<QAbstractButton*>("FitApply");
+    if (apply == nullptr)
+        return false;
+    apply->click();
+    settle(300);
+    // Compare on the image before the fit, then the way back to it.
+    console.workflows().openCompare();
+    kdsp::CompareDialog& compare = *console.workflows().compareDialog();
+    settle(500);
+    saved = saved && compare.grab().save(dir.filePath("fit-compare.png"));
+    compare.restore();
+    compare.close();
     click(window, "languageButton"); // back to Chinese
     return saved;
 }
@@ -421,7 +435,7 @@ int main(int argc, char** argv) {
         err << "kdsp-screenshots: cannot show a fit\n";
         return 1;
     }
-    saved += 2;
+    saved += 3;
     // Before the editors: they leave the console locked.
     if (!RingOutAtWork(console, dir)) {
         err << "kdsp-screenshots: cannot ring out the microphones\n";

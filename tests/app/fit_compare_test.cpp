@@ -4,6 +4,7 @@
 #include "app/controls/inputs.h"
 #include "app/dialogs/compare_dialog.h"
 #include "fit_eq_fixture.h"
+#include "model/ab_slots.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -196,15 +197,43 @@ TEST_F(FitCompareTest, AfterAnUndoNothingDiffersUntilRedo) {
     EXPECT_TRUE(restoreButton()->isEnabled());
 }
 
+// A and B kept before the fit hear the image before it and the fit; the
+// image before the fit outlives the undo steps a switch clears.
+TEST_F(FitCompareTest, ABeforeAndBAfterTheFitByEar) {
+    link();
+    app.workflows().pressSlot(AbSlots::A);
+    app.workflows().pressSlot(AbSlots::B);
+    const Changes changes = applyFit("main.left");
+    ASSERT_FALSE(changes.empty());
+    const struct {
+        int slot;
+        bool fitted;
+    } cases[] = {{AbSlots::A, false}, {AbSlots::B, true}, {AbSlots::A, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot == AbSlots::A ? "A" : "B");
+        app.workflows().pressSlot(c.slot);
+        settle();
+        EXPECT_EQ(imageOf(changes), side(changes, c.fitted));
+        EXPECT_TRUE(boxHolds(side(changes, c.fitted)));
+        compare();
+        EXPECT_EQ(listed().empty(), !c.fitted);
+        shown().close();
+    }
+}
+
 // Off line the fit and the way back change the console's image alone; a
 // way back the console cannot take now (busy with the box) says so and
-// changes nothing.
+// changes nothing; the volumes are not part of the way back.
 TEST_F(FitCompareTest, OffLineTheWayBackChangesTheImageOnly) {
     ASSERT_FALSE(app.engine().online());
     app.console().setLanguage(Language::English);
     const auto boxBefore = box().store();
     const Changes changes = applyFit("main.left");
     ASSERT_FALSE(changes.empty());
+    // A volume turned up to listen stays where it is.
+    const Tag volume = makeTag(PageVolume, 0);
+    const std::int32_t louder = store().value(volume) + 1;
+    ASSERT_TRUE(app.workflows().commitAsOneStep({{volume, louder}}));
     compare();
     EXPECT_EQ(listed(), changes);
 
@@ -218,6 +247,7 @@ TEST_F(FitCompareTest, OffLineTheWayBackChangesTheImageOnly) {
     restoreButton()->click();
     settle();
     EXPECT_EQ(imageOf(changes), side(changes, false));
+    EXPECT_EQ(store().value(volume), louder);
     EXPECT_TRUE(shown().differences().empty());
     EXPECT_EQ(box().receivedFrames().size(), 0u);
     EXPECT_EQ(box().store(), boxBefore);
