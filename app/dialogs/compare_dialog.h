@@ -41,7 +41,8 @@ public:
 
     CompareDialog(QWidget* parent, const PageTable& store, Sources sources, Restorer restore);
 
-    // Lists the sources again in `language` and compares with the first.
+    // Lists the sources again in `language` and compares with the first
+    // (the image before the latest fit, when there is one).
     void showFor(Language language);
     // Compares with source `index` of the source box.
     void compareWith(int index);
