@@ -1,5 +1,6 @@
 #include "tune/eq_fit.h"
 
+#include "measure/grid_smoothing.h"
 #include "measure/log_grid.h"
 #include "measure/smoothing.h"
 #include "tune/least_squares.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -23,12 +25,16 @@ constexpr measure::Smoothing NullTrend{measure::Smoothing::Kind::Octave, 1};
 constexpr double SmallestWorthFittingDb = 0.25;
 constexpr int DefaultSlopeIndex = 16; // slope 1.0
 constexpr int ReplaceRounds = 2;
-constexpr int EvenOutRounds = 3;
-constexpr double EvenOutDb = 1.0;
-constexpr double EvenOutCost = 1.05 * 1.05; // of the sum of squares: 5 % more RMS
 constexpr int ReplaceIterations = 60;
-// The largest error may cost this much more RMS than least squares on steps.
-constexpr double PeakCost = 1.03 * 1.03;
+// Evening out the largest errors may cost the stepped fit this much more
+// sum of squares than continuous least squares: 8 % more RMS.
+constexpr double SteppedCost = 1.08 * 1.08;
+// Each round of evening out tolerates this share of the largest error left
+// and counts the excess over it this many times over.
+constexpr double ToleranceShare = 0.9;
+constexpr double ToleranceWeight = 10.0;
+constexpr int ToleranceRounds = 4;
+constexpr int ToleranceIterations = 60;
 constexpr int PeakSweeps = 20;
 constexpr int PeakReach = 2;
 
@@ -60,11 +66,69 @@ BandValues valuesAt(dsp::BandTypeCode type, const double* x) {
     return {type, FrequencyAt(x[0]), QAt(x[2]), GainAt(x[1])};
 }
 
+// Whether point `i` counts for the largest error: outside nulls, and not
+// where more is wanted than a band may boost (the fit stops short there on
+// purpose).
+bool countsForPeak(const FitProblem& problem, std::size_t i, double maxBoostDb) {
+    return !problem.inNull[i] && problem.wantDb[i] < maxBoostDb;
+}
+
+// What a measurement made again reads less the target, at each point, with
+// the bands adding `eqDb`: the bands smoothed together with the room, and
+// the levels aligned again over the points that count, as whoever checks
+// the result aligns them (the cuts lower the whole).
+std::vector<double> heardError(const FitProblem& problem, const measure::GridSmoothing& smoothing,
+                               double maxBoostDb, std::span<const double> eqDb) {
+    std::vector<double> heard(eqDb.size());
+    for (std::size_t i = 0; i < eqDb.size(); ++i)
+        heard[i] = problem.unsmoothedDb[i] + eqDb[i];
+    std::vector<double> error(heard.size());
+    smoothing.apply(heard, error);
+    double offset = 0.0;
+    int counted = 0;
+    for (std::size_t i = 0; i < error.size(); ++i) {
+        error[i] -= problem.targetDb[i];
+        if (countsForPeak(problem, i, maxBoostDb)) {
+            offset += error[i];
+            ++counted;
+        }
+    }
+    if (counted > 0)
+        for (double& e : error)
+            e -= offset / counted;
+    return error;
+}
+
+// Where a measurement made again would read further from the target than
+// `db`, the excess counts as error too, `weight` times over.
+struct Tolerance {
+    double db = 0.0;
+    double weight = 0.0;
+    double maxBoostDb = 0.0;
+};
+
+double excessOf(double error, double toleranceDb) {
+    const double over = std::fabs(error) - toleranceDb;
+    return over > 0.0 ? std::copysign(over, error) : 0.0;
+}
+
+// The excess beyond `tolerance` at each point, weighted, for the bands
+// adding `eqDb`.
+void heardExcess(const FitProblem& problem, const measure::GridSmoothing& smoothing,
+                 const Tolerance& tolerance, std::span<const double> eqDb, std::span<double> out) {
+    const std::vector<double> heard = heardError(problem, smoothing, tolerance.maxBoostDb, eqDb);
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        out[i] = countsForPeak(problem, i, tolerance.maxBoostDb)
+                     ? tolerance.weight * excessOf(heard[i], tolerance.db)
+                     : 0.0;
+}
+
 // The bands being fitted, as fractional indices, and what each adds.
 class BandSet {
 public:
     BandSet(const FitProblem& problem, const FitLimits& limits)
         : problem_(&problem), limits_(&limits), responses_(problem.hz),
+          smoothing_(std::make_shared<const measure::GridSmoothing>(problem.hz, FitSmoothing)),
           sum_(problem.hz.size(), 0.0) {}
 
     std::size_t count() const { return types_.size(); }
@@ -73,8 +137,11 @@ public:
     const double* x(std::size_t b) const { return &x_[3 * b]; }
     const std::vector<double>& sum() const { return sum_; }
     const FitProblem& problem() const { return *problem_; }
-    // The same bands measured against another problem on the same grid.
-    void rebind(const FitProblem& problem) { problem_ = &problem; }
+    // How a measurement made again smooths the bands with the room.
+    const measure::GridSmoothing& smoothing() const { return *smoothing_; }
+    // Whether the excess over a tolerance counts in the cost (nullptr: not).
+    void setTolerance(const Tolerance* tolerance) { tolerance_ = tolerance; }
+    const Tolerance* tolerance() const { return tolerance_; }
 
     void add(dsp::BandTypeCode type, const double* x) {
         types_.push_back(type);
@@ -111,15 +178,29 @@ public:
 
     // Weighted sum of squares of (sum - want), with band `b` replaced by
     // `curve` when `b` is given.
-    double cost(std::size_t b = SIZE_MAX, const std::vector<double>* curve = nullptr) const {
+    double squares(std::size_t b = SIZE_MAX, const std::vector<double>* curve = nullptr) const {
         double total = 0.0;
         for (std::size_t i = 0; i < sum_.size(); ++i) {
-            double eq = sum_[i];
-            if (curve)
-                eq += (*curve)[i] - curves_[b][i];
-            const double e = PointError(*problem_, i, eq);
+            const double e = PointError(*problem_, i, eqAt(i, b, curve));
             total += e * e;
         }
+        return total;
+    }
+
+    // What is minimised: the squares, and those of the excess over the
+    // tolerance when there is one (left out when the squares alone reach
+    // `bound`).
+    double cost(std::size_t b = SIZE_MAX, const std::vector<double>* curve = nullptr,
+                double bound = std::numeric_limits<double>::infinity()) const {
+        double total = squares(b, curve);
+        if (tolerance_ == nullptr || total >= bound)
+            return total;
+        std::vector<double> eq(sum_.size()), excess(sum_.size());
+        for (std::size_t i = 0; i < sum_.size(); ++i)
+            eq[i] = eqAt(i, b, curve);
+        heardExcess(*problem_, *smoothing_, *tolerance_, eq, excess);
+        for (double e : excess)
+            total += e * e;
         return total;
     }
 
@@ -131,6 +212,10 @@ public:
     }
 
 private:
+    double eqAt(std::size_t i, std::size_t b, const std::vector<double>* curve) const {
+        return curve ? sum_[i] + (*curve)[i] - curves_[b][i] : sum_[i];
+    }
+
     void clampInto(std::size_t b) {
         for (int p = 0; p < 3; ++p) {
             double& v = x_[3 * b + static_cast<std::size_t>(p)];
@@ -150,7 +235,9 @@ private:
 
     const FitProblem* problem_;
     const FitLimits* limits_;
+    const Tolerance* tolerance_ = nullptr;
     BandResponses responses_;
+    std::shared_ptr<const measure::GridSmoothing> smoothing_;
     std::vector<dsp::BandTypeCode> types_;
     std::vector<Bounds> bounds_;
     std::vector<double> x_;
@@ -161,13 +248,14 @@ private:
 // Levenberg-Marquardt over the fractional indices of bands `first`..end,
 // the other bands held.
 void refine(BandSet& set, std::size_t first, int iterations) {
+    const Tolerance* tolerance = set.tolerance();
     const std::size_t n = set.sum().size();
     const std::size_t bands = set.count() - first;
     const std::size_t params = 3 * bands;
     const auto& problem = set.problem();
 
     LeastSquaresProblem ls;
-    ls.residualCount = n;
+    ls.residualCount = tolerance ? 2 * n : n;
     ls.parameterCount = params;
     ls.lower.resize(params);
     ls.upper.resize(params);
@@ -178,12 +266,16 @@ void refine(BandSet& set, std::size_t first, int iterations) {
             ls.upper[3 * b + p] = set.bounds(first + b).upper[p];
             x[3 * b + p] = set.x(first + b)[p];
         }
-    std::vector<double> scratch(n);
+    std::vector<double> scratch(n), movedSum(n), excess(n), movedExcess(n);
     ls.residuals = [&](std::span<const double> at, std::span<double> r) {
         for (std::size_t b = 0; b < bands; ++b)
             set.set(first + b, &at[3 * b]);
         for (std::size_t i = 0; i < n; ++i)
             r[i] = PointError(problem, i, set.sum()[i]);
+        if (tolerance) {
+            heardExcess(problem, set.smoothing(), *tolerance, set.sum(), excess);
+            std::copy(excess.begin(), excess.end(), r.begin() + static_cast<std::ptrdiff_t>(n));
+        }
     };
     // Each band moves only its own curve, so a column costs one band.
     ls.jacobianColumn = [&](std::span<const double> at, std::size_t j, double step,
@@ -194,8 +286,14 @@ void refine(BandSet& set, std::size_t first, int iterations) {
         set.responseAt(first + b, moved, scratch);
         const std::vector<double>& now = set.curve(first + b);
         for (std::size_t i = 0; i < n; ++i) {
-            const double eq = set.sum()[i] - now[i] + scratch[i];
-            column[i] = (PointError(problem, i, eq) - PointError(problem, i, set.sum()[i])) / step;
+            movedSum[i] = set.sum()[i] - now[i] + scratch[i];
+            column[i] =
+                (PointError(problem, i, movedSum[i]) - PointError(problem, i, set.sum()[i])) / step;
+        }
+        if (tolerance) {
+            heardExcess(problem, set.smoothing(), *tolerance, movedSum, movedExcess);
+            for (std::size_t i = 0; i < n; ++i)
+                column[n + i] = (movedExcess[i] - excess[i]) / step;
         }
     };
     MinimiseBounded(ls, x, iterations);
@@ -306,15 +404,17 @@ void replaceBands(BandSet& set, const FitLimits& limits) {
 
 // Moves single bands to neighbouring steps, up to `reach` steps in each of
 // frequency, gain and Q, while that lowers `score` by more than `margin`,
-// for at most `sweeps` passes over the bands. `score(b, trial)` scores the
-// set with band b's response replaced by `trial`, or as it is for nullptr.
+// for at most `sweeps` passes over the bands. `score(b, trial, bound)`
+// scores the set with band b's response replaced by `trial`, or as it is
+// for nullptr; it may stop at any value not below `bound` once it knows
+// the score is not below it.
 template <class Score>
 void moveToBetterNeighbours(BandSet& set, int sweeps, int reach, double margin, Score score) {
     std::vector<double> trial(set.sum().size());
     for (int sweep = 0; sweep < sweeps; ++sweep) {
         bool moved = false;
         for (std::size_t b = 0; b < set.count(); ++b) {
-            double best = score(b, nullptr);
+            double best = score(b, nullptr, std::numeric_limits<double>::infinity());
             double bestX[3];
             std::copy(set.x(b), set.x(b) + 3, bestX);
             bool better = false;
@@ -329,7 +429,7 @@ void moveToBetterNeighbours(BandSet& set, int sweeps, int reach, double margin, 
                         if (!inside || (df == 0 && dg == 0 && dq == 0))
                             continue;
                         set.responseAt(b, x, trial);
-                        const double candidate = score(b, &trial);
+                        const double candidate = score(b, &trial, best - margin);
                         if (candidate < best - margin) {
                             best = candidate;
                             std::copy(x, x + 3, bestX);
@@ -348,49 +448,43 @@ void moveToBetterNeighbours(BandSet& set, int sweeps, int reach, double margin, 
 
 // Rounds every band onto the box's steps, then moves single bands to
 // neighbouring steps while that lowers the error.
-void quantise(BandSet& set) {
+void quantise(BandSet& set, int reach) {
     for (std::size_t b = 0; b < set.count(); ++b) {
         double x[3];
         for (std::size_t p = 0; p < 3; ++p)
             x[p] = std::round(set.x(b)[p]);
         set.set(b, x);
     }
-    moveToBetterNeighbours(set, 30, 2, 1e-12, [&](std::size_t b, const std::vector<double>* trial) {
-        return trial != nullptr ? set.cost(b, trial) : set.cost();
-    });
-}
-
-// Whether point `i` counts for the largest error: outside nulls, and not
-// where more is wanted than a band may boost (the fit stops short there on
-// purpose).
-bool countsForPeak(const FitProblem& problem, std::size_t i, double maxBoostDb) {
-    return !problem.inNull[i] && problem.wantDb[i] < maxBoostDb;
+    moveToBetterNeighbours(set, 30, reach, 1e-12,
+                           [&](std::size_t b, const std::vector<double>* trial, double bound) {
+                               return set.cost(b, trial, bound);
+                           });
 }
 
 double peakError(const BandSet& set, double maxBoostDb, std::size_t b = SIZE_MAX,
                  const std::vector<double>* curve = nullptr) {
     const FitProblem& problem = set.problem();
+    std::vector<double> eq = set.sum();
+    if (curve)
+        for (std::size_t i = 0; i < eq.size(); ++i)
+            eq[i] += (*curve)[i] - set.curve(b)[i];
+    const std::vector<double> error = heardError(problem, set.smoothing(), maxBoostDb, eq);
     double peak = 0.0;
-    for (std::size_t i = 0; i < set.sum().size(); ++i) {
-        if (!countsForPeak(problem, i, maxBoostDb))
-            continue;
-        double eq = set.sum()[i];
-        if (curve)
-            eq += (*curve)[i] - set.curve(b)[i];
-        peak = std::max(peak, std::fabs(eq - problem.wantDb[i]));
-    }
+    for (std::size_t i = 0; i < error.size(); ++i)
+        if (countsForPeak(problem, i, maxBoostDb))
+            peak = std::max(peak, std::fabs(error[i]));
     return peak;
 }
 
-// Least squares on steps leaves a few points well off the target where most
-// are close: single bands move to neighbouring steps while that lowers the
-// largest error and the sum of squares stays within `costCap`.
+// Single bands move to neighbouring steps while that lowers the largest
+// error a measurement made again reads and the sum of squares stays within
+// `costCap`.
 void lowerPeak(BandSet& set, double costCap, double maxBoostDb) {
     moveToBetterNeighbours(set, PeakSweeps, PeakReach, 1e-3,
-                           [&](std::size_t b, const std::vector<double>* trial) {
+                           [&](std::size_t b, const std::vector<double>* trial, double) {
                                if (trial == nullptr)
                                    return peakError(set, maxBoostDb);
-                               if (set.cost(b, trial) > costCap)
+                               if (set.squares(b, trial) > costCap)
                                    return std::numeric_limits<double>::infinity();
                                return peakError(set, maxBoostDb, b, trial);
                            });
@@ -475,7 +569,9 @@ FitProblem MakeFitProblem(const measure::FrequencyResponse& measured,
         want = std::min(want - offset, limits.maxBoostDb);
     problem.startDb.resize(hz.size());
     problem.targetDb.resize(hz.size());
+    problem.unsmoothedDb = measure::Interpolate(bare, hz).db;
     for (std::size_t i = 0; i < hz.size(); ++i) {
+        problem.unsmoothedDb[i] += keptDb[i];
         problem.startDb[i] = room.db[i] + keptDb[i];
         problem.targetDb[i] = measure::LevelAt(target, hz[i]) - offset;
     }
@@ -495,39 +591,57 @@ double ResidualRmsDb(const FitProblem& problem, std::span<const BandValues> band
     return rmsOf(problem, cost);
 }
 
-FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limits) {
-    FitResult result;
+// Bands placed where the error is largest, refined together, and placed
+// again where another place helps more.
+BandSet fitContinuous(const FitProblem& problem, int bandCount, const FitLimits& limits) {
     BandSet set(problem, limits);
-    result.rmsBeforeDb = rmsOf(problem, set.cost());
     placeBands(set, bandCount, limits);
     refine(set, 0, 200);
     replaceBands(set, limits);
-    // Least squares leaves the odd point well off the target where most are
-    // close; weighing the points that stand out more evens them out, kept
-    // only when it costs little RMS.
-    const BandSet leastSquares = set;
-    FitProblem even = problem;
-    for (int round = 0; round < EvenOutRounds; ++round) {
-        set.rebind(problem);
-        for (std::size_t i = 0; i < even.hz.size(); ++i) {
-            const double e = PointError(problem, i, set.sum()[i]) / EvenOutDb;
-            even.weight[i] = problem.weight[i] * std::max(1.0, std::sqrt(std::fabs(e)));
+    return set;
+}
+
+FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limits) {
+    FitResult result;
+    result.rmsBeforeDb = rmsOf(problem, BandSet(problem, limits).squares());
+    BandSet continuous = fitContinuous(problem, bandCount, limits);
+    const double budget = continuous.squares() * SteppedCost;
+    BandSet set = continuous;
+    quantise(set, 2);
+    result.continuous = continuous.values();
+    result.rmsContinuousDb = rmsOf(problem, continuous.squares());
+
+    // Least squares leaves a few points well off the target where most are
+    // close, and those decide whether a tuning passes. Each round counts
+    // the excess over a share of the largest error a measurement made again
+    // would read as error too, refines, and brings the bands onto the steps
+    // again; a round that costs too much or gains nothing is tried again
+    // more gently.
+    double peak = peakError(set, limits.maxBoostDb);
+    Tolerance tolerance{0.0, ToleranceWeight, limits.maxBoostDb};
+    double share = ToleranceShare;
+    for (int round = 0; round < ToleranceRounds; ++round) {
+        tolerance.db = peak * share;
+        BandSet trial = continuous;
+        trial.setTolerance(&tolerance);
+        refine(trial, 0, ToleranceIterations);
+        BandSet stepped = trial;
+        quantise(stepped, 1);
+        trial.setTolerance(nullptr);
+        stepped.setTolerance(nullptr);
+        const double steppedPeak = peakError(stepped, limits.maxBoostDb);
+        if (stepped.squares() > budget || steppedPeak >= peak) {
+            share = (1.0 + share) / 2.0;
+            continue;
         }
-        set.rebind(even);
-        refine(set, 0, 60);
+        continuous = trial;
+        set = stepped;
+        peak = steppedPeak;
+        result.continuous = continuous.values();
+        result.rmsContinuousDb = rmsOf(problem, continuous.squares());
     }
-    set.rebind(problem);
-    if (set.cost() > leastSquares.cost() * EvenOutCost) {
-        set = leastSquares;
-        even = problem;
-    }
-    result.continuous = set.values();
-    result.rmsContinuousDb = rmsOf(problem, set.cost());
-    set.rebind(even);
-    quantise(set);
-    set.rebind(problem);
-    lowerPeak(set, set.cost() * PeakCost, limits.maxBoostDb);
-    result.rmsDb = rmsOf(problem, set.cost());
+    lowerPeak(set, budget, limits.maxBoostDb);
+    result.rmsDb = rmsOf(problem, set.squares());
 
     for (std::size_t b = 0; b < set.count(); ++b) {
         const double* x = set.x(b);

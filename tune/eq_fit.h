@@ -54,6 +54,11 @@ struct FitProblem {
     std::vector<bool> inNull;
     // The smoothed measurement with the bands kept, as the fit sees it.
     std::vector<double> startDb;
+    // The measurement with the bands kept, unsmoothed: a measurement made
+    // again smooths the bands together with the room, and a band narrower
+    // than the smoothing or set on the room's ripple reads differently
+    // there than its own curve added to the smoothed room.
+    std::vector<double> unsmoothedDb;
     // The target at the measurement's level. It is `startDb` plus `wantDb`
     // except where more was wanted than one band may boost.
     std::vector<double> targetDb;
@@ -91,7 +96,9 @@ struct FitResult {
 // Fits `bandCount` bands: peaking bands (and shelves when allowed) placed
 // at the largest errors first, refined jointly between the steps, then
 // brought onto the box's frequency list, Q list and gain steps and refined
-// again among neighbouring steps. Deterministic.
+// again among neighbouring steps; then the largest errors a measurement
+// made again would read (the bands smoothed with the room) are evened out
+// for a little more RMS. Deterministic.
 FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limits);
 
 // RMS in dB of PointError over the points outside nulls.

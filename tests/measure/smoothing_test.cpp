@@ -1,3 +1,4 @@
+#include "measure/grid_smoothing.h"
 #include "measure/log_grid.h"
 #include "measure/smoothing.h"
 
@@ -79,6 +80,33 @@ TEST(Smoothing, TinyResponsesAndNoneAreKept) {
     EXPECT_EQ(Smooth(one, *ParseSmoothing("1/3")).db, one.db);
     const FrequencyResponse two{{100.0, 200.0}, {3.0, -3.0}, {}};
     EXPECT_EQ(Smooth(two, Smoothing{}).db, two.db);
+}
+
+// The fit's optimiser smooths each trial with windows worked out once: it
+// must read what Smooth reads, on an even log grid and on an uneven one,
+// windows cut at both ends included (Smooth's running integral leaves a few
+// millionths of a dB far below the loudest point).
+TEST(Smoothing, OnAFixedGridReadsAsSmooth) {
+    FrequencyResponse even;
+    even.hz = LogFrequencies(40.0, 16000.0, 48);
+    FrequencyResponse uneven;
+    for (double f = 20.0; f < 20000.0; f *= 1.01 + 0.03 * std::fabs(std::sin(f)))
+        uneven.hz.push_back(f);
+    for (FrequencyResponse* response : {&even, &uneven})
+        for (const double f : response->hz)
+            response->db.push_back(6.0 * std::sin(f / 97.0) - 20.0 * std::log10(f / 1000.0));
+    for (const FrequencyResponse* response : {&even, &uneven})
+        for (const char* name : {"none", "1/1", "1/6", "1/48", "psy"}) {
+            const Smoothing smoothing = *ParseSmoothing(name);
+            const GridSmoothing grid(response->hz, smoothing);
+            std::vector<double> out(response->size());
+            grid.apply(response->db, out);
+            const auto expected = Smooth(*response, smoothing);
+            for (std::size_t i = 0; i < out.size(); ++i)
+                ASSERT_NEAR(out[i], expected.db[i], 1e-4)
+                    << name << " at " << response->hz[i] << " Hz, " << response->size()
+                    << " points";
+        }
 }
 
 } // namespace

@@ -111,15 +111,13 @@ TEST(Remeasure, ShippedRoomsMeasureCloseToTheTargetAfterTheFit) {
             }
         }
         offset /= counted;
-        // Ten bands leave the ripple of a close reflection a little
-        // outside 2 dB at a few points; the whole stays well within.
         double sum = 0.0;
         for (std::size_t i = 0; i < hz.size(); ++i) {
             if (inNull[i])
                 continue;
             const double deviation = measured.db[i] - offset;
             sum += deviation * deviation;
-            EXPECT_NEAR(deviation, 0.0, 3.0) << file.filename() << " at " << hz[i] << " Hz";
+            EXPECT_NEAR(deviation, 0.0, 2.0) << file.filename() << " at " << hz[i] << " Hz";
         }
         EXPECT_LE(std::sqrt(sum / counted), 1.0) << file.filename();
     }
