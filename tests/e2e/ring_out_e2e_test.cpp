@@ -15,6 +15,7 @@
 #include "sound_pair.h"
 
 #include <QComboBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -185,8 +186,28 @@ protected:
             GTEST_SKIP() << "pactl (pulseaudio-utils) is not installed";
     }
 
+    // The command waits while the console (and the listener) go on: a
+    // console kept from its link that long would lose it. A busy machine may
+    // starve the simulator past the command's patience: a box not found is
+    // asked again, a few times.
     CliRun box(const QStringList& arguments) {
-        return runKdsp(QStringList{"box", "--tcp", sim->tcpEndpoint()} << arguments);
+        CliRun run;
+        for (int attempt = 0; attempt < 5 && run.status != 0 && run.status != 2; ++attempt) {
+            QProcess process;
+            process.start(KDSP_CLI_PATH,
+                          QStringList{"box", "--tcp", sim->tcpEndpoint()} << arguments);
+            if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; },
+                                 MostWaitMs)) {
+                process.kill();
+                process.waitForFinished();
+                run = {-1, {}, "timed out"};
+                continue;
+            }
+            run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            run.out = QString::fromUtf8(process.readAllStandardOutput());
+            run.err = QString::fromUtf8(process.readAllStandardError());
+        }
+        return run;
     }
     // name = value lines the box answers for `pattern`.
     std::map<QString, QString> get(const QString& pattern) {
@@ -272,7 +293,7 @@ TEST_F(RingOutOnSoundServer, TheConsoleCutsThePlantedHowlOnAFreeBandAndPutsTheVo
         // put back is the last of them.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                return get("system.volume.mic").at("system.volume.mic") ==
+                return get("system.volume.mic")["system.volume.mic"] ==
                        QString::number(StartVolume);
             },
             MostWaitMs))
