@@ -309,6 +309,10 @@ ConsoleApp::~ConsoleApp() {
     if (host_)
         host_->detach();
     engine_.reset();
+    // The transports hand what arrives to the engine, and a sound input
+    // closed below may run the event loop while it stops.
+    tcp_.reset();
+    serial_.reset();
 }
 
 void ConsoleApp::show() {

@@ -8,13 +8,16 @@ BoxSimProcess::BoxSimProcess(const QStringList& extraArguments) {
     QStringList arguments{"--tcp", "127.0.0.1:0", "--pty", "--log", dir_.filePath("frames.log")};
     arguments << extraArguments;
     process_.start(KDSP_BOXSIM_PATH, arguments);
-    if (!process_.waitForStarted(5000))
+    // A busy machine may take seconds to start it and open its sound
+    // devices; one that fails ends, and the waits below with it.
+    constexpr int MostStartMs = 60000;
+    if (!process_.waitForStarted(MostStartMs))
         return;
     const qsizetype boxesAt = extraArguments.indexOf("--boxes");
     const int boxes = boxesAt >= 0 ? extraArguments.value(boxesAt + 1).toInt() : 1;
     // The endpoints come first, one line each.
     QStringList tcp, pty;
-    while ((tcp.size() < boxes || pty.size() < boxes) && process_.waitForReadyRead(5000)) {
+    while ((tcp.size() < boxes || pty.size() < boxes) && process_.waitForReadyRead(MostStartMs)) {
         while (process_.canReadLine()) {
             const QString line = QString::fromUtf8(process_.readLine()).trimmed();
             if (line.startsWith("tcp "))

@@ -9,13 +9,16 @@ namespace kdsp::test {
 
 // A null sink of the private sound server with a remapped source over its
 // monitor, at 48 kHz, for as long as a test needs it: what a test plays
-// there no other test hears.
+// there no other test hears. Each is described by its own name, so that a
+// program that lists devices by description shows them apart.
 class SoundPair {
 public:
     explicit SoundPair(const QString& name) : sink_(name), source_(name + "_in") {
-        modules_ << load({"module-null-sink", "sink_name=" + sink_, "rate=48000"});
+        modules_ << load({"module-null-sink", "sink_name=" + sink_, "rate=48000",
+                          "sink_properties=device.description=" + sink_});
         modules_ << load({"module-remap-source", "source_name=" + source_,
-                          "master=" + sink_ + ".monitor", "rate=48000"});
+                          "master=" + sink_ + ".monitor", "rate=48000",
+                          "source_properties=device.description=" + source_});
     }
     ~SoundPair() {
         // The source first: it goes by itself when its sink does.
