@@ -4,7 +4,10 @@
 // moment later. The two programs take turns, so a machine busy with other
 // work slows both alike; the medians and their ratios are printed.
 //
-//   kdsp_startup_bench [--runs N] [--hold S] [CONSOLE [MINIMAL_WINDOW]]
+//   kdsp_startup_bench [--runs N] [--hold S] [CONSOLE [MINIMAL_WINDOW [OTHER...]]]
+//
+// OTHER consoles (another build, the code before a change) take their turns
+// in the same rounds, so their figures compare with the first console's.
 //
 // It needs an X server without a window manager (Xvfb) and, as every
 // program that starts the console, a private network namespace:
@@ -179,29 +182,38 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kdsp_startup_bench: no X server (run it under xvfb-run)\n");
         return 1;
     }
-    Series console, minimal;
+    // The minimal window is the second program; the consoles start with --demo.
+    std::vector<std::vector<std::string>> commands;
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        commands.push_back({programs[p]});
+        if (p != 1)
+            commands.back().emplace_back("--demo");
+    }
+    std::vector<Series> series(commands.size());
     for (int i = 0; i < runs; ++i) {
-        const std::vector<std::string> consoleArgs{programs[0], "--demo"};
-        const std::vector<std::string> minimalArgs{programs[1]};
-        for (auto [series, args] :
-             {std::pair{&console, &consoleArgs}, std::pair{&minimal, &minimalArgs}}) {
-            const Run run = Measure(watch, *args, hold);
+        for (std::size_t p = 0; p < commands.size(); ++p) {
+            const Run run = Measure(watch, commands[p], hold);
             if (!run.ok) {
                 std::fprintf(stderr, "kdsp_startup_bench: %s showed no window or ended early\n",
-                             args->front().c_str());
+                             commands[p].front().c_str());
                 return 1;
             }
-            series->mappedMs.push_back(run.mappedMs);
-            series->peakMb.push_back(run.peakMb);
+            series[p].mappedMs.push_back(run.mappedMs);
+            series[p].peakMb.push_back(run.peakMb);
         }
     }
-    const double consoleMs = Median(console.mappedMs), minimalMs = Median(minimal.mappedMs);
-    const double consoleMb = Median(console.peakMb), minimalMb = Median(minimal.peakMb);
+    const double minimalMs = Median(series[1].mappedMs), minimalMb = Median(series[1].peakMb);
     std::printf("medians of %d interleaved starts; peak RSS %.1f s after the window is mapped\n",
                 runs, hold);
-    std::printf("%-34s %12s %12s\n", "program", "mapped (ms)", "peak RSS (MB)");
-    std::printf("%-34s %12.0f %12.1f\n", "console --demo", consoleMs, consoleMb);
-    std::printf("%-34s %12.0f %12.1f\n", "minimal Qt Widgets window", minimalMs, minimalMb);
-    std::printf("%-34s %12.2f %12.2f\n", "ratio", consoleMs / minimalMs, consoleMb / minimalMb);
+    std::printf("%-34s %12s %12s %9s %9s\n", "program", "mapped (ms)", "peak RSS (MB)", "ms ratio",
+                "MB ratio");
+    for (std::size_t p = 0; p < commands.size(); ++p) {
+        const double ms = Median(series[p].mappedMs), mb = Median(series[p].peakMb);
+        const std::string label = p == 1   ? "minimal Qt Widgets window"
+                                  : p == 0 ? "console --demo"
+                                           : "other: " + programs[p];
+        std::printf("%-34s %12.0f %12.1f %9.2f %9.2f\n", label.c_str(), ms, mb, ms / minimalMs,
+                    mb / minimalMb);
+    }
     return 0;
 }

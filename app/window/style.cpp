@@ -8,7 +8,9 @@ QString ConsoleStyleSheet() {
     return QStringLiteral(R"(
 QWidget#KdspMainWindow, #WindowScrollArea, #WindowContents { background: white; }
 QScrollArea[sheetScroll="true"] { background: transparent; }
-QScrollArea[sheetScroll="true"] > QWidget > QWidget { background: transparent; }
+#musicSheetContents, #micSheetContents, #effectSheetContents, #outputSheetContents,
+#hintSheetContents, #recordSheetContents, #auxSheetContents, #systemSheetContents,
+#dynamicEqSheetContents { background: transparent; }
 QWidget { font-size: 11px; }
 #titleStrip { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4a4a50, stop:1 #26262a); }
 #titleCaption { color: white; font-size: 13px; font-weight: bold; }
@@ -41,11 +43,11 @@ QPushButton[look]:disabled { color: #b0b0b0; background: #eeeeee; border-color: 
 #connectButton[look="down"] { background: #303034; color: rgb(243,152,0); border-color: rgb(243,152,0); }
 #connectButton { background: #e8e8e8; }
 
-QLabel[bandNumber="true"] { color: #606060; font-weight: bold; border-radius: 2px; }
-QLabel[bandNumber="true"][opaque="true"] { background: rgb(243,152,0); color: white; }
-QLabel[typeLetter="true"] { background: rgb(128,128,128); color: white; font-size: 9px; }
-QLabel[typeLetter="true"][highlighted="true"] { background: white; color: rgb(128,128,128); }
-QLabel[graphReadout="true"] { color: rgb(243,152,0); font-weight: bold; font-size: 13px;
+kdsp--StyledLabel[bandNumber="true"] { color: #606060; font-weight: bold; border-radius: 2px; }
+kdsp--StyledLabel[bandNumber="true"][opaque="true"] { background: rgb(243,152,0); color: white; }
+kdsp--StyledLabel[typeLetter="true"] { background: rgb(128,128,128); color: white; font-size: 9px; }
+kdsp--StyledLabel[typeLetter="true"][highlighted="true"] { background: white; color: rgb(128,128,128); }
+kdsp--StyledLabel[graphReadout="true"] { color: rgb(243,152,0); font-weight: bold; font-size: 13px;
     background: transparent; }
 
 QLineEdit { border: 1px solid #c8c8c8; background: rgb(230,230,230); padding: 0 1px; }
