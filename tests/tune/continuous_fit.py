@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The best continuous fit of a band set, for comparing the box's stepped fit
-against. Reads the problem the test writes (grid, wanted curve, weights, null
-points, limits, band types and one start), fits the same number of bands of the
-same types with continuous frequency, gain and Q inside the same limits, and
-prints "start RMS" (the start's error, as this script computes it) and
-"optimum RMS". Its filters are the Audio EQ Cookbook's at 48 kHz, written out
+against. Reads each problem the test writes (grid, wanted curve, weights, null
+points, limits, band types and one start), one file a problem, fits the same
+number of bands of the same types with continuous frequency, gain and Q inside
+the same limits, and prints "start RMS" (the start's error, as this script
+computes it) and "optimum RMS" for each file in turn. One process answers
+them all: loading SciPy costs more than a small fit. Its filters are the Audio EQ Cookbook's at 48 kHz, written out
 here from the formulas; nothing is shared with the program under test."""
 
 import math
@@ -16,10 +17,12 @@ from scipy.optimize import least_squares
 RATE = 48000.0
 PEAKING, LOW_SHELF, HIGH_SHELF = 1, 2, 3
 SHELF_SLOPE = (0.4, 1.6)
+# SciPy's forward-difference step, relative to a value's size.
+STEP = np.sqrt(np.finfo(float).eps)
 
 
-def bands_db(kinds, hz, q, gain, w):
-    """Summed gain in dB at w of bands given as arrays, one entry a band."""
+def each_band_db(kinds, hz, q, gain, w):
+    """Gain in dB at w of each band given as arrays, one row a band."""
     kinds = np.asarray(kinds)[:, None]
     a = (10.0 ** (np.asarray(gain) / 40.0))[:, None]
     w0 = (2.0 * np.pi * np.asarray(hz) / RATE)[:, None]
@@ -50,7 +53,7 @@ def bands_db(kinds, hz, q, gain, w):
     z = np.exp(-1j * w)[None, :]
     num = b[0] + b[1] * z + b[2] * z * z
     den = d[0] + d[1] * z + d[2] * z * z
-    return np.sum(20.0 * np.log10(np.abs(num) / np.abs(den)), axis=0)
+    return 20.0 * np.log10(np.abs(num) / np.abs(den))
 
 
 def read(path):
@@ -69,8 +72,8 @@ def read(path):
     return np.array(points), limits, bands
 
 
-def main():
-    points, limits, bands = read(sys.argv[1])
+def solve(path):
+    points, limits, bands = read(path)
     hz, want, weight, null = points[:, 0], points[:, 1], points[:, 2], points[:, 3] > 0
     w = 2.0 * math.pi * hz / RATE
     low_hz, high_hz, max_boost, max_cut, min_q, max_q = limits
@@ -83,9 +86,35 @@ def main():
         upper += [math.log(high_hz), max_boost, math.log(q_range[1])]
     lower, upper = np.array(lower), np.array(upper)
 
-    def residuals(x):
-        eq = bands_db(kinds, np.exp(x[0::3]), np.exp(x[2::3]), x[1::3], w)
+    def each_band(x):
+        return each_band_db(kinds, np.exp(x[0::3]), np.exp(x[2::3]), x[1::3], w)
+
+    def residuals_of(eq):
         return np.where(null, np.maximum(eq, 0.0), weight * (eq - want))
+
+    def residuals(x):
+        return residuals_of(np.sum(each_band(x), axis=0))
+
+    def jacobian(x):
+        # SciPy's forward differences, its steps turned back at the bounds as
+        # it turns them; but a band's gain depends on its own three values
+        # only, so each step computes one band again, not every band. The
+        # bands are summed as residuals() sums them: the columns are the ones
+        # SciPy would find, for a fraction of the work.
+        h = STEP * np.where(x >= 0.0, 1.0, -1.0) * np.maximum(1.0, np.abs(x))
+        h = np.where(((x + h < lower) | (x + h > upper))
+                     & (np.abs(h) <= np.maximum(x - lower, upper - x)), -h, h)
+        column = np.arange(x.size)
+        band = column // 3
+        values = x.reshape(-1, 3)[band]
+        values[column, column % 3] += h
+        dx = values[column, column % 3] - x
+        base = each_band(x)
+        rows = np.repeat(base[None, :, :], x.size, axis=0)
+        rows[column, band] = each_band_db(np.repeat(kinds, 3), np.exp(values[:, 0]),
+                                          np.exp(values[:, 2]), values[:, 1], w)
+        steps = residuals_of(np.sum(rows, axis=1)) - residuals_of(np.sum(base, axis=0))
+        return (steps / dx[:, None]).T
 
     def rms(x):
         r = residuals(x)
@@ -106,10 +135,15 @@ def main():
             best = rms(x0)
             break
         fit = least_squares(residuals, x0, bounds=(lower, upper), method='trf',
-                            x_scale='jac', max_nfev=200)
+                            x_scale='jac', max_nfev=200, jac=jacobian)
         best = min(best, rms(fit.x))
     print(f'start {rms(start):.6f}')
     print(f'optimum {best:.6f}')
+
+
+def main():
+    for path in sys.argv[1:]:
+        solve(path)
 
 
 if __name__ == '__main__':

@@ -73,34 +73,50 @@ protected:
             fs::remove_all(dir);
     }
 
-    // Start RMS and optimum RMS as the reference computes them.
-    std::pair<double, double> reference(const FitProblem& problem, const FitLimits& limits,
-                                        const std::vector<BoxBand>& bands) {
-        const fs::path in = dir / "problem.txt";
-        const fs::path out = dir / "answer.txt";
-        {
-            std::ofstream f(in);
-            f.precision(17);
-            for (std::size_t i = 0; i < problem.hz.size(); ++i)
-                f << "point " << problem.hz[i] << ' ' << problem.wantDb[i] << ' '
-                  << problem.weight[i] << ' ' << (problem.inNull[i] ? 1 : 0) << '\n';
-            f << "limits " << limits.lowHz << ' ' << limits.highHz << ' ' << limits.maxBoostDb
-              << ' ' << limits.maxCutDb << ' ' << limits.minQ << ' ' << limits.maxQ << '\n';
-            for (const BoxBand& b : bands)
-                if (b.type != dsp::BypassedBand) {
-                    const BandValues v = ValuesOf(b);
-                    f << "band " << v.type << ' ' << v.hz << ' ' << v.q << ' ' << v.gainDb << '\n';
-                }
+    struct Case {
+        std::string what;
+        FitProblem problem;
+        FitResult fit;
+    };
+
+    // Start RMS and optimum RMS of each case as the reference computes them,
+    // all from one run of it.
+    std::vector<std::pair<double, double>> reference(const std::vector<Case>& cases,
+                                                     const FitLimits& limits) {
+        std::string command = KDSP_PYTHON " '" KDSP_SOURCE_DIR "/tests/tune/continuous_fit.py'";
+        for (std::size_t n = 0; n < cases.size(); ++n) {
+            const fs::path in = dir / ("problem" + std::to_string(n) + ".txt");
+            write(in, cases[n].problem, limits, cases[n].fit.bands);
+            command += " '" + in.string() + "'";
         }
-        const std::string command = KDSP_PYTHON " '" KDSP_SOURCE_DIR
-                                                "/tests/tune/continuous_fit.py' '" +
-                                    in.string() + "' > '" + out.string() + "'";
+        const fs::path out = dir / "answers.txt";
+        command += " > '" + out.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         std::ifstream answer(out);
-        std::string word;
-        double start = -1.0, optimum = -1.0;
-        answer >> word >> start >> word >> optimum;
-        return {start, optimum};
+        std::vector<std::pair<double, double>> answers;
+        for (std::size_t n = 0; n < cases.size(); ++n) {
+            std::string word;
+            double start = -1.0, optimum = -1.0;
+            answer >> word >> start >> word >> optimum;
+            answers.emplace_back(start, optimum);
+        }
+        return answers;
+    }
+
+    static void write(const fs::path& path, const FitProblem& problem, const FitLimits& limits,
+                      const std::vector<BoxBand>& bands) {
+        std::ofstream f(path);
+        f.precision(17);
+        for (std::size_t i = 0; i < problem.hz.size(); ++i)
+            f << "point " << problem.hz[i] << ' ' << problem.wantDb[i] << ' ' << problem.weight[i]
+              << ' ' << (problem.inNull[i] ? 1 : 0) << '\n';
+        f << "limits " << limits.lowHz << ' ' << limits.highHz << ' ' << limits.maxBoostDb << ' '
+          << limits.maxCutDb << ' ' << limits.minQ << ' ' << limits.maxQ << '\n';
+        for (const BoxBand& b : bands)
+            if (b.type != dsp::BypassedBand) {
+                const BandValues v = ValuesOf(b);
+                f << "band " << v.type << ' ' << v.hz << ' ' << v.q << ' ' << v.gainDb << '\n';
+            }
     }
 
     fs::path dir;
@@ -108,21 +124,27 @@ protected:
 
 TEST_F(ContinuousReference, SteppedFitComesCloseToTheContinuousOptimum) {
     const FitLimits limits;
+    std::vector<Case> cases;
     for (const Room& room : rooms()) {
         for (const bool house : {false, true}) {
             const auto target = house ? houseTarget() : test::Flat();
-            const FitProblem problem = MakeFitProblem(room.response, target, {}, limits);
-            const FitResult fit = FitEq(problem, 10, limits);
-            const auto [start, optimum] = reference(problem, limits, fit.bands);
-            const std::string what = room.name + (house ? ", house curve" : ", flat");
-            std::printf("%-28s before %.3f  stepped %.3f  continuous %.3f  reference %.3f\n",
-                        what.c_str(), fit.rmsBeforeDb, fit.rmsDb, fit.rmsContinuousDb, optimum);
-            // The reference computes the same error of the same bands with
-            // its own filters.
-            EXPECT_NEAR(start, fit.rmsDb, 0.01) << what;
-            EXPECT_LE(fit.rmsDb, std::max(1.1 * optimum, optimum + RoundingFloorDb)) << what;
-            EXPECT_LE(fit.rmsDb, 1.5) << what;
+            FitProblem problem = MakeFitProblem(room.response, target, {}, limits);
+            FitResult fit = FitEq(problem, 10, limits);
+            cases.push_back({room.name + (house ? ", house curve" : ", flat"), std::move(problem),
+                             std::move(fit)});
         }
+    }
+    const auto answers = reference(cases, limits);
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const auto& [what, problem, fit] = cases[n];
+        const auto [start, optimum] = answers[n];
+        std::printf("%-28s before %.3f  stepped %.3f  continuous %.3f  reference %.3f\n",
+                    what.c_str(), fit.rmsBeforeDb, fit.rmsDb, fit.rmsContinuousDb, optimum);
+        // The reference computes the same error of the same bands with its
+        // own filters.
+        EXPECT_NEAR(start, fit.rmsDb, 0.01) << what;
+        EXPECT_LE(fit.rmsDb, std::max(1.1 * optimum, optimum + RoundingFloorDb)) << what;
+        EXPECT_LE(fit.rmsDb, 1.5) << what;
     }
 }
 
