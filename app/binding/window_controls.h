@@ -27,8 +27,9 @@ class ToolButton;
 class TrackBar;
 
 // The controls the console's logic works with, by what they are for. The
-// window fills it once it is built; every member is then set. The names
-// beside the members are the controls' object names.
+// window's builders set each member as they create its control; once the
+// window is built every member is set. The names beside the members are
+// the controls' object names, which tests and the screenshot tool use.
 struct WindowControls {
     // Two buttons standing for 0 (first) and 1 (second).
     using OptionPair = std::array<BitmapButton*, 2>;
@@ -194,7 +195,7 @@ struct WindowControls {
         std::vector<StyledLabel*> reverbNumberLabels;
     } groups;
 
-    // Hands the last edit to the graph; set by the window, not collected.
+    // Hands the last edit to the graph; the window's own, not a control.
     QTimer* graphTimer = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "app/console/console_graph_host.h"
 
+#include "app/binding/control_bindings.h"
 #include "app/console/console.h"
 
 namespace kdsp {
@@ -47,6 +48,16 @@ QColor ConsoleGraphHost::curveColour() const {
 
 Control* ConsoleGraphHost::boundControl(Tag tag) const {
     return bindings_.control(tag);
+}
+
+Edit* ConsoleGraphHost::boundEdit(Tag tag) const {
+    return bindings_.edit(tag);
+}
+
+TrackBar* ConsoleGraphHost::boundBar(Tag tag) const {
+    // A bar of its own, not the gain bar beside a band's edit.
+    const auto* bound = bindings_.find<BarBinding>(tag);
+    return bound != nullptr ? &bound->bar() : nullptr;
 }
 
 Control* ConsoleGraphHost::readoutOf(Tag tag) const {

@@ -30,6 +30,8 @@ public:
     void setCaptureFrozen(bool frozen) override { captureFrozen_ = frozen; }
 
     Control* boundControl(Tag tag) const override;
+    Edit* boundEdit(Tag tag) const override;
+    TrackBar* boundBar(Tag tag) const override;
     Control* readoutOf(Tag tag) const override;
     void showValue(Control* control, EditAction action, bool fromStore, double value) override;
     void applyTypedText(EditAction action) override;

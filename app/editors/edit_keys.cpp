@@ -33,7 +33,7 @@ EditKeys::EditKeys(const ControlBindings& bindings, EditFocus& focus, EditInput&
     };
     for (int page = 0; page < PageCount; ++page) {
         for (int slot = 0; slot < SlotsPerPage; ++slot)
-            take(dynamic_cast<Edit*>(bindings.control(makeTag(page, slot))));
+            take(bindings.edit(makeTag(page, slot)));
     }
     // Both tabs' gain edits of the auxiliary page, whichever is bound now.
     for (const auto& tab : bindings.controls().pages.auxGainEdits) {
@@ -55,7 +55,7 @@ EditKeys::EditKeys(const ControlBindings& bindings, EditFocus& focus, EditInput&
         connect(number, &StyledLabel::clicked, this, [this, number] {
             const Tag tag = makeTag(number->tag(), (number->caption().toInt() - 1) * SlotsPerBand +
                                                        number->firstFrequencySlot());
-            auto* edit = dynamic_cast<Edit*>(bindings_.control(tag));
+            Edit* edit = bindings_.edit(tag);
             if (edit != nullptr && edit->isEnabled())
                 input_.clicked(edit);
         });
@@ -114,7 +114,7 @@ bool EditKeys::keyDown(Edit* edit, int key) {
 }
 
 void EditKeys::chooseNeighbour(Edit* edit, int offset) {
-    if (auto* neighbour = dynamic_cast<Edit*>(bindings_.control(edit->tag() + offset)))
+    if (Edit* neighbour = bindings_.edit(edit->tag() + offset))
         input_.clicked(neighbour);
 }
 

@@ -40,8 +40,7 @@ Edit* GraphController::frequencyEdit(int marker) const {
     const int page = currentPage();
     if (marker < 0 || marker >= graph::GraphBandCount(page))
         return nullptr;
-    return dynamic_cast<Edit*>(
-        console_.boundControl(graph::BandFieldTag(page, marker, BandFrequency)));
+    return console_.boundEdit(graph::BandFieldTag(page, marker, BandFrequency));
 }
 
 Control* GraphController::frequencyControl(int record) const {
@@ -141,8 +140,7 @@ void GraphController::markerPressed(MarkerImage* marker, QMouseEvent* event) {
         setDragging(false);
         if (locked || index >= HighPassMarker || index >= graph::GraphBandCount(currentPage()))
             return;
-        auto* q = dynamic_cast<Edit*>(
-            console_.boundControl(graph::BandFieldTag(currentPage(), index, BandQPeaking)));
+        Edit* q = console_.boundEdit(graph::BandFieldTag(currentPage(), index, BandQPeaking));
         if (q == nullptr)
             return;
         drag_.stepMode = true;
@@ -249,7 +247,7 @@ void GraphController::volumeMarkerMoved(MarkerImage* marker, QMouseEvent* event)
         return;
     // The marker runs along its channel's current-volume bar, from the
     // handle's first place to its last.
-    auto* bar = dynamic_cast<TrackBar*>(console_.boundControl(marker->tag()));
+    TrackBar* bar = console_.boundBar(marker->tag());
     const TrackBar* track = VolumeMarkerTrack(window_.controls(), marker);
     if (bar == nullptr || track == nullptr)
         return;

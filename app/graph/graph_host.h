@@ -14,6 +14,7 @@ namespace kdsp {
 
 class Control;
 class Edit;
+class TrackBar;
 
 // What the response graph needs from the console around it: what is shown
 // and chosen, the controls a dragged marker edits, and the two moments it
@@ -38,6 +39,10 @@ public:
 
     // --- What a dragged marker edits ---
     virtual Control* boundControl(Tag tag) const = 0;
+    // The edit, or the track bar, bound to `tag`; nullptr when the control
+    // there is of another kind.
+    virtual Edit* boundEdit(Tag tag) const = 0;
+    virtual TrackBar* boundBar(Tag tag) const = 0;
     virtual Control* readoutOf(Tag tag) const = 0;
     // As the user would: shows, stores and sends.
     virtual void showValue(Control* control, EditAction action, bool fromStore, double value) = 0;

@@ -14,17 +14,20 @@ namespace {
 
 // A pair of buttons standing for 0 (first) and 1 (second).
 // Both carry the address of the switch.
-void addSwitchPair(QGridLayout* grid, QWidget* parent, Tag address, const QString& chinese,
-                   const QString& english, const QString& first, const QString& firstCaption,
-                   const QString& second, const QString& secondCaption) {
+WindowControls::OptionPair addSwitchPair(QGridLayout* grid, QWidget* parent, Tag address,
+                                         const QString& chinese, const QString& english,
+                                         const QString& first, const QString& firstCaption,
+                                         const QString& second, const QString& secondCaption) {
     const int r = grid->rowCount();
     grid->addWidget(Label(parent, {}, chinese, english), r, 0);
+    const WindowControls::OptionPair pair = {OptionButton(parent, first, firstCaption, 0),
+                                             OptionButton(parent, second, secondCaption, 1)};
     int column = 1;
-    for (BitmapButton* button : {OptionButton(parent, first, firstCaption, 0),
-                                 OptionButton(parent, second, secondCaption, 1)}) {
+    for (BitmapButton* button : pair) {
         button->setTag(address);
         grid->addWidget(button, r, column++);
     }
+    return pair;
 }
 
 // The music's main high-pass filter.
@@ -48,22 +51,25 @@ GroupBox* highPassGroup(QWidget* sheet, BindingRegistry& bindings) {
 }
 
 // Recalls a hint mode; hidden until the box reports hint modes.
-GroupBox* auxHintModeGroup(QWidget* sheet) {
+GroupBox* auxHintModeGroup(QWidget* sheet, WindowControls::ModeGroup& modes) {
     QGridLayout* grid = nullptr;
     GroupBox* load = GridGroup(sheet, QStringLiteral("auxHintModeGroup"),
                                QStringLiteral("调用模式"), QStringLiteral("Load mode"), &grid);
     grid->addWidget(Label(load, {}, QStringLiteral("模式"), QStringLiteral("Mode")), 0, 0);
-    grid->addWidget(Make<ComboBox>(load, QStringLiteral("auxHintModeBox")), 0, 1);
+    modes.box = Make<ComboBox>(load, QStringLiteral("auxHintModeBox"));
+    grid->addWidget(modes.box, 0, 1);
     grid->addWidget(Label(load, {}, QStringLiteral("名称"), QStringLiteral("Name")), 1, 0);
-    grid->addWidget(Make<Edit>(load, QStringLiteral("auxHintModeNameEdit")), 1, 1);
-    grid->addWidget(
-        Bitmap(load, QStringLiteral("auxHintModeRecall"), QStringLiteral("调用设备模式")), 2, 0, 1,
-        2);
+    modes.name = Make<Edit>(load, QStringLiteral("auxHintModeNameEdit"));
+    grid->addWidget(modes.name, 1, 1);
+    modes.recall =
+        Bitmap(load, QStringLiteral("auxHintModeRecall"), QStringLiteral("调用设备模式"));
+    grid->addWidget(modes.recall, 2, 0, 1, 2);
     load->setVisible(false);
     return load;
 }
 
-TabSheet* startVolumeTab(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* startVolumeTab(QWidget* parent, BindingRegistry& bindings, WindowControls& controls) {
+    WindowControls::Settings& settings = controls.settings;
     TabSheet* sheet = Sheet(parent, QStringLiteral("auxStartVolumeSheet"),
                             QStringLiteral("起始音量设置"), QStringLiteral("Start volume"));
     auto* layout = new QHBoxLayout(sheet);
@@ -74,25 +80,30 @@ TabSheet* startVolumeTab(QWidget* parent, BindingRegistry& bindings) {
         GridGroup(sheet, {}, QStringLiteral("起始音量"), QStringLiteral("Start volume"), &grid);
     const BarRow volumeRows[] = {
         {"system.volume.start.music"}, {"system.volume.start.mic"}, {"system.volume.start.effect"}};
-    AddBarRows(grid, volumes, volumeRows, bindings);
+    const std::vector<TrackBar*> startBars = AddBarRows(grid, volumes, volumeRows, bindings);
+    for (std::size_t i = 0; i < settings.volumes.size(); ++i)
+        settings.volumes[i].start = startBars[i];
 
     GroupBox* highPass = highPassGroup(sheet, bindings);
 
     GroupBox* switches =
         GridGroup(sheet, {}, QStringLiteral("开关"), QStringLiteral("Switches"), &grid);
-    addSwitchPair(grid, switches, address::VolumePerMode, QStringLiteral("模式独立音量"),
-                  QStringLiteral("Volume per mode"), QStringLiteral("SysVolRunBtn1"),
-                  QStringLiteral("禁用"), QStringLiteral("SysVolRunBtn2"), QStringLiteral("启用"));
-    addSwitchPair(grid, switches, address::LeftRightLocked, QStringLiteral("左右通道独立"),
-                  QStringLiteral("L/R independent"), QStringLiteral("SysLRBtn1"),
-                  QStringLiteral("启用"), QStringLiteral("SysLRBtn2"), QStringLiteral("禁用"));
+    settings.volumePerMode = addSwitchPair(
+        grid, switches, address::VolumePerMode, QStringLiteral("模式独立音量"),
+        QStringLiteral("Volume per mode"), QStringLiteral("SysVolRunBtn1"), QStringLiteral("禁用"),
+        QStringLiteral("SysVolRunBtn2"), QStringLiteral("启用"));
+    settings.lrIndependent =
+        addSwitchPair(grid, switches, address::LeftRightLocked, QStringLiteral("左右通道独立"),
+                      QStringLiteral("L/R independent"), QStringLiteral("SysLRBtn1"),
+                      QStringLiteral("启用"), QStringLiteral("SysLRBtn2"), QStringLiteral("禁用"));
 
-    GroupBox* load = auxHintModeGroup(sheet);
+    GroupBox* load = controls.pages.auxHintModeGroup = auxHintModeGroup(sheet, settings.modes[2]);
 
     GroupBox* bands = Group(sheet, {}, QStringLiteral("辅助均衡"), QStringLiteral("AUX EQ"));
     auto* bandLayout = new QVBoxLayout(bands);
     bandLayout->setContentsMargins(2, 0, 2, 2);
-    bandLayout->addWidget(BandRow(bands, PageAux, 1, 6, BandNumberLabelNames(6), bindings));
+    bandLayout->addWidget(BandRow(bands, PageAux, 1, 6, BandNumberLabelNames(6), bindings,
+                                  controls.groups.numberLabels[6]));
 
     auto* first = new QVBoxLayout;
     first->addWidget(volumes);
@@ -109,7 +120,9 @@ TabSheet* startVolumeTab(QWidget* parent, BindingRegistry& bindings) {
     return sheet;
 }
 
-GroupBox* limitGroup(QWidget* parent, bool music, BindingRegistry& bindings) {
+// Hands the gain edits of both tabs to `gainEdits`, by band.
+GroupBox* limitGroup(QWidget* parent, bool music, BindingRegistry& bindings,
+                     std::array<std::array<Edit*, 6>, 2>& gainEdits) {
     const std::string block = music ? "aux.music." : "aux.mic.";
     QGridLayout* grid = nullptr;
     GroupBox* group = GridGroup(parent, {}, music ? QStringLiteral("音乐") : QStringLiteral("话筒"),
@@ -133,9 +146,13 @@ GroupBox* limitGroup(QWidget* parent, bool music, BindingRegistry& bindings) {
         grid->addWidget(shown, r, 1);
         // The first tab's gain edit shows its value here too; this edit
         // stands for the slot while this tab shows.
-        if (auto* first = bindings.at(gain.viewTag)->as<EditBinding>())
+        const auto bandIndex = static_cast<std::size_t>(music ? r - 1 : r + 2);
+        if (auto* first = bindings.at(gain.viewTag)->as<EditBinding>()) {
             first->setReadout(shown);
+            gainEdits[0][bandIndex] = &first->edit();
+        }
         bindings.make<EditBinding>(*shown, nullptr, shown);
+        gainEdits[1][bandIndex] = shown;
         int column = 2;
         for (const char* limit : {".gain_max", ".gain_min"}) {
             const Parameter& edge = ParameterNamed(band + limit);
@@ -149,7 +166,7 @@ GroupBox* limitGroup(QWidget* parent, bool music, BindingRegistry& bindings) {
     return group;
 }
 
-TabSheet* userLimitTab(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* userLimitTab(QWidget* parent, BindingRegistry& bindings, WindowControls::Pages& made) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("auxUserLimitSheet"),
                             QStringLiteral("用户均衡限制"), QStringLiteral("User EQ limits"));
     auto* layout = new QHBoxLayout(sheet);
@@ -162,22 +179,22 @@ TabSheet* userLimitTab(QWidget* parent, BindingRegistry& bindings) {
     Bind<ChoiceBinding>(bindings, gainStep.viewTag, *steps, nullptr);
     step->addStretch(1);
     layout->addLayout(step);
-    layout->addWidget(limitGroup(sheet, true, bindings));
-    layout->addWidget(limitGroup(sheet, false, bindings));
+    layout->addWidget(limitGroup(sheet, true, bindings, made.auxGainEdits));
+    layout->addWidget(limitGroup(sheet, false, bindings, made.auxGainEdits));
     layout->addStretch(1);
     return sheet;
 }
 
 } // namespace
 
-TabSheet* AuxSheet(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* AuxSheet(QWidget* parent, BindingRegistry& bindings, WindowControls& controls) {
     TabSheet* sheet =
         Sheet(parent, QStringLiteral("auxSheet"), QStringLiteral("后置"), QStringLiteral("Rear"));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* pages = Make<PageControl>(sheet, QStringLiteral("auxPages"));
-    pages->addSheet(startVolumeTab(pages, bindings));
-    pages->addSheet(userLimitTab(pages, bindings));
+    auto* pages = controls.pages.auxPages = Make<PageControl>(sheet, QStringLiteral("auxPages"));
+    pages->addSheet(startVolumeTab(pages, bindings, controls));
+    pages->addSheet(userLimitTab(pages, bindings, controls.pages));
     pages->setTabsShown(false);
     layout->addWidget(pages);
     return sheet;

@@ -69,7 +69,7 @@ QHBoxLayout* typeLetters(QWidget* column, const SlotBinding& type,
 } // namespace
 
 QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numberLabel,
-                    BindingRegistry& bindings) {
+                    BindingRegistry& bindings, std::vector<StyledLabel*>& numbers) {
     const int first = bandSlot(page, band - 1);
     const SlotBinding& type = Bindings().at(page, first + BandType);
     const SlotBinding& frequency = Bindings().at(page, first + BandFrequency);
@@ -87,7 +87,9 @@ QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numb
     layout->setContentsMargins(1, 0, 1, 0);
     layout->setSpacing(1);
 
-    layout->addWidget(bandNumber(column, numberLabel, page, band, first));
+    StyledLabel* number = bandNumber(column, numberLabel, page, band, first);
+    numbers.push_back(number);
+    layout->addWidget(number);
     std::array<StyledLabel*, 4> letters{};
     layout->addLayout(typeLetters(column, type, letters));
 
@@ -131,22 +133,24 @@ QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numb
 }
 
 QWidget* BandRow(QWidget* parent, int page, int first, int count,
-                 const std::vector<std::string>& numberLabels, BindingRegistry& bindings) {
+                 const std::vector<std::string>& numberLabels, BindingRegistry& bindings,
+                 std::vector<StyledLabel*>& numbers) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (int i = 0; i < count; ++i)
-        layout->addWidget(
-            BandColumn(row, page, first + i, numberLabels[static_cast<std::size_t>(i)], bindings));
+        layout->addWidget(BandColumn(row, page, first + i,
+                                     numberLabels[static_cast<std::size_t>(i)], bindings, numbers));
     layout->addStretch(1);
     return row;
 }
 
 ScrollBox* BandScrollBox(QWidget* parent, const QString& name, int page, int count,
-                         const std::vector<std::string>& numberLabels, BindingRegistry& bindings) {
+                         const std::vector<std::string>& numberLabels, BindingRegistry& bindings,
+                         std::vector<StyledLabel*>& numbers) {
     auto* box = Make<ScrollBox>(parent, name);
-    box->setWidget(BandRow(box, page, 1, count, numberLabels, bindings));
+    box->setWidget(BandRow(box, page, 1, count, numberLabels, bindings, numbers));
     box->setWidgetResizable(true);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

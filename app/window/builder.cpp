@@ -149,8 +149,9 @@ PlainLabel* CaptionLabel(QWidget* parent, const Parameter& parameter, const QStr
                  QtText(parameter.caption.english));
 }
 
-QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows,
-                        BindingRegistry& bindings) {
+std::vector<TrackBar*> AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows,
+                                  BindingRegistry& bindings) {
+    std::vector<TrackBar*> bars;
     for (const BarRow& row : rows) {
         const int r = grid->rowCount();
         const Parameter& parameter = ParameterNamed(row.parameter);
@@ -160,6 +161,7 @@ QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarR
         grid->addWidget(bar, r, 1);
         grid->addWidget(pane, r, 2);
         BindBar(bindings, parameter, bar, pane);
+        bars.push_back(bar);
         if (!row.phase.empty()) {
             const Parameter& phase = ParameterNamed(row.phase);
             BitmapButton* button = PhaseButton(parent, ControlName(phase));
@@ -168,17 +170,17 @@ QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarR
         }
     }
     grid->setColumnStretch(1, 1);
-    return grid;
+    return bars;
 }
 
-QGridLayout* AddMixRows(QGridLayout* grid, QWidget* parent, std::string_view prefix,
-                        BindingRegistry& bindings) {
+void AddMixRows(QGridLayout* grid, QWidget* parent, std::string_view prefix,
+                BindingRegistry& bindings) {
     std::vector<BarRow> rows;
     for (const char* source : {"music", "mic", "echo_a", "echo_b", "reverb"}) {
         const std::string stem = std::string(prefix) + ".mix." + source;
         rows.push_back({stem + ".level", stem + ".phase"});
     }
-    return AddBarRows(grid, parent, rows, bindings);
+    AddBarRows(grid, parent, rows, bindings);
 }
 
 void AddCrossoverRows(QGridLayout* grid, QWidget* parent, std::string_view prefix,

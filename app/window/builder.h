@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QGridLayout;
 
@@ -98,13 +99,14 @@ struct BarRow {
     std::string label = {}; // the caption label's name, where code addresses it
 };
 
-// Appends the rows to `grid` from its next free row; returns the grid.
-QGridLayout* AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows,
-                        BindingRegistry& bindings);
+// Appends the rows to `grid` from its next free row; returns the bars, one
+// a row.
+std::vector<TrackBar*> AddBarRows(QGridLayout* grid, QWidget* parent, std::span<const BarRow> rows,
+                                  BindingRegistry& bindings);
 // The five mix levels of an output (music, microphone, echo A and B,
 // reverb) with their phase buttons: PREFIX.mix.music.level, ...
-QGridLayout* AddMixRows(QGridLayout* grid, QWidget* parent, std::string_view prefix,
-                        BindingRegistry& bindings);
+void AddMixRows(QGridLayout* grid, QWidget* parent, std::string_view prefix,
+                BindingRegistry& bindings);
 // A crossover block of PREFIX.hpf and PREFIX.lpf: each type box above its
 // frequency bar.
 void AddCrossoverRows(QGridLayout* grid, QWidget* parent, std::string_view prefix,

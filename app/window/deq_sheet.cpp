@@ -11,7 +11,8 @@ namespace kdsp::build {
 
 namespace {
 
-GroupBox* section(QWidget* parent, int n, BindingRegistry& bindings) {
+GroupBox* section(QWidget* parent, int n, BindingRegistry& bindings,
+                  std::vector<StyledLabel*>& numbers) {
     const QString number = QString::number(n);
     GroupBox* group = Group(parent, QStringLiteral("dynamicEqSection%1").arg(n),
                             "动态均衡" + number, "Dynamic EQ " + number);
@@ -47,20 +48,21 @@ GroupBox* section(QWidget* parent, int n, BindingRegistry& bindings) {
     detector->addLayout(grid);
     detector->addStretch(1);
     layout->addLayout(detector, 1);
-    layout->addWidget(BandColumn(
-        group, PageDeq, n, BandNumberLabelNames(8)[static_cast<std::size_t>(n - 1)], bindings));
+    layout->addWidget(BandColumn(group, PageDeq, n,
+                                 BandNumberLabelNames(8)[static_cast<std::size_t>(n - 1)], bindings,
+                                 numbers));
     return group;
 }
 
 } // namespace
 
-TabSheet* DynamicEqSheet(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* DynamicEqSheet(QWidget* parent, BindingRegistry& bindings, WindowControls& controls) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("dynamicEqSheet"), QStringLiteral("动态均衡"),
                             QStringLiteral("Dynamic EQ"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
     for (int n = 1; n <= 3; ++n)
-        layout->addWidget(section(sheet, n, bindings));
+        layout->addWidget(section(sheet, n, bindings, controls.groups.numberLabels[8]));
     return sheet;
 }
 

@@ -11,17 +11,19 @@ namespace kdsp::build {
 namespace {
 
 GroupBox* effectBands(QWidget* parent, const QString& boxName, int page,
-                      const std::vector<std::string>& labels, BindingRegistry& bindings) {
+                      const std::vector<std::string>& labels, BindingRegistry& bindings,
+                      std::vector<StyledLabel*>& numbers) {
     GroupBox* group = Group(parent, {}, QStringLiteral("均衡"), QStringLiteral("EQ"));
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(2, 0, 2, 2);
-    auto* box = BandScrollBox(group, boxName, page, 7, labels, bindings);
+    auto* box = BandScrollBox(group, boxName, page, 7, labels, bindings, numbers);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(box);
     return group;
 }
 
-TabSheet* echoSheet(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* echoSheet(QWidget* parent, BindingRegistry& bindings,
+                    std::vector<StyledLabel*>& numbers) {
     TabSheet* sheet = Sheet(parent, {}, QStringLiteral("回声"), QStringLiteral("Echo"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -44,12 +46,13 @@ TabSheet* echoSheet(QWidget* parent, BindingRegistry& bindings) {
     layout->addWidget(echo);
     layout->addWidget(crossover);
     layout->addWidget(effectBands(sheet, QStringLiteral("echoBandStrip"), PageEcho,
-                                  BandNumberLabelNames(2), bindings),
+                                  BandNumberLabelNames(2), bindings, numbers),
                       1);
     return sheet;
 }
 
-TabSheet* reverbSheet(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* reverbSheet(QWidget* parent, BindingRegistry& bindings,
+                      std::vector<StyledLabel*>& numbers) {
     TabSheet* sheet = Sheet(parent, {}, QStringLiteral("混响"), QStringLiteral("Reverb"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,14 +74,14 @@ TabSheet* reverbSheet(QWidget* parent, BindingRegistry& bindings) {
     layout->addWidget(reverb);
     layout->addWidget(crossover);
     layout->addWidget(effectBands(sheet, QStringLiteral("reverbBandStrip"), PageReverb,
-                                  ReverbBandNumberLabelNames(), bindings),
+                                  ReverbBandNumberLabelNames(), bindings, numbers),
                       1);
     return sheet;
 }
 
 } // namespace
 
-TabSheet* EffectSheet(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* EffectSheet(QWidget* parent, BindingRegistry& bindings, WindowControls& controls) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("effectSheet"), QStringLiteral("效果"),
                             QStringLiteral("Effect"));
     auto* layout = new QHBoxLayout(sheet);
@@ -87,18 +90,15 @@ TabSheet* EffectSheet(QWidget* parent, BindingRegistry& bindings) {
     auto* tabs = Make<GroupBox>(sheet, QStringLiteral("effectSelectorGroup"));
     auto* tabLayout = new QVBoxLayout(tabs);
     tabLayout->setContentsMargins(2, 2, 2, 2);
+    // In the order of the selector names.
     const struct {
-        const char* name;
         const char* chinese;
         const char* english;
-    } subTabs[] = {{"effectSelectorEchoA", "回声A", "Echo A"},
-                   {"effectSelectorEchoB", "回声B", "Echo B"},
-                   {"effectSelectorReverb", "混响", "Reverb"}};
-    int tag = 0;
-    for (const auto& subTab : subTabs) {
-        ToolButton* button =
-            Tab(tabs, QString::fromLatin1(subTab.name), QString::fromUtf8(subTab.chinese),
-                QString::fromUtf8(subTab.english), tag++);
+    } subTabs[] = {{"回声A", "Echo A"}, {"回声B", "Echo B"}, {"混响", "Reverb"}};
+    for (std::size_t i = 0; i < EffectSelectorNames.size(); ++i) {
+        ToolButton* button = controls.groups.effectSelectors[i] =
+            Tab(tabs, Name(EffectSelectorNames[i]), QString::fromUtf8(subTabs[i].chinese),
+                QString::fromUtf8(subTabs[i].english), static_cast<int>(i));
         button->setProperty("subTab", true);
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         tabLayout->addWidget(button);
@@ -106,9 +106,10 @@ TabSheet* EffectSheet(QWidget* parent, BindingRegistry& bindings) {
     tabLayout->addStretch(1);
     layout->addWidget(tabs);
 
-    auto* pages = Make<PageControl>(sheet, QStringLiteral("effectPages"));
-    pages->addSheet(echoSheet(pages, bindings));
-    pages->addSheet(reverbSheet(pages, bindings));
+    auto* pages = controls.pages.effectPages =
+        Make<PageControl>(sheet, QStringLiteral("effectPages"));
+    pages->addSheet(echoSheet(pages, bindings, controls.groups.numberLabels[2]));
+    pages->addSheet(reverbSheet(pages, bindings, controls.groups.reverbNumberLabels));
     pages->setTabsShown(false);
     layout->addWidget(pages, 1);
     return sheet;

@@ -6,18 +6,20 @@
 
 namespace kdsp::build {
 
-QWidget* UnlockPanel(QWidget* window) {
-    GroupBox* panel = Group(window, QStringLiteral("unlockPanel"), QString(), QString());
+QWidget* UnlockPanel(QWidget* window, WindowControls::Unlock& unlock) {
+    GroupBox* panel = unlock.panel =
+        Group(window, QStringLiteral("unlockPanel"), QString(), QString());
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(
         Label(panel, {}, QStringLiteral("输入解锁密码："), QStringLiteral("Unlock password:")));
-    auto* password = Make<Edit>(panel, QStringLiteral("unlockPasswordEdit"));
+    auto* password = unlock.password = Make<Edit>(panel, QStringLiteral("unlockPasswordEdit"));
     password->setMaxLength(6);
     password->setEchoMode(QLineEdit::Password);
     password->setFixedWidth(90);
     layout->addWidget(password);
-    layout->addWidget(Bitmap(panel, QStringLiteral("unlockConfirm"), QStringLiteral("确定")));
+    unlock.ok = Bitmap(panel, QStringLiteral("unlockConfirm"), QStringLiteral("确定"));
+    layout->addWidget(unlock.ok);
     panel->adjustSize();
     panel->setVisible(false);
     return panel;

@@ -12,36 +12,41 @@ namespace kdsp::build {
 
 namespace {
 
-GroupBox* hintModeGroup(QWidget* parent, BindingRegistry& bindings) {
+// Hands its mode group and file group to `modes` and `fileGroup`.
+GroupBox* hintModeGroup(QWidget* parent, BindingRegistry& bindings,
+                        WindowControls::ModeGroup& modes, WindowControls::FileGroup& fileGroup) {
     QGridLayout* grid = nullptr;
     GroupBox* group =
         GridGroup(parent, QStringLiteral("hintModeGroup"), QStringLiteral("保存 / 调用模式"),
                   QStringLiteral("Save / Load mode"), &grid);
     grid->addWidget(Label(group, {}, QStringLiteral("模式"), QStringLiteral("Mode")), 0, 0);
-    auto* modes = Make<ComboBox>(group, QStringLiteral("SysMode2Box"));
-    grid->addWidget(modes, 0, 1);
-    Bind<ChoiceBinding>(bindings, ParameterNamed("system.hint_mode").viewTag, *modes, nullptr);
+    ComboBox* box = modes.box = Make<ComboBox>(group, QStringLiteral("SysMode2Box"));
+    grid->addWidget(box, 0, 1);
+    Bind<ChoiceBinding>(bindings, ParameterNamed("system.hint_mode").viewTag, *box, nullptr);
     grid->addWidget(Label(group, {}, QStringLiteral("名称"), QStringLiteral("Name")), 1, 0);
-    auto* name = Make<Edit>(group, QStringLiteral("hintModeNameEdit"));
+    auto* name = modes.name = Make<Edit>(group, QStringLiteral("hintModeNameEdit"));
     name->setMaxLength(20);
     grid->addWidget(name, 1, 1);
-    grid->addWidget(Bitmap(group, QStringLiteral("hintModeRecall"), QStringLiteral("调用设备模式")),
-                    2, 0, 1, 2);
-    grid->addWidget(Bitmap(group, QStringLiteral("hintModeStore"), QStringLiteral("保存设备模式")),
-                    3, 0, 1, 2);
+    modes.recall = Bitmap(group, QStringLiteral("hintModeRecall"), QStringLiteral("调用设备模式"));
+    grid->addWidget(modes.recall, 2, 0, 1, 2);
+    modes.store = Bitmap(group, QStringLiteral("hintModeStore"), QStringLiteral("保存设备模式"));
+    grid->addWidget(modes.store, 3, 0, 1, 2);
 
-    auto* files = Make<ListGrid>(group, QStringLiteral("hintFileList"));
+    auto* files = fileGroup.list = Make<ListGrid>(group, QStringLiteral("hintFileList"));
     files->setHorizontalHeaderLabels({QStringLiteral("NO."), QStringLiteral("File Name")});
     files->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->addWidget(files, 0, 2, 3, 2);
-    grid->addWidget(Make<Edit>(group, QStringLiteral("hintFileNameEdit")), 3, 2, 1, 2);
-    grid->addWidget(Bitmap(group, QStringLiteral("hintFileSave"), QStringLiteral("保存数据到电脑")),
-                    4, 2);
-    grid->addWidget(Bitmap(group, QStringLiteral("hintFileLoad"), QStringLiteral("上传数据到设备")),
-                    4, 3);
+    fileGroup.name = Make<Edit>(group, QStringLiteral("hintFileNameEdit"));
+    grid->addWidget(fileGroup.name, 3, 2, 1, 2);
+    fileGroup.save =
+        Bitmap(group, QStringLiteral("hintFileSave"), QStringLiteral("保存数据到电脑"));
+    grid->addWidget(fileGroup.save, 4, 2);
+    fileGroup.load =
+        Bitmap(group, QStringLiteral("hintFileLoad"), QStringLiteral("上传数据到设备"));
+    grid->addWidget(fileGroup.load, 4, 3);
 
     auto* menu = Make<QMenu>(group, QStringLiteral("hintFileMenu"));
-    auto* item = menu->addAction(QStringLiteral("刪除"));
+    auto* item = fileGroup.remove = menu->addAction(QStringLiteral("刪除"));
     item->setObjectName(QStringLiteral("hintFileDelete"));
     item->setData(QStringLiteral("Delete"));
     QObject::connect(files, &QWidget::customContextMenuRequested, menu,
@@ -52,26 +57,23 @@ GroupBox* hintModeGroup(QWidget* parent, BindingRegistry& bindings) {
 
 } // namespace
 
-TabSheet* HintSheet(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* HintSheet(QWidget* parent, BindingRegistry& bindings, WindowControls& controls) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("hintSheet"), QStringLiteral("中置"),
                             QStringLiteral("Center"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
 
     auto* tabs = new QVBoxLayout;
+    // In the order of the selector names.
     const struct {
-        const char* name;
         const char* chinese;
         const char* english;
-    } subTabs[] = {{"hintSelectorMusic", "音乐", "Music"},
-                   {"hintSelectorMic1", "话筒1", "MIC 1"},
-                   {"hintSelectorMic2", "话筒2", "MIC 2"},
-                   {"hintSelectorSystem", "系统设定", "System"}};
-    int tag = 0;
-    for (const auto& subTab : subTabs) {
-        ToolButton* button =
-            Tab(sheet, QString::fromLatin1(subTab.name), QString::fromUtf8(subTab.chinese),
-                QString::fromUtf8(subTab.english), tag++);
+    } subTabs[] = {
+        {"音乐", "Music"}, {"话筒1", "MIC 1"}, {"话筒2", "MIC 2"}, {"系统设定", "System"}};
+    for (std::size_t i = 0; i < HintSelectorNames.size(); ++i) {
+        ToolButton* button = controls.groups.hintSelectors[i] =
+            Tab(sheet, Name(HintSelectorNames[i]), QString::fromUtf8(subTabs[i].chinese),
+                QString::fromUtf8(subTabs[i].english), static_cast<int>(i));
         button->setProperty("subTab", true);
         tabs->addWidget(button);
     }
@@ -82,9 +84,12 @@ TabSheet* HintSheet(QWidget* parent, BindingRegistry& bindings) {
     auto* bandLayout = new QVBoxLayout(bands);
     bandLayout->setContentsMargins(2, 0, 2, 2);
     bandLayout->addWidget(BandScrollBox(bands, QStringLiteral("hintBandStrip"), PageHint, 5,
-                                        BandNumberLabelNames(4), bindings));
+                                        BandNumberLabelNames(4), bindings,
+                                        controls.groups.numberLabels[4]));
     layout->addWidget(bands);
-    layout->addWidget(hintModeGroup(sheet, bindings), 1);
+    controls.pages.hintModeGroup =
+        hintModeGroup(sheet, bindings, controls.settings.modes[1], controls.settings.files[1]);
+    layout->addWidget(controls.pages.hintModeGroup, 1);
     layout->addStretch(0);
     return sheet;
 }

@@ -1,7 +1,6 @@
 #include "app/window/main_window.h"
 
 #include "app/controls/containers.h"
-#include "app/window/collect_controls.h"
 #include "app/window/parts.h"
 #include "app/window/pictures.h"
 
@@ -23,7 +22,7 @@ MainWindow::MainWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(build::TitleStrip(this));
+    layout->addWidget(build::TitleStrip(this, controls_.title));
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("WindowScrollArea"));
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -33,7 +32,6 @@ MainWindow::MainWindow(QWidget* parent)
     scroll_->setWidget(buildContents());
     layout->addWidget(scroll_, 1);
 
-    controls_ = CollectWindowControls(*this, bindings_);
     controls_.graphTimer = build::GraphTimer(this);
 
     setMinimumSize(MinimumSize);
@@ -46,25 +44,24 @@ QWidget* MainWindow::buildContents() {
     auto* layout = new QVBoxLayout(contents);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(build::TabRow(contents));
+    layout->addWidget(build::TabRow(contents, controls_));
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(3, 3, 3, 3);
     body->setSpacing(4);
     auto* left = new QVBoxLayout;
     left->setSpacing(3);
-    auto* pages = build::PageArea(contents, bindings_);
-    pages_ = static_cast<PageControl*>(pages);
+    QWidget* pages = build::PageArea(contents, bindings_, controls_);
     // Enough for a band strip; taller windows give both the strips and
     // the graph more height, the graph the larger share.
     pages->setMinimumHeight(250);
     left->addWidget(pages, 2);
-    left->addWidget(build::GraphArea(contents, bindings_), 3);
+    left->addWidget(build::GraphArea(contents, bindings_, controls_), 3);
     body->addLayout(left, 1);
-    body->addWidget(build::SystemArea(contents, bindings_));
+    body->addWidget(build::SystemArea(contents, bindings_, controls_));
     layout->addLayout(body, 1);
 
-    unlockPanel_ = build::UnlockPanel(contents);
+    build::UnlockPanel(contents, controls_.unlock);
     contents->installEventFilter(this);
     return contents;
 }
@@ -85,13 +82,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::placeUnlockPanel() {
-    if (unlockPanel_ == nullptr || pages_ == nullptr)
+    QWidget* panel = controls_.unlock.panel;
+    const QWidget* pages = controls_.pages.area;
+    if (panel == nullptr || pages == nullptr)
         return;
-    unlockPanel_->adjustSize();
-    const QRect area(pages_->mapTo(scroll_->widget(), QPoint(0, 0)), pages_->size());
-    unlockPanel_->move(area.center() -
-                       QPoint(unlockPanel_->width() / 2, unlockPanel_->height() / 2));
-    unlockPanel_->raise();
+    panel->adjustSize();
+    const QRect area(pages->mapTo(scroll_->widget(), QPoint(0, 0)), pages->size());
+    panel->move(area.center() - QPoint(panel->width() / 2, panel->height() / 2));
+    panel->raise();
 }
 
 } // namespace kdsp

@@ -31,7 +31,8 @@ public:
 
     explicit MainWindow(QWidget* parent = nullptr);
 
-    // The controls the console works with, all set.
+    // The controls the console works with, all set: the builders hand each
+    // over as they create it.
     const WindowControls& controls() const { return controls_; }
     // The bindings of the controls to their parameters, as built.
     BindingRegistry& bindings() { return bindings_; }
@@ -42,7 +43,7 @@ public:
         return findChild<T*>(name);
     }
 
-    PageControl* pageArea() const { return pages_; }
+    PageControl* pageArea() const { return controls_.pages.area; }
     // Scrolls what lies below the title strip.
     QScrollArea* scrollArea() const { return scroll_; }
     EditingGate& editingGate() { return editingGate_; }
@@ -62,9 +63,7 @@ private:
     QWidget* buildContents();
     void placeUnlockPanel();
 
-    PageControl* pages_ = nullptr;
     QScrollArea* scroll_ = nullptr;
-    QWidget* unlockPanel_ = nullptr;
     BindingRegistry bindings_;
     WindowControls controls_;
     EditingGate editingGate_{*this};

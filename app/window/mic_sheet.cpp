@@ -7,7 +7,7 @@
 
 namespace kdsp::build {
 
-TabSheet* MicSheet(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* MicSheet(QWidget* parent, BindingRegistry& bindings, WindowControls& controls) {
     TabSheet* sheet =
         Sheet(parent, QStringLiteral("micSheet"), QStringLiteral("话筒"), QStringLiteral("MIC"));
     auto* layout = new QHBoxLayout(sheet);
@@ -22,7 +22,7 @@ TabSheet* MicSheet(QWidget* parent, BindingRegistry& bindings) {
                                     QStringLiteral("分频"), QStringLiteral("Crossover"), &grid);
     AddCrossoverRows(grid, crossover, "mic1", bindings);
 
-    GroupBox* limiter =
+    GroupBox* limiter = controls.pages.micLimiter =
         GridGroup(sheet, QStringLiteral("micLimiterGroup"), QStringLiteral("麦克风1压限"),
                   QStringLiteral("MiC 1 Limit"), &grid);
     const BarRow limiterRows[] = {{"mic1.limiter.threshold"},
@@ -31,7 +31,7 @@ TabSheet* MicSheet(QWidget* parent, BindingRegistry& bindings) {
                                   {"mic1.limiter.ratio"}};
     AddBarRows(grid, limiter, limiterRows, bindings);
 
-    GroupBox* gate =
+    GroupBox* gate = controls.pages.micGate =
         GridGroup(sheet, QStringLiteral("micGateGroup"), QStringLiteral("麦克风1 噪声门"),
                   QStringLiteral("MIC1 Noise"), &grid);
     const BarRow gateRows[] = {
@@ -49,7 +49,8 @@ TabSheet* MicSheet(QWidget* parent, BindingRegistry& bindings) {
     layout->addLayout(first);
     layout->addLayout(second);
     layout->addWidget(PannedStrip(sheet, {}, QStringLiteral("micBandStrip"),
-                                  QStringLiteral("micBandPan"), PageMic1, 20, 8, 1, bindings),
+                                  QStringLiteral("micBandPan"), PageMic1, 20, 8, 1, bindings,
+                                  controls.pages.micStrip, controls.groups.numberLabels[1]),
                       1);
     return sheet;
 }

@@ -12,13 +12,14 @@ namespace kdsp::build {
 
 GroupBox* PannedStrip(QWidget* parent, const QString& groupName, const QString& boxName,
                       const QString& barName, int page, int bands, int windowBands, int sheet,
-                      BindingRegistry& bindings) {
+                      BindingRegistry& bindings, WindowControls::PannedStrip& strip,
+                      std::vector<StyledLabel*>& numbers) {
     GroupBox* group = Group(parent, groupName, QStringLiteral("均衡"), QStringLiteral("EQ"));
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(2, 0, 2, 2);
     layout->setSpacing(1);
     ScrollBox* box =
-        BandScrollBox(group, boxName, page, bands, BandNumberLabelNames(sheet), bindings);
+        BandScrollBox(group, boxName, page, bands, BandNumberLabelNames(sheet), bindings, numbers);
     layout->addWidget(box, 1);
     auto* pan = Make<ScrollBar>(group, barName);
     pan->setRange(0, bands - windowBands);
@@ -31,10 +32,12 @@ GroupBox* PannedStrip(QWidget* parent, const QString& groupName, const QString& 
                          pan->setRange(0, (maximum + BandColumnWidth - 1) / BandColumnWidth);
                      });
     group->setMinimumWidth(windowBands * BandColumnWidth / 2);
+    strip = {box, pan, BandColumnWidth};
     return group;
 }
 
-TabSheet* MusicSheet(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* MusicSheet(QWidget* parent, BindingRegistry& bindings, WindowControls& controls) {
+    WindowControls::Pages& made = controls.pages;
     TabSheet* sheet = Sheet(parent, QStringLiteral("musicSheet"), QStringLiteral("音乐"),
                             QStringLiteral("Music"));
     auto* layout = new QHBoxLayout(sheet);
@@ -50,18 +53,19 @@ TabSheet* MusicSheet(QWidget* parent, BindingRegistry& bindings) {
         sources.push_back(text.chineseName);
     // Until the box says otherwise the selector offers AUTO..BLUE.
     sources.pop_back();
-    ComboBox* inputBox = Combo(input, ControlName(source), sources, source.kind);
+    ComboBox* inputBox = made.inputBox = Combo(input, ControlName(source), sources, source.kind);
     inputBox->setItemIndex(1);
     grid->addWidget(inputBox, 0, 1, 1, 2);
     Bind<ChoiceBinding>(bindings, source.viewTag, *inputBox, nullptr);
     // The label names the volume of the source chosen; RCA1 at start.
     const Parameter& gain = ParameterNamed("music.input.rca1.gain");
-    grid->addWidget(CaptionLabel(input, gain, QStringLiteral("inputGainLabel")), 1, 0);
-    Edit* gainEdit = NumberEdit(input, ControlName(gain), gain.kind);
+    made.inputLabel = CaptionLabel(input, gain, QStringLiteral("inputGainLabel"));
+    grid->addWidget(made.inputLabel, 1, 0);
+    Edit* gainEdit = made.inputGain = NumberEdit(input, ControlName(gain), gain.kind);
     grid->addWidget(gainEdit, 1, 1);
     Bind<EditBinding>(bindings, gain.viewTag, *gainEdit, nullptr, nullptr);
     const SlotBinding& gainSlot = Bindings().at(gain.viewTag);
-    auto* gainSpin = Make<SpinButtons>(input, Name(gainSlot.companions[0]));
+    auto* gainSpin = made.inputGainSpin = Make<SpinButtons>(input, Name(gainSlot.companions[0]));
     gainSpin->setTag(gain.viewTag);
     bindings.addSpin(*gainSpin);
     grid->addWidget(gainSpin, 1, 2);
@@ -79,7 +83,8 @@ TabSheet* MusicSheet(QWidget* parent, BindingRegistry& bindings) {
     left->addWidget(crossover);
     layout->addLayout(left);
     layout->addWidget(PannedStrip(sheet, {}, QStringLiteral("musicBandStrip"),
-                                  QStringLiteral("musicBandPan"), PageMusic, 15, 9, 0, bindings),
+                                  QStringLiteral("musicBandPan"), PageMusic, 15, 9, 0, bindings,
+                                  made.musicStrip, controls.groups.numberLabels[0]),
                       1);
     return sheet;
 }

@@ -18,7 +18,7 @@ void alsoSurround(BindingRegistry& bindings, ControlBinding& binding) {
         bindings.bind(makeTag(rightPage, slotOf(binding.tag())), binding);
 }
 
-GroupBox* delayAndMute(QWidget* parent, BindingRegistry& bindings) {
+GroupBox* delayAndMute(QWidget* parent, BindingRegistry& bindings, WindowControls::Pages& made) {
     QGridLayout* grid = nullptr;
     GroupBox* group =
         GridGroup(parent, {}, QStringLiteral("延时/静音"), QStringLiteral("Delay/Mute"), &grid);
@@ -26,22 +26,30 @@ GroupBox* delayAndMute(QWidget* parent, BindingRegistry& bindings) {
     const struct {
         const char* label;
         const char* delay;
-    } rows[] = {{"leftDelayLabel", "main.sing.left.delay"},
-                {"rightDelayLabel", "main.sing.right.delay"}};
+        PlainLabel*& madeLabel;
+    } rows[] = {{"leftDelayLabel", "main.sing.left.delay", made.leftDelayLabel},
+                {"rightDelayLabel", "main.sing.right.delay", made.rightDelayLabel}};
     int r = 0;
+    BarBinding* delayBar = nullptr;
     for (const auto& row : rows) {
         const Parameter& delay = ParameterNamed(row.delay);
-        grid->addWidget(CaptionLabel(group, delay, QString::fromLatin1(row.label)), r, 0);
+        row.madeLabel = CaptionLabel(group, delay, QString::fromLatin1(row.label));
+        grid->addWidget(row.madeLabel, r, 0);
         TrackBar* bar = ParameterBar(group, delay);
         StatusPane* pane = ParameterPane(group, delay);
         grid->addWidget(bar, r, 1);
         grid->addWidget(pane, r, 2);
-        alsoSurround(bindings, BindBar(bindings, delay, bar, pane));
+        delayBar = &BindBar(bindings, delay, bar, pane);
+        alsoSurround(bindings, *delayBar);
         ++r;
     }
+    // The right channel's, the last row's.
+    made.rightDelayBar = &delayBar->bar();
+    made.rightDelayPane = delayBar->readout();
     auto* mutes = new QHBoxLayout;
-    mutes->addWidget(MuteButton(group, "main.sing.left.mute", bindings));
-    BitmapButton* rightMute = MuteButton(group, "main.sing.right.mute", bindings);
+    made.leftMute = MuteButton(group, "main.sing.left.mute", bindings);
+    mutes->addWidget(made.leftMute);
+    BitmapButton* rightMute = made.rightMute = MuteButton(group, "main.sing.right.mute", bindings);
     alsoSurround(bindings, *bindings.of(rightMute));
     mutes->addWidget(rightMute);
     grid->addLayout(mutes, r, 0, 1, 3);
@@ -51,18 +59,20 @@ GroupBox* delayAndMute(QWidget* parent, BindingRegistry& bindings) {
 
 } // namespace
 
-TabSheet* OutputSheet(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* OutputSheet(QWidget* parent, BindingRegistry& bindings, WindowControls& controls) {
+    WindowControls::Pages& made = controls.pages;
     TabSheet* sheet = Sheet(parent, QStringLiteral("outputSheet"), QStringLiteral("主输出"),
                             QStringLiteral("Main"));
     auto* layout = new QHBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
 
     QGridLayout* grid = nullptr;
-    GroupBox* mix = GridGroup(sheet, QStringLiteral("outputMixGroup"), QStringLiteral("混音"),
-                              QStringLiteral("Mix"), &grid);
+    GroupBox* mix = made.outputMix =
+        GridGroup(sheet, QStringLiteral("outputMixGroup"), QStringLiteral("混音"),
+                  QStringLiteral("Mix"), &grid);
     AddMixRows(grid, mix, "main.sing.left", bindings);
 
-    GroupBox* limiter =
+    GroupBox* limiter = made.outputLimiter =
         GridGroup(sheet, QStringLiteral("outputLimiterGroup"), QStringLiteral("主输出压限"),
                   QStringLiteral("Main Limit"), &grid);
     const BarRow limiterRows[] = {{"main.sing.left.limiter.threshold"},
@@ -71,14 +81,14 @@ TabSheet* OutputSheet(QWidget* parent, BindingRegistry& bindings) {
                                   {"main.sing.left.limiter.ratio"}};
     AddBarRows(grid, limiter, limiterRows, bindings);
 
-    GroupBox* crossover =
+    GroupBox* crossover = made.outputCrossover =
         GridGroup(sheet, QStringLiteral("outputCrossoverGroup"), QStringLiteral("主输出分频"),
                   QStringLiteral("Main LHF"), &grid);
     AddCrossoverRows(grid, crossover, "main.sing.left", bindings);
 
     auto* first = new QVBoxLayout;
     first->addWidget(mix);
-    first->addWidget(delayAndMute(sheet, bindings));
+    first->addWidget(delayAndMute(sheet, bindings, made));
     first->addStretch(1);
     auto* second = new QVBoxLayout;
     second->addWidget(limiter);
@@ -86,10 +96,11 @@ TabSheet* OutputSheet(QWidget* parent, BindingRegistry& bindings) {
     second->addStretch(1);
     layout->addLayout(first);
     layout->addLayout(second);
-    layout->addWidget(PannedStrip(sheet, QStringLiteral("outputBandGroup"),
-                                  QStringLiteral("outputBandStrip"),
-                                  QStringLiteral("outputBandPan"), PageMain, 10, 5, 3, bindings),
-                      1);
+    made.outputBands =
+        PannedStrip(sheet, QStringLiteral("outputBandGroup"), QStringLiteral("outputBandStrip"),
+                    QStringLiteral("outputBandPan"), PageMain, 10, 5, 3, bindings, made.outputStrip,
+                    controls.groups.numberLabels[3]);
+    layout->addWidget(made.outputBands, 1);
     return sheet;
 }
 

@@ -31,12 +31,12 @@ TabSheet* scrolled(TabSheet* sheet) {
 
 } // namespace
 
-QWidget* PageArea(QWidget* window, BindingRegistry& bindings) {
-    auto* pages = Make<PageControl>(window, QStringLiteral("viewPages"));
-    for (TabSheet* (*sheet)(QWidget*, BindingRegistry&) :
+QWidget* PageArea(QWidget* window, BindingRegistry& bindings, WindowControls& controls) {
+    auto* pages = controls.pages.area = Make<PageControl>(window, QStringLiteral("viewPages"));
+    for (TabSheet* (*sheet)(QWidget*, BindingRegistry&, WindowControls&) :
          {MusicSheet, MicSheet, EffectSheet, OutputSheet, HintSheet, RecordSheet, AuxSheet,
           SystemSheet, DynamicEqSheet})
-        pages->addSheet(scrolled(sheet(pages, bindings)));
+        pages->addSheet(scrolled(sheet(pages, bindings, controls)));
     // The tab buttons above choose the sheet.
     pages->setTabsShown(false);
     return pages;

@@ -1,20 +1,23 @@
 #pragma once
 
 #include "app/binding/binding_registry.h"
+#include "app/binding/window_controls.h"
 
 #include <QTimer>
 #include <QWidget>
 
 namespace kdsp::build {
 
-// The regions of the main window, each built under `window`.
-QWidget* TitleStrip(QWidget* window);
-QWidget* TabRow(QWidget* window);
-QWidget* PageArea(QWidget* window, BindingRegistry& bindings);
-QWidget* GraphArea(QWidget* window, BindingRegistry& bindings);
-QWidget* SystemArea(QWidget* window, BindingRegistry& bindings);
+// The regions of the main window, each built under `window`. Each hands the
+// controls the console works with to `controls` as it creates them: the
+// part named, or where a region's controls serve several parts, the whole.
+QWidget* TitleStrip(QWidget* window, WindowControls::Title& title);
+QWidget* TabRow(QWidget* window, WindowControls& controls);
+QWidget* PageArea(QWidget* window, BindingRegistry& bindings, WindowControls& controls);
+QWidget* GraphArea(QWidget* window, BindingRegistry& bindings, WindowControls& controls);
+QWidget* SystemArea(QWidget* window, BindingRegistry& bindings, WindowControls& controls);
 // The unlock panel, laid over the page area when shown; hidden at start.
-QWidget* UnlockPanel(QWidget* window);
+QWidget* UnlockPanel(QWidget* window, WindowControls::Unlock& unlock);
 // The timer that hands the last edit to the graph, stopped.
 QTimer* GraphTimer(QWidget* window);
 

@@ -8,7 +8,7 @@
 
 namespace kdsp::build {
 
-TabSheet* RecordSheet(QWidget* parent, BindingRegistry& bindings) {
+TabSheet* RecordSheet(QWidget* parent, BindingRegistry& bindings, WindowControls& controls) {
     TabSheet* sheet = Sheet(parent, QStringLiteral("recordSheet"), QStringLiteral("超低音"),
                             QStringLiteral("SUB"));
     auto* layout = new QHBoxLayout(sheet);
@@ -32,7 +32,8 @@ TabSheet* RecordSheet(QWidget* parent, BindingRegistry& bindings) {
     GroupBox* bands = Group(sheet, {}, QStringLiteral("均衡"), QStringLiteral("EQ"));
     auto* bandLayout = new QVBoxLayout(bands);
     bandLayout->setContentsMargins(2, 0, 2, 2);
-    bandLayout->addWidget(BandRow(bands, PageRec, 1, 3, BandNumberLabelNames(5), bindings));
+    bandLayout->addWidget(BandRow(bands, PageRec, 1, 3, BandNumberLabelNames(5), bindings,
+                                  controls.groups.numberLabels[5]));
 
     layout->addWidget(mix);
     layout->addWidget(crossover);

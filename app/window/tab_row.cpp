@@ -6,7 +6,7 @@
 
 namespace kdsp::build {
 
-QWidget* TabRow(QWidget* window) {
+QWidget* TabRow(QWidget* window, WindowControls& controls) {
     auto* row = Make<GroupBox>(window, QStringLiteral("tabRow"));
     row->setFixedHeight(36);
     auto* layout = new QHBoxLayout(row);
@@ -40,30 +40,36 @@ QWidget* TabRow(QWidget* window) {
         tab->setProperty("pageTab", true);
         tab->setVisible(tabs[i].visible);
         layout->addWidget(tab);
+        controls.groups.viewSelectors[i] = tab;
     }
     layout->addStretch(1);
 
-    ToolButton* language = Tab(row, QStringLiteral("languageButton"), QStringLiteral("English"),
-                               QStringLiteral("中文"), 0);
+    WindowControls::TabRow& made = controls.tabs;
+    ToolButton* language = made.language =
+        Tab(row, QStringLiteral("languageButton"), QStringLiteral("English"),
+            QStringLiteral("中文"), 0);
     language->setProperty("pageTab", true);
     layout->addWidget(language);
     layout->addSpacing(10);
 
-    PlainLabel* status = Label(row, QStringLiteral("linkStatusLabel"), QStringLiteral("设备未连接"),
-                               QStringLiteral("Off Line"));
+    PlainLabel* status = made.linkLabel =
+        Label(row, QStringLiteral("linkStatusLabel"), QStringLiteral("设备未连接"),
+              QStringLiteral("Off Line"));
     status->setMinimumWidth(90);
     status->setAlignment(Qt::AlignCenter);
     layout->addWidget(status);
 
-    BitmapButton* link = Bitmap(row, QStringLiteral("connectButton"), QStringLiteral("联机"));
+    BitmapButton* link = made.link =
+        Bitmap(row, QStringLiteral("connectButton"), QStringLiteral("联机"));
     link->setMinimumWidth(64);
     layout->addWidget(link);
-    BitmapButton* unlink = Bitmap(row, QStringLiteral("disconnectButton"), QStringLiteral("断开"));
+    BitmapButton* unlink = made.unlink =
+        Bitmap(row, QStringLiteral("disconnectButton"), QStringLiteral("断开"));
     unlink->setVisible(false);
     layout->addWidget(unlink);
 
     // Takes the keyboard focus away from the edits when a tab is chosen.
-    auto* sink = Make<Edit>(row, QStringLiteral("editFocusSink"));
+    auto* sink = made.focusSink = Make<Edit>(row, QStringLiteral("editFocusSink"));
     sink->setFixedSize(0, 0);
     sink->setFrame(false);
     layout->addWidget(sink);

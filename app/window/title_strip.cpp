@@ -6,7 +6,7 @@
 
 namespace kdsp::build {
 
-QWidget* TitleStrip(QWidget* window) {
+QWidget* TitleStrip(QWidget* window, WindowControls::Title& title) {
     // The dark strip is the console's own heading; the window manager's
     // frame moves, resizes and closes the window. The buttons sit at the
     // right end so that nothing the title or the access-code box does
@@ -17,28 +17,28 @@ QWidget* TitleStrip(QWidget* window) {
     layout->setContentsMargins(10, 0, 6, 0);
     layout->setSpacing(4);
 
-    auto* title = Make<StyledLabel>(strip, QStringLiteral("titleCaption"));
-    title->setCaption(QStringLiteral("KaraoKe Digital Signal Processor 10.1"));
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    layout->addWidget(title, 1);
+    auto* caption = title.caption = Make<StyledLabel>(strip, QStringLiteral("titleCaption"));
+    caption->setCaption(QStringLiteral("KaraoKe Digital Signal Processor 10.1"));
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(caption, 1);
 
-    PlainLabel* logo = Label(strip, QStringLiteral("accessCodeLabel"), QStringLiteral("运行："),
-                             QStringLiteral("Run:"));
+    PlainLabel* logo = title.accessLabel = Label(strip, QStringLiteral("accessCodeLabel"),
+                                                 QStringLiteral("运行："), QStringLiteral("Run:"));
     logo->setVisible(false);
     layout->addWidget(logo);
-    auto* code = Make<Edit>(strip, QStringLiteral("accessCodeEdit"));
+    auto* code = title.accessEdit = Make<Edit>(strip, QStringLiteral("accessCodeEdit"));
     code->setFixedWidth(120);
     code->setVisible(false);
     layout->addWidget(code);
     layout->addSpacing(12);
-    ToolButton* files = Make<ToolButton>(strip, QStringLiteral("fileMenuButton"));
+    ToolButton* files = title.fileMenu = Make<ToolButton>(strip, QStringLiteral("fileMenuButton"));
     files->setCaption(QStringLiteral("文件"));
     files->setOtherCaption(QStringLiteral("File"));
     files->setFocusPolicy(Qt::NoFocus);
     files->setFixedHeight(20);
     layout->addWidget(files);
     layout->addSpacing(10);
-    layout->addWidget(WorkflowButtons(strip));
+    layout->addWidget(WorkflowButtons(strip, title));
     return strip;
 }
 

@@ -6,7 +6,7 @@
 
 namespace kdsp::build {
 
-QWidget* WorkflowButtons(QWidget* strip) {
+QWidget* WorkflowButtons(QWidget* strip, WindowControls::Title& title) {
     auto* bar = new QWidget(strip);
     bar->setObjectName(QStringLiteral("workflowBar"));
     // Quiet on the dark strip; the active tuning takes the accent colour.
@@ -25,10 +25,13 @@ QWidget* WorkflowButtons(QWidget* strip) {
         const char* chinese;
         const char* english;
         int gapBefore;
+        ToolButton*& made;
     } buttons[] = {
-        {"undoButton", "撤销", "Undo", 0},        {"redoButton", "重做", "Redo", 0},
-        {"tuningAButton", "A", "A", 10},          {"tuningBButton", "B", "B", 0},
-        {"compareButton", "对比", "Compare", 10},
+        {"undoButton", "撤销", "Undo", 0, title.undo},
+        {"redoButton", "重做", "Redo", 0, title.redo},
+        {"tuningAButton", "A", "A", 10, title.tunings[0]},
+        {"tuningBButton", "B", "B", 0, title.tunings[1]},
+        {"compareButton", "对比", "Compare", 10, title.compare},
     };
     for (const auto& b : buttons) {
         auto* button = Make<ToolButton>(bar, QString::fromLatin1(b.name));
@@ -39,6 +42,7 @@ QWidget* WorkflowButtons(QWidget* strip) {
         if (b.gapBefore > 0)
             layout->addSpacing(b.gapBefore);
         layout->addWidget(button);
+        b.made = button;
     }
     return bar;
 }

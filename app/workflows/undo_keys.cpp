@@ -23,19 +23,19 @@ Command commandOf(const QKeyEvent& key) {
 }
 
 // Numeric edits carry a value kind; name and code edits carry none and undo
-// their own typing.
-bool typesText(const QWidget* focus) {
+// their own typing. The focus sink types nothing.
+bool typesText(const QWidget* focus, const QWidget* focusSink) {
     const auto* edit = qobject_cast<const Edit*>(focus);
     if (edit == nullptr)
         return qobject_cast<const QLineEdit*>(focus) != nullptr;
-    return edit->valueKind() == ValueKind::None &&
-           edit->objectName() != QStringLiteral("editFocusSink");
+    return edit->valueKind() == ValueKind::None && edit != focusSink;
 }
 
 } // namespace
 
-UndoKeys::UndoKeys(QWidget& window, std::function<void()> undo, std::function<void()> redo)
-    : window_(window), undo_(std::move(undo)), redo_(std::move(redo)) {
+UndoKeys::UndoKeys(QWidget& window, const QWidget* focusSink, std::function<void()> undo,
+                   std::function<void()> redo)
+    : window_(window), focusSink_(focusSink), undo_(std::move(undo)), redo_(std::move(redo)) {
     qApp->installEventFilter(this);
 }
 
@@ -48,7 +48,7 @@ bool UndoKeys::eventFilter(QObject* watched, QEvent* event) {
     if (!press && event->type() != QEvent::ShortcutOverride)
         return false;
     auto* target = qobject_cast<QWidget*>(watched);
-    if (target == nullptr || target->window() != &window_ || typesText(target))
+    if (target == nullptr || target->window() != &window_ || typesText(target, focusSink_))
         return false;
     const Command command = commandOf(*static_cast<QKeyEvent*>(event));
     if (command == Command::None)

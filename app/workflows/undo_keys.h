@@ -12,7 +12,9 @@ namespace kdsp {
 // undo of typing. Watches the whole application while it lives.
 class UndoKeys : public QObject {
 public:
-    UndoKeys(QWidget& window, std::function<void()> undo, std::function<void()> redo);
+    // `focusSink` holds the focus when no edit should; keys there are ours.
+    UndoKeys(QWidget& window, const QWidget* focusSink, std::function<void()> undo,
+             std::function<void()> redo);
     ~UndoKeys() override;
 
 protected:
@@ -20,6 +22,7 @@ protected:
 
 private:
     QWidget& window_;
+    const QWidget* focusSink_;
     std::function<void()> undo_;
     std::function<void()> redo_;
 };

@@ -63,7 +63,7 @@ void Workflows::attach(Attachments parts) {
                                                   *parts_.prompter);
     mark_ = std::make_unique<UnsavedMark>(window, console.model().store());
     keys_ = std::make_unique<UndoKeys>(
-        window, [this] { undo(); }, [this] { redo(); });
+        window, window.controls().tabs.focusSink, [this] { undo(); }, [this] { redo(); });
     compare_ = new CompareDialog(
         &window, console.model().store(),
         {parts_.folders, &modeImages_, parts_.systemModeName, &imagesBeforeFits_},
