@@ -93,14 +93,14 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
         const char* channel;
         const char* startMarker;
         const char* value;
-    } channels[] = {{"Mus", "musicStartMarker", "musicVolumeValue"},
-                    {"Mic", "micStartMarker", "micVolumeValue"},
-                    {"Eff", "effectStartMarker", "effectVolumeValue"}};
+    } channels[] = {{"music", "musicStartMarker", "musicVolumeValue"},
+                    {"mic", "micStartMarker", "micVolumeValue"},
+                    {"effect", "effectStartMarker", "effectVolumeValue"}};
     for (std::size_t i = 0; i < c.volumes.size(); ++i) {
-        const std::string stem = channels[i].channel;
+        const std::string maximum = std::string("system.volume.max.") + channels[i].channel;
         WindowControls::VolumeChannel& v = c.volumes[i];
         take(v.startMarker, channels[i].startMarker);
-        take(v.maximumMarker, stem + "MaxImage");
+        take(v.maximumMarker, MarkerName(maximum));
         take(v.value, channels[i].value);
     }
     take(c.oldPassword, "oldPasswordEdit");
@@ -115,8 +115,8 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
         const char* recall;
         const char* store; // none in the auxiliary page's group
     } modes[] = {
-        {"SysModeBox", "systemModeNameEdit", "systemModeRecall", "systemModeStore"},
-        {"SysMode2Box", "hintModeNameEdit", "hintModeRecall", "hintModeStore"},
+        {"system.mode", "systemModeNameEdit", "systemModeRecall", "systemModeStore"},
+        {"system.hint_mode", "hintModeNameEdit", "hintModeRecall", "hintModeStore"},
         {"auxHintModeBox", "auxHintModeNameEdit", "auxHintModeRecall", nullptr},
     };
     for (std::size_t i = 0; i < c.modes.size(); ++i) {
@@ -145,9 +145,9 @@ void collectSettings(Collector& take, WindowControls::Settings& c) {
         take(c.files[i].load, files[i].load);
         take(c.files[i].remove, files[i].remove);
     }
-    take(c.volumePerMode, "SysVolRunBtn1", "SysVolRunBtn2");
+    take(c.volumePerMode, "system.volume.per_mode.off", "system.volume.per_mode.on");
     take(c.keyLock, "keyLockOff", "keyLockOn");
-    take(c.lrIndependent, "SysLRBtn1", "SysLRBtn2");
+    take(c.lrIndependent, "system.lr_locked.off", "system.lr_locked.on");
     take(c.userManager, "roleUser", "roleManager");
 }
 

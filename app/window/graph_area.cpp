@@ -41,7 +41,7 @@ QHBoxLayout* groupRow(QWidget* frame, BindingRegistry& bindings) {
                                   {"outputModeSing", "唱歌"},
                                   {"outputModeDisco", "热舞"}}));
     GroupBox* pass = smallGroup(frame, QStringLiteral("eqPassGroup"),
-                                {{"eqResetButton", "EQ重置"}, {"MusEQAllpassBtn", "EQ pass"}});
+                                {{"eqResetButton", "EQ重置"}, {"eq.bypass", "EQ pass"}});
     // The pass button stands for the page shown; the refresh re-points its
     // tag. It starts on the music's first slot past the link.
     auto* passButton = pass->findChildren<BitmapButton*>(Qt::FindDirectChildrenOnly).constLast();
