@@ -96,10 +96,10 @@ struct WindowControls {
     struct Pages {
         PageControl* area = nullptr; // viewPages
 
-        ComboBox* inputBox = nullptr;         // SysInputBox
+        ComboBox* inputBox = nullptr;         // music.input.source
         PlainLabel* inputLabel = nullptr;     // inputGainLabel
-        Edit* inputGain = nullptr;            // MusGain1Edit
-        SpinButtons* inputGainSpin = nullptr; // MusGain1UpDown
+        Edit* inputGain = nullptr;            // music.input.gain
+        SpinButtons* inputGainSpin = nullptr; // music.input.gain.spin
         PannedStrip musicStrip;               // musicBandStrip, musicBandPan
 
         GroupBox* micLimiter = nullptr; // micLimiterGroup
@@ -114,10 +114,10 @@ struct WindowControls {
         GroupBox* outputBands = nullptr;       // outputBandGroup
         PlainLabel* leftDelayLabel = nullptr;  // leftDelayLabel
         PlainLabel* rightDelayLabel = nullptr; // rightDelayLabel
-        TrackBar* rightDelayBar = nullptr;     // MainRdelayBar
-        StatusPane* rightDelayPane = nullptr;  // MainRdelayPane
-        BitmapButton* leftMute = nullptr;      // MainLmuteBtn
-        BitmapButton* rightMute = nullptr;     // MainRmuteBtn
+        TrackBar* rightDelayBar = nullptr;     // output.right.delay
+        StatusPane* rightDelayPane = nullptr;  // output.right.delay.readout
+        BitmapButton* leftMute = nullptr;      // output.mute
+        BitmapButton* rightMute = nullptr;     // output.right.mute
         PannedStrip outputStrip;               // outputBandStrip, outputBandPan
 
         GroupBox* hintModeGroup = nullptr; // hintModeGroup
@@ -125,7 +125,7 @@ struct WindowControls {
         PageControl* auxPages = nullptr;      // auxPages
         GroupBox* auxHintModeGroup = nullptr; // auxHintModeGroup
         // The auxiliary bands' gain edits: [0] the first tab's
-        // (AUXMUSGainEdit1..3, AUXMICGainEdit1..3), [1] the second tab's.
+        // (aux.music.N.gain, aux.mic.N.gain), [1] the second tab's.
         std::array<std::array<Edit*, 6>, 2> auxGainEdits{};
 
         OptionPair remote{};            // remoteControlOff, remoteControlOn
@@ -148,7 +148,7 @@ struct WindowControls {
         BitmapButton* manualMode = nullptr;   // outputModeManual
         GroupBox* passGroup = nullptr;        // eqPassGroup
         BitmapButton* eqReset = nullptr;      // eqResetButton
-        BitmapButton* eqPass = nullptr;       // MusEQAllpassBtn
+        BitmapButton* eqPass = nullptr;       // eq.bypass
         GroupBox* channelLinkGroup = nullptr; // channelLinkGroup
     } graph;
 
@@ -167,9 +167,9 @@ struct WindowControls {
         std::array<ModeGroup, 3> modes{};
         // Whole setups (system sheet), hint equalisers (hint page).
         std::array<FileGroup, 2> files{};
-        OptionPair volumePerMode{}; // SysVolRunBtn1, 2
+        OptionPair volumePerMode{}; // system.volume.per_mode.off, .on
         OptionPair keyLock{};       // keyLockOff, keyLockOn
-        OptionPair lrIndependent{}; // SysLRBtn1, 2
+        OptionPair lrIndependent{}; // system.lr_locked.off, .on
         OptionPair userManager{};   // roleUser, roleManager
     } settings;
 

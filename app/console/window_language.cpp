@@ -37,13 +37,13 @@ const NamedCaption BitmapCaptions[] = {
     {{"allModesFileButton"}, "整机参数", "All Mode File"},
     {{"setupFileLoad", "hintFileLoad"}, "上传数据到设备", "Load File data"},
     {{"setupFileSave", "hintFileSave"}, "保存数据到电脑", "Save Data to PC"},
-    {{"keyLockOn", "SysVolRunBtn2", "SysLRBtn1"}, "启用", "Enable"},
-    {{"keyLockOff", "SysVolRunBtn1", "SysLRBtn2"}, "禁用", "Disable"},
-    {{"MainRmuteBtn", "RECRmuteBtn"}, "右静音", "R Mute"},
-    {{"RECLmuteBtn"}, "左静音", "L Mute"},
-    {{"DEQTYpeOffBtn1", "DEQTYpeOffBtn2", "DEQTYpeOffBtn3"}, "关闭", "Off"},
-    {{"DEQTYpeBelowBtn1", "DEQTYpeBelowBtn2", "DEQTYpeBelowBtn3"}, "低启动", "Below"},
-    {{"DEQTYpeAboveBtn1", "DEQTYpeAboveBtn2", "DEQTYpeAboveBtn3"}, "高启动", "Above"},
+    {{"keyLockOn", "system.volume.per_mode.on", "system.lr_locked.off"}, "启用", "Enable"},
+    {{"keyLockOff", "system.volume.per_mode.off", "system.lr_locked.on"}, "禁用", "Disable"},
+    {{"output.right.mute", "record.right.mute"}, "右静音", "R Mute"},
+    {{"record.left.mute"}, "左静音", "L Mute"},
+    {{"deq.1.trigger.off", "deq.2.trigger.off", "deq.3.trigger.off"}, "关闭", "Off"},
+    {{"deq.1.trigger.below", "deq.2.trigger.below", "deq.3.trigger.below"}, "低启动", "Below"},
+    {{"deq.1.trigger.above", "deq.2.trigger.above", "deq.3.trigger.above"}, "高启动", "Above"},
 };
 
 const Bilingual* captionOf(const QString& name) {

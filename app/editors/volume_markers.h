@@ -19,8 +19,9 @@ class TrackBar;
 int VolumeMarkerLeft(const TrackBar& track, const QWidget& marker, int position);
 int VolumeMarkerPosition(const TrackBar& track, const QWidget& marker, int left);
 
-// The current-volume bar a marker runs along (MusMaxImage runs along
-// SysMusNormalVolBar); nullptr for a widget that is no volume marker.
+// The current-volume bar a marker runs along (system.volume.max.music.marker
+// runs along system.volume.music); nullptr for a widget that is no volume
+// marker.
 const TrackBar* VolumeMarkerTrack(const WindowControls& controls, const QWidget* marker);
 
 // The start and maximum markers of the three volume channels (music,

@@ -117,8 +117,8 @@ bool GraphAtWork(kdsp::MainWindow& window, const QDir& dir) {
         int type;
         const char* bar;
         int position;
-    } crossovers[] = {{"MusHPTypeBox", 2, "MusHPFREBar", 70},
-                      {"MusLPTypeBox", 2, "MusLPFREBar", 300}};
+    } crossovers[] = {{"music.hpf.type", 2, "music.hpf.freq", 70},
+                      {"music.lpf.type", 2, "music.lpf.freq", 300}};
     for (const auto& crossover : crossovers) {
         auto* box = window.control<kdsp::ComboBox>(crossover.box);
         auto* bar = window.control<kdsp::TrackBar>(crossover.bar);
@@ -151,7 +151,7 @@ bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
     kdsp::MainWindow& window = console.window();
     if (!click(window, "viewSelectorMusic"))
         return false;
-    auto* gain = window.control<QWidget>("MusGainEdit4");
+    auto* gain = window.control<QWidget>("music.eq.4.gain");
     if (gain == nullptr)
         return false;
     mouse(gain, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
@@ -173,8 +173,8 @@ bool EditorsAtWork(kdsp::ConsoleApp& console, const QDir& dir) {
 
     // The music volume's markers over the positions they mark: start 30,
     // maximum 84, the current volume's bar between them.
-    auto* start = window.control<kdsp::TrackBar>("SysMusStartVolBar");
-    auto* maximum = window.control<kdsp::TrackBar>("SysMusMaxVolBar");
+    auto* start = window.control<kdsp::TrackBar>("system.volume.start.music");
+    auto* maximum = window.control<kdsp::TrackBar>("system.volume.max.music");
     auto* settings = window.control<QWidget>("mainSettingsSheet");
     if (start == nullptr || maximum == nullptr || settings == nullptr)
         return false;

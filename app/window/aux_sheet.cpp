@@ -12,16 +12,17 @@ namespace kdsp::build {
 
 namespace {
 
-// A pair of buttons standing for 0 (first) and 1 (second).
-// Both carry the address of the switch.
+// A pair of buttons standing for the switch's 0 and 1, each captioned for
+// what it means; both carry the address of the switch.
 WindowControls::OptionPair addSwitchPair(QGridLayout* grid, QWidget* parent, Tag address,
                                          const QString& chinese, const QString& english,
-                                         const QString& first, const QString& firstCaption,
-                                         const QString& second, const QString& secondCaption) {
+                                         const QString& offCaption, const QString& onCaption) {
     const int r = grid->rowCount();
     grid->addWidget(Label(parent, {}, chinese, english), r, 0);
-    const WindowControls::OptionPair pair = {OptionButton(parent, first, firstCaption, 0),
-                                             OptionButton(parent, second, secondCaption, 1)};
+    const std::string& parameter = Parameters().find(address)->name;
+    const WindowControls::OptionPair pair = {
+        OptionButton(parent, Name(OptionButtonName(parameter, 0)), offCaption, 0),
+        OptionButton(parent, Name(OptionButtonName(parameter, 1)), onCaption, 1)};
     int column = 1;
     for (BitmapButton* button : pair) {
         button->setTag(address);
@@ -90,12 +91,10 @@ TabSheet* startVolumeTab(QWidget* parent, BindingRegistry& bindings, WindowContr
         GridGroup(sheet, {}, QStringLiteral("开关"), QStringLiteral("Switches"), &grid);
     settings.volumePerMode = addSwitchPair(
         grid, switches, address::VolumePerMode, QStringLiteral("模式独立音量"),
-        QStringLiteral("Volume per mode"), QStringLiteral("SysVolRunBtn1"), QStringLiteral("禁用"),
-        QStringLiteral("SysVolRunBtn2"), QStringLiteral("启用"));
-    settings.lrIndependent =
-        addSwitchPair(grid, switches, address::LeftRightLocked, QStringLiteral("左右通道独立"),
-                      QStringLiteral("L/R independent"), QStringLiteral("SysLRBtn1"),
-                      QStringLiteral("启用"), QStringLiteral("SysLRBtn2"), QStringLiteral("禁用"));
+        QStringLiteral("Volume per mode"), QStringLiteral("禁用"), QStringLiteral("启用"));
+    settings.lrIndependent = addSwitchPair(
+        grid, switches, address::LeftRightLocked, QStringLiteral("左右通道独立"),
+        QStringLiteral("L/R independent"), QStringLiteral("启用"), QStringLiteral("禁用"));
 
     GroupBox* load = controls.pages.auxHintModeGroup = auxHintModeGroup(sheet, settings.modes[2]);
 

@@ -10,12 +10,6 @@ namespace kdsp::build {
 
 namespace {
 
-QString frequencySpinName(const std::string& frequencyEdit) {
-    QString name = Name(frequencyEdit);
-    name.replace(QStringLiteral("FreEdit"), QStringLiteral("FreUpDownBtn"));
-    return name;
-}
-
 BandTypeSpelling spellingOf(int page, int band) {
     if (page == PageDeq)
         return BandTypeSpelling::DynamicEq;
@@ -104,7 +98,7 @@ QWidget* BandColumn(QWidget* parent, int page, int band, const std::string& numb
         NumberEdit(column, Name(frequency.control), kindShownBy(frequency.control));
     frequencyRow->addWidget(frequencyEdit);
     Bind<EditBinding>(bindings, tagOf(BandFrequency), *frequencyEdit, nullptr, nullptr);
-    auto* frequencySpin = Make<SpinButtons>(column, frequencySpinName(frequency.control));
+    auto* frequencySpin = Make<SpinButtons>(column, Name(SpinButtonsName(frequency.control)));
     frequencySpin->setTag(tagOf(BandFrequency));
     bindings.addSpin(*frequencySpin);
     frequencyRow->addWidget(frequencySpin);

@@ -1,6 +1,7 @@
 #include "app/window/control_names.h"
 
-#include "model/slot_rows.h"
+#include "model/addresses.h"
+#include "model/view_selection.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,284 +14,177 @@ std::string numbered(std::string_view stem, int n) {
     return std::string(stem) + std::to_string(n);
 }
 
-// The names of the controls of band `band` (from 1) of a view page.
-struct BandNames {
-    std::string modeBox, frequencyEdit, gainEdit, qEdit;
-    std::array<std::string, CompanionCount> letters;
-    std::string gainBar, qSpin, gainReadout;
-    bool spinOnShelfSlot = false;
+std::string concat(std::string_view a, std::string_view b) {
+    std::string joined(a);
+    joined += b;
+    return joined;
+}
+
+std::vector<std::string_view> partsOf(std::string_view name) {
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t dot = name.find('.', from);
+        parts.push_back(name.substr(from, dot - from));
+        if (dot == std::string_view::npos)
+            return parts;
+        from = dot + 1;
+    }
+}
+
+// The parts of a parameter's name below what it belongs to: "eq.3.q" of
+// "main.sing.left.eq.3.q", "input.rca1.gain" of "music.input.rca1.gain".
+std::vector<std::string_view> rowParts(const Parameter& parameter) {
+    std::vector<std::string_view> parts = partsOf(parameter.name);
+    auto below = parts.begin();
+    for (const std::string* owner : {&parameter.block, &parameter.mode, &parameter.channel}) {
+        if (!owner->empty() && below != parts.end() && *below == *owner)
+            ++below;
+    }
+    parts.erase(parts.begin(), below);
+    return parts;
+}
+
+// The view pages that stand for several blocks, and the name their rows
+// take.
+struct SharedView {
+    int page;
+    std::string_view name;
+};
+constexpr SharedView SharedViews[] = {
+    {PageMusic, "music"}, // the left or the right channel
+    {PageMic1, "mic"},
+    {PageEcho, "echo"},
+    {PageMain, "output"},
+    {RightChannelPage(PageMain), "output"},
+    {RightChannelPage(PageSurround), "output"},
+    {PageHint, "hint"},
 };
 
-std::string_view bandPrefix(int page, int band) {
-    switch (page) {
-    case PageMusic:
-        return "Mus";
-    case PageDeq:
-        return "DEQ";
-    case PageMic1:
-        return "Mic";
-    case PageEcho:
-        return "Echo";
-    case PageReverb:
-        return "Rvb";
-    case PageMain:
-        return "Main";
-    case PageRec:
-        return "REC";
-    case PageAux:
-        return band <= 3 ? "AUXMUS" : "AUXMIC";
+// ViewRowName of the parameters shown at an address of `viewPage`.
+std::string rowNameOf(int viewPage, std::span<const Parameter* const> shown) {
+    const Parameter& first = *shown.front();
+    if (shown.size() == 1)
+        return first.name;
+    const auto view = std::ranges::find(SharedViews, viewPage, &SharedView::page);
+    std::string name = view != std::end(SharedViews) ? std::string(view->name) : first.block;
+    // A part the shown parameters do not share is the view's choice.
+    const bool oneChannel = std::ranges::all_of(
+        shown, [&first](const Parameter* p) { return p->channel == first.channel; });
+    if (oneChannel && !first.channel.empty())
+        name += "." + first.channel;
+    std::vector<std::string_view> parts = rowParts(first);
+    std::vector<bool> shared(parts.size(), true);
+    for (const Parameter* p : shown) {
+        const std::vector<std::string_view> other = rowParts(*p);
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            shared[i] = shared[i] && i < other.size() && other[i] == parts[i];
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (shared[i])
+            name += concat(".", parts[i]);
+    }
+    return name;
+}
+
+// The parameters each view address shows, in store order.
+const std::map<Tag, std::vector<const Parameter*>>& shownAt() {
+    static const auto shown = [] {
+        std::map<Tag, std::vector<const Parameter*>> byView;
+        for (const Parameter& parameter : Parameters().all())
+            byView[parameter.viewTag].push_back(&parameter);
+        return byView;
+    }();
+    return shown;
+}
+
+// The parameters no control of the tables shows: flags and commands the
+// console sets by other means.
+constexpr std::string_view Unbound[] = {
+    "*.link",
+    "output.*",
+    "*.eq.reset",
+    "*.eq.bypass",
+    "system.volume.per_mode",
+    "system.lr_locked",
+    "system.key_lock",
+    "system.manager",
+    "system.max_source",
+    "system.hint_load_hidden",
+};
+
+// The roles of the controls beside a row's control, as name suffixes.
+constexpr std::string_view ReadoutSuffix = ".readout";
+constexpr std::string_view SpinSuffix = ".spin";
+constexpr std::string_view GainBarSuffix = ".bar";
+constexpr std::string_view MarkerSuffix = ".marker";
+// The band-type letters, in type order, and the dynamic equaliser's
+// trigger buttons, in value order.
+constexpr std::string_view TypeLetterRoles[] = {".bypass", ".peak", ".low_shelf", ".high_shelf"};
+constexpr std::string_view TriggerRoles[] = {".off", ".below", ".above"};
+
+// Values of these kinds are chosen from a list, switched or typed; every
+// other row outside the bands slides on a track bar with a read-out.
+bool shownWithoutReadout(ValueKind kind) {
+    switch (kind) {
+    case ValueKind::CrossoverType:
+    case ValueKind::InputSource:
+    case ValueKind::Phase:
+    case ValueKind::Switch:
+    case ValueKind::ModeIndex:
+    case ValueKind::AuxGainStep:
+    case ValueKind::AuxUpperLimit:
+    case ValueKind::AuxLowerLimit:
+        return true;
     default:
-        return "Hint";
+        return false;
     }
 }
 
-BandNames bandNames(int page, int band) {
-    const std::string_view x = bandPrefix(page, band);
-    // The auxiliary page numbers its music and microphone editors 1..3 each
-    // but its companions 1..6 under the common prefix.
-    const int n = page == PageAux && band > 3 ? band - 3 : band;
-    const std::string_view cx = page == PageAux ? std::string_view("AUX") : x;
-
-    BandNames names;
-    names.modeBox = numbered(std::string(x) + "ModeBox", n);
-    names.frequencyEdit = numbered(std::string(x) + "FreEdit", n);
-    names.gainEdit = numbered(std::string(x) + "GainEdit", n);
-    names.qEdit = numbered(std::string(x) + "QEdit", n);
-    if (page == PageDeq) {
-        names.letters = {numbered("DEQBYBtn", n), numbered("DEQPEQBtn", n),
-                         numbered("DEQLEQBtn", n), numbered("DEQHEQBtn", n)};
-        names.gainBar = numbered("DEQGainBar", n);
-    } else {
-        const std::string c(cx);
-        names.letters = {numbered(c + "BYBtn", band), numbered(c + "PEQBtn", band),
-                         numbered(c + "LSQBtn", band), numbered(c + "HSQBtn", band)};
-        names.gainBar = numbered(c + "EQGainBar", band);
-    }
-    names.qSpin = page == PageMic1 ? numbered("MIcQUpDownBtn", n)
-                                   : numbered(std::string(cx) + "QUpDownBtn", band);
-    if (page == PageAux)
-        names.gainReadout = numbered(std::string(x) + "2GainEdit", n);
-    names.spinOnShelfSlot = page == PageAux || page == PageHint;
-    return names;
-}
-
-struct BandPage {
-    int page;
-    int bands;
-};
-constexpr BandPage BandPages[] = {
-    {PageMusic, 15}, {PageMic1, 20}, {PageEcho, 7}, {PageReverb, 7}, {PageMain, 10},
-    {PageRec, 3},    {PageHint, 5},  {PageDeq, 3},  {PageAux, 6},
-};
-
-// The control that shows a slot: a track bar (stem + "Bar") with its
-// read-out pane (stem + "Pane"), or a control named stem alone.
-struct SlotControl {
-    std::string_view stem;
-    bool bar = false;
-};
-
-constexpr SlotControl Bar(std::string_view stem) {
-    return {stem, true};
-}
-constexpr SlotControl Alone(std::string_view stem) {
-    return {stem, false};
-}
-
-// The control of the catalogue's row of that name; a row named in no such
-// table has no control.
-struct RowControl {
-    std::string_view row;
-    SlotControl control;
-};
-
-constexpr RowControl MusicControls[] = {
-    {"pitch", Bar("MusPitch")},
-    {"hpf.type", Alone("MusHPTypeBox")},
-    {"hpf.freq", Bar("MusHPFRE")},
-    {"lpf.type", Alone("MusLPTypeBox")},
-    {"lpf.freq", Bar("MusLPFRE")},
-    {"input.source", Alone("SysInputBox")},
-    {"main_hpf.type", Alone("MusHP2TypeBox")},
-    {"main_hpf.freq", Bar("MusHP2FRE")},
-};
-
-// The microphones' and the effects' crossovers.
-constexpr RowControl CrossoverControls[] = {
-    {"hpf.type", Alone("HPTypeBox")},
-    {"hpf.freq", Bar("HPFre")},
-    {"lpf.type", Alone("LPTypeBox")},
-    {"lpf.freq", Bar("LPFre")},
-};
-
-// The microphones', the outputs' and the dynamic equaliser's.
-constexpr RowControl LimiterControls[] = {
-    {"limiter.threshold", Bar("RmsLevel")},
-    {"limiter.attack", Bar("RmsAttack")},
-    {"limiter.release", Bar("RmsRelease")},
-    {"limiter.ratio", Bar("RmsRatio")},
-};
-
-constexpr RowControl MicControls[] = {
-    {"gain", Bar("InputGain")},
-    {"feedback", Bar("FBE")},
-    {"gate.threshold", Bar("NoiseLevel")},
-    {"gate.attack", Bar("NoiseAttack")},
-    {"gate.release", Bar("NoiseRelease")},
-};
-
-// The echoes' and the reverb's.
-constexpr RowControl EffectControls[] = {
-    {"effect.level", Bar("EffLevel")},
-    {"effect.phase", Alone("EffPhaseBtn")},
-    {"direct.level", Bar("DirectLevel")},
-    {"direct.phase", Alone("DirectPhaseBtn")},
-    {"predelay", Bar("PreDelay")},
-    {"delay", Bar("Time")},
-    {"time", Bar("Time")},
-    {"repeat", Bar("Repeat")},
-    {"right.predelay", Bar("RPreDelay")},
-    {"right.delay", Bar("RTime")},
-};
-
-// The outputs' and the record output's.
-constexpr RowControl MixControls[] = {
-    {"mix.music.level", Bar("MusLevel")},    {"mix.music.phase", Alone("MusPhaseBtn")},
-    {"mix.mic.level", Bar("MicLevel")},      {"mix.mic.phase", Alone("MicPhaseBtn")},
-    {"mix.echo_a.level", Bar("EchoALevel")}, {"mix.echo_a.phase", Alone("EchoAPhaseBtn")},
-    {"mix.echo_b.level", Bar("EchoBLevel")}, {"mix.echo_b.phase", Alone("EchoBPhaseBtn")},
-    {"mix.reverb.level", Bar("RvbLevel")},   {"mix.reverb.phase", Alone("RvbPhaseBtn")},
-};
-
-constexpr RowControl OutputCrossoverControls[] = {
-    {"hpf.type", Alone("HPTypeBox")},
-    {"hpf.freq", Bar("MusHPFre")},
-    {"lpf.type", Alone("LPTypeBox")},
-    {"lpf.freq", Bar("MusLPFre")},
-};
-
-constexpr RowControl RecordControls[] = {
-    {"left.mute", Alone("LmuteBtn")},
-    {"right.mute", Alone("RmuteBtn")},
-};
-
-// The detector rows of a dynamic equaliser section, without "limiter.".
-constexpr RowControl DeqDetectorControls[] = {
-    {"threshold", Bar("RmsLevel")},
-    {"attack", Bar("RmsAttack")},
-    {"release", Bar("RmsRelease")},
-    {"ratio", Bar("RmsRatio")},
-};
-
-constexpr RowControl SystemControls[] = {
-    {"system.mode", Alone("ModeBox")},
-    {"system.hint_mode", Alone("Mode2Box")},
-};
-
-// The volume page's channels, each in three groups: "Sys" + the channel's
-// stem + the group's infix + "Bar".
-constexpr RowControl VolumeChannelControls[] = {
-    {"mic", Bar("Mic")},
-    {"music", Bar("Mus")},
-    {"effect", Bar("Eff")},
-};
-constexpr std::string_view VolumeGroupInfixes[] = {"NormalVol", "MaxVol", "StartVol"};
-static_assert(std::size(VolumeGroupInfixes) == std::size(VolumeGroups));
-
-using ControlTable = std::span<const RowControl>;
-
-SlotControl controlOfRow(std::span<const ControlTable> tables, std::string_view row) {
-    for (ControlTable table : tables) {
-        const auto it = std::ranges::find(table, row, &RowControl::row);
-        if (it != table.end())
-            return it->control;
-    }
-    return {};
-}
-
-// A view page that shows a table of rows, its controls named with the
-// page's prefix before each row's stem.
-struct RowUse {
-    int viewPage;
-    std::span<const SlotRow> rows;
-    std::vector<ControlTable> controls;
-    std::string_view prefix;
-};
-
-// Built on call rather than as a static table: the row tables live in
-// another unit, and a static table here could be set up before them.
-std::vector<RowUse> rowUses() {
-    return {
-        {PageMusic, MusicRows, {MusicControls}, ""},
-        {PageMic1, MicRows, {MicControls, LimiterControls, CrossoverControls}, "Mic"},
-        {PageEcho, EchoRows, {EffectControls, CrossoverControls}, "Echo"},
-        {PageReverb, ReverbRows, {EffectControls, CrossoverControls}, "Rvb"},
-        {PageMain, MixRows, {MixControls}, "Main"},
-        {PageMain, LimiterRows, {LimiterControls}, "Main"},
-        {PageMain, OutputCrossoverRows, {OutputCrossoverControls}, "Main"},
-        {PageRec, MixRows, {MixControls}, "REC"},
-        {PageRec, RecordRows, {RecordControls, OutputCrossoverControls}, "REC"},
-        {PageSystem, SystemRows, {SystemControls}, "Sys"},
-    };
-}
-
-// The slots the row tables do not describe.
-struct Row {
-    int page;
-    int slot;
-    SlotControl control;
-};
-
-constexpr Row OtherRows[] = {
-    {0, 8, Alone(EqPassButtonName)},
-
-    {8, 10, Bar("MainLdelay")},
-    {8, 11, Alone("MainLmuteBtn")},
-    // The right channel of Main and of Surround share one delay and mute.
-    {10, 10, Bar("MainRdelay")},
-    {10, 11, Alone("MainRmuteBtn")},
-    {14, 10, Bar("MainRdelay")},
-    {14, 11, Alone("MainRmuteBtn")},
-
-    {21, 0, Alone("AUXGainBox")},
-    {21, 31, Alone("AUXMUSBassMaxAddEdit")},
-    {21, 32, Alone("AUXMUSBassMaxDecEdit")},
-    {21, 33, Alone("AUXMUSMidMaxAddEdit")},
-    {21, 34, Alone("AUXMUSMidMaxDecEdit")},
-    {21, 35, Alone("AUXMUSHighMaxAddEdit")},
-    {21, 36, Alone("AUXMUSHighMaxDecEdit")},
-    {21, 37, Alone("AUXMICBassMaxAddEdit")},
-    {21, 38, Alone("AUXMICBassMaxDecEdit")},
-    {21, 39, Alone("AUXMICMidMaxAddEdit")},
-    {21, 40, Alone("AUXMICMidMaxDecEdit")},
-    {21, 41, Alone("AUXMICHighMaxAddEdit")},
-    {21, 42, Alone("AUXMICHighMaxDecEdit")},
-};
-
-// Binds `slot` to `control` named with `prefix` and ending in `suffix`
-// (after "Bar" and "Pane" for a bar).
-void bindControl(SlotBinding& slot, std::string_view prefix, SlotControl control,
-                 std::string_view suffix = "") {
-    if (control.stem.empty())
-        return;
-    const std::string name = std::string(prefix) + std::string(control.stem);
-    if (control.bar) {
-        slot.control = name + "Bar" + std::string(suffix);
-        slot.readout = name + "Pane" + std::string(suffix);
-    } else {
-        slot.control = name + std::string(suffix);
-    }
+// The auxiliary and hint pages step a band's shelf Q, the others its
+// peaking Q.
+bool spinOnShelfSlot(int page) {
+    return page == PageAux || page == PageHint;
 }
 
 const SlotBinding EmptyBinding{};
 
 } // namespace
 
+const std::string& ViewRowName(Tag viewTag) {
+    static const auto names = [] {
+        std::map<Tag, std::string> byView;
+        for (const auto& [tag, shown] : shownAt())
+            byView.emplace(tag, rowNameOf(pageOf(tag), shown));
+        return byView;
+    }();
+    static const std::string none;
+    const auto it = names.find(viewTag);
+    return it == names.end() ? none : it->second;
+}
+
+std::string SpinButtonsName(std::string_view control) {
+    return concat(control, SpinSuffix);
+}
+
+std::string OptionButtonName(std::string_view parameter, int value) {
+    return concat(parameter, value == 0 ? ".off" : ".on");
+}
+
+std::string MarkerName(std::string_view parameter) {
+    return concat(parameter, MarkerSuffix);
+}
+
 BindingTables::BindingTables() : entries_(static_cast<std::size_t>(PageCount * SlotsPerPage)) {
-    bindBands();
-    bindDeqSections();
-    bindRowTables();
-    bindOtherSlots();
+    for (const auto& [viewTag, shown] : shownAt()) {
+        const Parameter& first = *shown.front();
+        const bool unbound = std::ranges::any_of(
+            Unbound, [&first](std::string_view glob) { return GlobMatches(glob, first.name); });
+        if (!unbound)
+            bind(viewTag, first);
+    }
+    // The pass button's first entry is the music page's; the refresh
+    // re-points its tag to the pass flag of the equaliser shown.
+    entry(makeTag(PageMusic, 8)).control = EqPassButtonName;
 }
 
 const SlotBinding& BindingTables::at(int page, int slot) const {
@@ -299,84 +193,59 @@ const SlotBinding& BindingTables::at(int page, int slot) const {
     return entries_[static_cast<std::size_t>(page * SlotsPerPage + slot)];
 }
 
-SlotBinding& BindingTables::entry(int page, int slot) {
-    return entries_[static_cast<std::size_t>(page * SlotsPerPage + slot)];
+SlotBinding& BindingTables::entry(Tag tag) {
+    return entries_[static_cast<std::size_t>(pageOf(tag) * SlotsPerPage + slotOf(tag))];
 }
 
-void BindingTables::bindBands() {
-    for (const BandPage& bandPage : BandPages) {
-        const int page = bandPage.page;
-        for (int band = 1; band <= bandPage.bands; ++band) {
-            const int first = bandSlot(page, band - 1);
-            const BandNames names = bandNames(page, band);
-
-            SlotBinding& type = entry(page, first + BandType);
-            type.control = names.modeBox;
-            type.companionKind = CompanionKind::TypeLabels;
-            type.companions = names.letters;
-
-            entry(page, first + BandFrequency).control = names.frequencyEdit;
-
-            SlotBinding& gain = entry(page, first + BandGain);
-            gain.control = names.gainEdit;
-            gain.readout = names.gainReadout;
-            gain.companionKind = CompanionKind::GainBar;
-            gain.companions[0] = names.gainBar;
-
-            for (int q : {BandQPeaking, BandQShelf}) {
-                SlotBinding& qSlot = entry(page, first + q);
-                qSlot.control = names.qEdit;
-                if ((q == BandQShelf) == names.spinOnShelfSlot) {
-                    qSlot.companionKind = CompanionKind::SpinButtons;
-                    qSlot.companions[0] = names.qSpin;
-                }
-            }
+void BindingTables::bind(Tag viewTag, const Parameter& shown) {
+    const std::string& name = ViewRowName(viewTag);
+    SlotBinding& slot = entry(viewTag);
+    const int page = pageOf(viewTag);
+    switch (shown.kind) {
+    case ValueKind::BandType:
+        slot.control = name;
+        slot.companionKind = CompanionKind::TypeLabels;
+        for (std::size_t i = 0; i < CompanionCount; ++i)
+            slot.companions[i] = concat(name, TypeLetterRoles[i]);
+        return;
+    case ValueKind::Gain:
+        slot.control = name;
+        slot.companionKind = CompanionKind::GainBar;
+        slot.companions[0] = concat(name, GainBarSuffix);
+        // The auxiliary page's second tab shows the gain once more.
+        if (page == PageAux)
+            slot.readout = concat(name, ReadoutSuffix);
+        return;
+    case ValueKind::Q: {
+        // One edit shows both Q slots of a band, named for the peaking one.
+        const bool shelf = slotOf(viewTag) - bandSlot(page, shown.band - 1) == BandQShelf;
+        slot.control = shelf ? ViewRowName(viewTag - 1) : name;
+        if (shelf == spinOnShelfSlot(page)) {
+            slot.companionKind = CompanionKind::SpinButtons;
+            slot.companions[0] = SpinButtonsName(slot.control);
         }
+        return;
     }
-}
-
-void BindingTables::bindDeqSections() {
-    for (int section = 1; section <= 3; ++section) {
-        const int base = 10 * (section - 1);
-        SlotBinding& trigger = entry(PageDeq, base + 1);
-        trigger.control = numbered("DEQTypeBox", section);
-        trigger.companionKind = CompanionKind::TriggerButtons;
-        trigger.companions = {numbered("DEQTYpeOffBtn", section),
-                              numbered("DEQTYpeBelowBtn", section),
-                              numbered("DEQTYpeAboveBtn", section), ""};
-        for (const SlotRow& row : DeqDetectorRows)
-            bindControl(entry(PageDeq, base + row.slot), "DEQ",
-                        controlOfRow(std::array{ControlTable(DeqDetectorControls)}, row.name),
-                        std::to_string(section));
+    case ValueKind::InputGain:
+        slot.control = name;
+        slot.companionKind = CompanionKind::SpinButtons;
+        slot.companions[0] = SpinButtonsName(name);
+        return;
+    case ValueKind::DeqTrigger:
+        slot.control = name;
+        slot.companionKind = CompanionKind::TriggerButtons;
+        for (std::size_t i = 0; i < std::size(TriggerRoles); ++i)
+            slot.companions[i] = concat(name, TriggerRoles[i]);
+        return;
+    case ValueKind::Frequency: // a band's, typed or stepped
+        slot.control = name;
+        return;
+    default:
+        slot.control = name;
+        if (!shownWithoutReadout(shown.kind))
+            slot.readout = concat(name, ReadoutSuffix);
+        return;
     }
-}
-
-void BindingTables::bindRowTables() {
-    for (const RowUse& use : rowUses())
-        for (const SlotRow& row : use.rows)
-            bindControl(entry(use.viewPage, row.slot), use.prefix,
-                        controlOfRow(use.controls, row.name));
-
-    int first = 0;
-    for (std::string_view infix : VolumeGroupInfixes) {
-        for (const SlotRow& row : VolumeChannels) {
-            const SlotControl channel =
-                controlOfRow(std::array{ControlTable(VolumeChannelControls)}, row.name);
-            const std::string stem = std::string(channel.stem) + std::string(infix);
-            bindControl(entry(PageVolume, first + row.slot), "Sys", {stem, channel.bar});
-        }
-        first += static_cast<int>(VolumeChannels.size());
-    }
-}
-
-void BindingTables::bindOtherSlots() {
-    SlotBinding& inputGain = entry(PageMusic, 0);
-    inputGain.control = "MusGain1Edit";
-    inputGain.companionKind = CompanionKind::SpinButtons;
-    inputGain.companions[0] = "MusGain1UpDown";
-
-    for (const Row& row : OtherRows)
-        bindControl(entry(row.page, row.slot), "", row.control);
 }
 
 const BindingTables& Bindings() {
@@ -406,8 +275,12 @@ std::map<std::string, AssignedTag, std::less<>> AssignedTags(const BindingTables
             }
         }
     }
-    for (const ExtraTag& extra : ExtraTags)
-        tags[std::string(extra.control)].tag = extra.tag;
+    for (const Parameter* maximum : Parameters().match("system.volume.max.*"))
+        tags[MarkerName(maximum->name)].tag = maximum->viewTag;
+    for (Tag pair : {address::VolumePerMode, address::LeftRightLocked}) {
+        for (int value : {0, 1})
+            tags[OptionButtonName(Parameters().find(pair)->name, value)].tag = pair;
+    }
     return tags;
 }
 
@@ -524,11 +397,6 @@ std::vector<std::string> ReverbBandNumberLabelNames() {
     for (int n = 1; n <= 7; ++n)
         names.push_back(numbered("bandNumberLabelReverb", n));
     return names;
-}
-
-std::string AuxGainEditName(int band, bool secondTab) {
-    const std::string stem = band < 3 ? "AUXMUS" : "AUXMIC";
-    return numbered(stem + (secondTab ? "2GainEdit" : "GainEdit"), band % 3 + 1);
 }
 
 } // namespace kdsp

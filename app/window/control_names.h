@@ -25,7 +25,7 @@ enum class CompanionKind {
     TriggerButtons, // the dynamic equaliser's Off/Below/Above: keep their own tags 0..2
 };
 
-// The controls bound to one view page and slot, by component name. An empty
+// The controls bound to one view page and slot, by object name. An empty
 // name binds nothing.
 struct SlotBinding {
     std::string control; // the primary control
@@ -34,11 +34,13 @@ struct SlotBinding {
     std::array<std::string, CompanionCount> companions;
 };
 
-// The binding of every console control to its view page and slot, built by
-// the band-row rule, the names of the controls of the catalogue's row
-// tables (model/slot_rows.h) and the list of the slots those do not
-// describe. The catalogue knows parameters; which control shows one is the
-// window's to say, here.
+// The binding of every console control to its view page and slot. A
+// control is named for the catalogue's row it shows (ViewRowName), its
+// companions for their role below that name: "mic.hpf.freq" and
+// "mic.hpf.freq.readout", "music.eq.3.type" and its letters
+// "music.eq.3.type.peak", ..., "music.eq.3.gain.bar", "music.eq.3.q.spin".
+// The catalogue knows parameters; which control shows one is the window's
+// to say, here.
 class BindingTables {
 public:
     BindingTables();
@@ -48,11 +50,8 @@ public:
     const SlotBinding& at(Tag tag) const { return at(pageOf(tag), slotOf(tag)); }
 
 private:
-    SlotBinding& entry(int page, int slot);
-    void bindBands();
-    void bindDeqSections();
-    void bindRowTables(); // the slots the catalogue's row tables describe
-    void bindOtherSlots();
+    SlotBinding& entry(Tag tag);
+    void bind(Tag viewTag, const Parameter& shown);
 
     std::vector<SlotBinding> entries_;
 };
@@ -68,8 +67,10 @@ struct AssignedTag {
 };
 
 // Walks pages and slots in increasing order, so a control entered under
-// several slots keeps the last one (MicQEdit5 ends on its shelf Q slot, the
-// right delay and mute controls on page 14). The extra tags are included.
+// several slots keeps the last one (a band's Q edit ends on its shelf Q
+// slot, the right delay and mute controls on page 14). The maximum-volume
+// markers and the buttons of the volume-per-mode and left/right pairs,
+// which carry an address outside the tables, are included.
 std::map<std::string, AssignedTag, std::less<>> AssignedTags(const BindingTables& tables);
 
 // --- Control groups: the position in a group is the value it stands for ---
@@ -103,30 +104,25 @@ inline constexpr std::array<std::string_view, 7> FactoryModeButtonNames = {
 std::vector<std::string> BandNumberLabelNames(int sheet);
 std::vector<std::string> ReverbBandNumberLabelNames();
 
-// Controls outside the tables that still carry an address.
-struct ExtraTag {
-    std::string_view control;
-    Tag tag;
-};
-inline constexpr std::array<ExtraTag, 7> ExtraTags = {{
-    {"MicMaxImage", makeTag(PageVolume, 3)},
-    {"MusMaxImage", makeTag(PageVolume, 4)},
-    {"EffMaxImage", makeTag(PageVolume, 5)},
-    {"SysVolRunBtn1", makeTag(PageVolume, 9)},
-    {"SysVolRunBtn2", makeTag(PageVolume, 9)},
-    {"SysLRBtn1", makeTag(PageSystem, 3)},
-    {"SysLRBtn2", makeTag(PageSystem, 3)},
-}};
+// The name of the row the controls at a view address show: the name of
+// the one parameter shown there or, where the view page stands for several
+// (both music channels, either microphone or echo, every output, the three
+// hint pages), what their names share under the view's own name:
+// "mic.hpf.freq" for mic1.hpf.freq and mic2.hpf.freq, "output.eq.3.q",
+// "output.right.delay". Empty where no parameter is shown.
+const std::string& ViewRowName(Tag viewTag);
 
-// The auxiliary page's band-gain slots; their primary control depends on
-// which tab of the auxiliary page control shows.
-inline constexpr std::array<int, 6> AuxGainSlots = {3, 8, 13, 18, 23, 28};
-// Gain edit of auxiliary band 0..5 (music 1..3, then microphone 1..3) on
-// the first tab, or the one on the second tab.
-std::string AuxGainEditName(int band, bool secondTab);
+// The spin buttons that step the control of that name.
+std::string SpinButtonsName(std::string_view control);
+// The button of a pair that stands for value 0 (".off") or 1 (".on") of
+// the switch parameter of that name.
+std::string OptionButtonName(std::string_view parameter, int value);
+// The marker that shows the parameter's value over another control's bar.
+std::string MarkerName(std::string_view parameter);
 
-// The equaliser-pass button's first entry; the refresh re-points its tag.
-inline constexpr std::string_view EqPassButtonName = "MusEQAllpassBtn";
+// The equaliser-pass button: it edits the pass flag of whichever
+// equaliser shows, "*.eq.bypass"; the refresh re-points its tag.
+inline constexpr std::string_view EqPassButtonName = "eq.bypass";
 
 // What the builders bound against these tables: for each slot, the
 // control, read-out and companions the tables name that the binding at

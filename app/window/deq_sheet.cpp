@@ -21,21 +21,17 @@ GroupBox* section(QWidget* parent, int n, BindingRegistry& bindings,
 
     auto* detector = new QVBoxLayout;
     auto* triggers = new QHBoxLayout;
-    const struct {
-        const char* stem;
-        const char* caption;
-    } buttons[] = {
-        {"DEQTYpeOffBtn", "关闭"}, {"DEQTYpeBelowBtn", "低启动"}, {"DEQTYpeAboveBtn", "高启动"}};
+    const std::string prefix = "deq." + std::to_string(n);
+    const Parameter& trigger = ParameterNamed(prefix + ".trigger");
+    const char* captions[] = {"关闭", "低启动", "高启动"};
     std::array<BitmapButton*, 3> made{};
     for (std::size_t i = 0; i < made.size(); ++i) {
-        made[i] = Bitmap(group, QString::fromLatin1(buttons[i].stem) + number,
-                         QString::fromUtf8(buttons[i].caption));
+        made[i] = Bitmap(group, Name(Bindings().at(trigger.viewTag).companions[i]),
+                         QString::fromUtf8(captions[i]));
         triggers->addWidget(made[i]);
     }
     detector->addLayout(triggers);
     // The trigger's value lives in a box nobody sees; the buttons drive it.
-    const std::string prefix = "deq." + std::to_string(n);
-    const Parameter& trigger = ParameterNamed(prefix + ".trigger");
     ComboBox* box = Combo(group, ControlName(trigger), TriggerItems(), trigger.kind);
     box->setVisible(false);
     Bind<ChoiceBinding>(bindings, trigger.viewTag, *box, &bindings.make<TriggerBinding>(made));

@@ -49,7 +49,7 @@ QHBoxLayout* groupRow(QWidget* frame, BindingRegistry& bindings, WindowControls&
     row->addWidget(made.outputModes);
     made.passGroup = smallGroup(
         frame, QStringLiteral("eqPassGroup"),
-        {{"eqResetButton", "EQ重置", made.eqReset}, {"MusEQAllpassBtn", "EQ pass", made.eqPass}});
+        {{"eqResetButton", "EQ重置", made.eqReset}, {"eq.bypass", "EQ pass", made.eqPass}});
     // The pass button stands for the page shown; the refresh re-points its
     // tag. It starts on the music's first slot past the link.
     Bind<TwoStateBinding>(bindings, address::MusicLink, *made.eqPass, nullptr);

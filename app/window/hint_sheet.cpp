@@ -20,9 +20,10 @@ GroupBox* hintModeGroup(QWidget* parent, BindingRegistry& bindings,
         GridGroup(parent, QStringLiteral("hintModeGroup"), QStringLiteral("保存 / 调用模式"),
                   QStringLiteral("Save / Load mode"), &grid);
     grid->addWidget(Label(group, {}, QStringLiteral("模式"), QStringLiteral("Mode")), 0, 0);
-    ComboBox* box = modes.box = Make<ComboBox>(group, QStringLiteral("SysMode2Box"));
+    const Parameter& mode = ParameterNamed("system.hint_mode");
+    ComboBox* box = modes.box = Make<ComboBox>(group, ControlName(mode));
     grid->addWidget(box, 0, 1);
-    Bind<ChoiceBinding>(bindings, ParameterNamed("system.hint_mode").viewTag, *box, nullptr);
+    Bind<ChoiceBinding>(bindings, mode.viewTag, *box, nullptr);
     grid->addWidget(Label(group, {}, QStringLiteral("名称"), QStringLiteral("Name")), 1, 0);
     auto* name = modes.name = Make<Edit>(group, QStringLiteral("hintModeNameEdit"));
     name->setMaxLength(20);

@@ -24,12 +24,11 @@ GroupBox* volumeGroup(QWidget* parent, std::string_view volumes, const QString& 
     const struct {
         const char* parameter;
         const char* startMarker;
-        const char* maximumMarker;
         const char* valueLabel;
     } channels[] = {
-        {"music", "musicStartMarker", "MusMaxImage", "musicVolumeValue"},
-        {"mic", "micStartMarker", "MicMaxImage", "micVolumeValue"},
-        {"effect", "effectStartMarker", "EffMaxImage", "effectVolumeValue"},
+        {"music", "musicStartMarker", "musicVolumeValue"},
+        {"mic", "micStartMarker", "micVolumeValue"},
+        {"effect", "effectStartMarker", "effectVolumeValue"},
     };
     int r = 0;
     for (const auto& channel : channels) {
@@ -44,18 +43,19 @@ GroupBox* volumeGroup(QWidget* parent, std::string_view volumes, const QString& 
         v.*bars = bar;
         if (markers) {
             // Placed beside the bar by the volume editor; hidden until then.
-            for (const char* marker : {channel.startMarker, channel.maximumMarker}) {
-                const bool maximum = marker == channel.maximumMarker;
-                auto* image = Make<MarkerImage>(group, QString::fromLatin1(marker));
-                (maximum ? v.maximumMarker : v.startMarker) = image;
-                image->setPixmap(pictures::VolumeMarker(maximum));
+            // The maximum's marker carries the address it is dragged to.
+            const Parameter& maximum =
+                ParameterNamed(std::string("system.volume.max.") + channel.parameter);
+            for (const bool isMaximum : {false, true}) {
+                auto* image =
+                    Make<MarkerImage>(group, isMaximum ? Name(MarkerName(maximum.name))
+                                                       : QString::fromLatin1(channel.startMarker));
+                (isMaximum ? v.maximumMarker : v.startMarker) = image;
+                image->setPixmap(pictures::VolumeMarker(isMaximum));
                 image->setFixedSize(8, 8);
                 image->setVisible(false);
-                // The maximum's marker carries the address it is dragged to.
-                if (maximum)
-                    image->setTag(
-                        ParameterNamed(std::string("system.volume.max.") + channel.parameter)
-                            .viewTag);
+                if (isMaximum)
+                    image->setTag(maximum.viewTag);
             }
             v.value = Make<StyledLabel>(group, QString::fromLatin1(channel.valueLabel));
             v.value->setVisible(false);
@@ -137,9 +137,10 @@ GroupBox* systemModeGroup(QWidget* sheet, BindingRegistry& bindings,
         GridGroup(sheet, QStringLiteral("systemModeGroup"), QStringLiteral("保存 / 调用模式"),
                   QStringLiteral("Save / Load mode"), &grid);
     grid->addWidget(Label(modes, {}, QStringLiteral("模式"), QStringLiteral("Mode")), 0, 0);
-    auto* box = made.box = Make<ComboBox>(modes, QStringLiteral("SysModeBox"));
+    const Parameter& mode = ParameterNamed("system.mode");
+    auto* box = made.box = Make<ComboBox>(modes, ControlName(mode));
     grid->addWidget(box, 0, 1, 1, 2);
-    Bind<ChoiceBinding>(bindings, ParameterNamed("system.mode").viewTag, *box, nullptr);
+    Bind<ChoiceBinding>(bindings, mode.viewTag, *box, nullptr);
     grid->addWidget(Label(modes, {}, QStringLiteral("名称"), QStringLiteral("Name")), 1, 0);
     auto* name = made.name = Make<Edit>(modes, QStringLiteral("systemModeNameEdit"));
     name->setMaxLength(20);

@@ -47,111 +47,119 @@ TEST_F(BandEditorTest, EveryWayOfEditingABandSendsOneWriteOfItsSlot) {
     // Music band 1: type slot 10 (000A), frequency 11 (000B), gain 12
     // (000C), Q 13 and 14. At the start it is PEQ at 20.5Hz (index 2), 6.0dB.
     const Step steps[] = {
-        {"clicking the gain edit", [&] { click("MusGainEdit1"); }, {}, "MusGainEdit1", "6.0dB"},
+        {"clicking the gain edit",
+         [&] { click("music.eq.1.gain"); },
+         {},
+         "music.eq.1.gain",
+         "6.0dB"},
         {"typing 3 and Enter",
          [&] {
-             replaceText("MusGainEdit1", "3");
-             key("MusGainEdit1", Qt::Key_Return);
+             replaceText("music.eq.1.gain", "3");
+             key("music.eq.1.gain", Qt::Key_Return);
          },
          {"write 000C=135"},
-         "MusGainEdit1",
+         "music.eq.1.gain",
          "3.0dB"},
         {"typing letters into band 2's frequency and leaving",
          [&] {
-             click("MusFreEdit2");
-             type("MusFreEdit2", "abc");
+             click("music.eq.2.freq");
+             type("music.eq.2.freq", "abc");
              leave();
          },
          {},
-         "MusFreEdit2",
+         "music.eq.2.freq",
          "31.9Hz"},
         {"clearing it and leaving",
          [&] {
-             click("MusFreEdit2");
-             replaceText("MusFreEdit2", "\b");
+             click("music.eq.2.freq");
+             replaceText("music.eq.2.freq", "\b");
              leave();
          },
          {},
-         "MusFreEdit2",
+         "music.eq.2.freq",
          "31.9Hz"},
         {"typing 2.95 and leaving",
          [&] {
-             click("MusGainEdit1");
-             replaceText("MusGainEdit1", "2.95");
+             click("music.eq.1.gain");
+             replaceText("music.eq.1.gain", "2.95");
              leave();
          },
          {"write 000C=135"},
-         "MusGainEdit1",
+         "music.eq.1.gain",
          "3.0dB"},
         {"Up in the frequency edit raises the gain",
          [&] {
-             click("MusFreEdit1");
-             key("MusFreEdit1", Qt::Key_Up);
+             click("music.eq.1.freq");
+             key("music.eq.1.freq", Qt::Key_Up);
          },
          {"write 000C=136"},
-         "MusGainEdit1",
+         "music.eq.1.gain",
          "3.2dB"},
         {"Right in the gain edit raises the frequency",
-         [&] { key("MusGainEdit1", Qt::Key_Right); },
+         [&] { key("music.eq.1.gain", Qt::Key_Right); },
          {"write 000B=3"},
-         "MusFreEdit1",
+         "music.eq.1.freq",
          "20.9Hz"},
         {"Left in the frequency edit lowers it",
-         [&] { key("MusFreEdit1", Qt::Key_Left); },
+         [&] { key("music.eq.1.freq", Qt::Key_Left); },
          {"write 000B=2"},
-         "MusFreEdit1",
+         "music.eq.1.freq",
          "20.5Hz"},
         {"Down in the frequency edit lowers the gain",
-         [&] { key("MusFreEdit1", Qt::Key_Down); },
+         [&] { key("music.eq.1.freq", Qt::Key_Down); },
          {"write 000C=135"},
-         "MusGainEdit1",
+         "music.eq.1.gain",
          "3.0dB"},
         {"the gain bar",
-         [&] { get<TrackBar>("MusEQGainBar1")->setValue(100); },
+         [&] { get<TrackBar>("music.eq.1.gain.bar")->setValue(100); },
          {"write 000C=100"},
-         "MusGainEdit1",
+         "music.eq.1.gain",
          "-4.0dB"},
         {"the frequency spin button",
-         [&] { emit get<SpinButtons>("MusFreUpDownBtn1")->upClicked(); },
+         [&] { emit get<SpinButtons>("music.eq.1.freq.spin")->upClicked(); },
          {"write 000B=3"},
-         "MusFreEdit1",
+         "music.eq.1.freq",
          "20.9Hz"},
         {"LSEQ shows the shelf Q",
-         [&] { choose("MusModeBox1", 2); },
+         [&] { choose("music.eq.1.type", 2); },
          {"write 000A=2"},
-         "MusQEdit1",
+         "music.eq.1.q",
          "1.26"},
         {"PEQ again shows the peaking Q",
-         [&] { choose("MusModeBox1", 1); },
+         [&] { choose("music.eq.1.type", 1); },
          {"write 000A=1"},
-         "MusQEdit1",
+         "music.eq.1.q",
          "1.00"},
-        {"the letter HS", [&] { click("MusHSQBtn1"); }, {"write 000A=3"}, "MusQEdit1", "1.26"},
+        {"the letter HS",
+         [&] { click("music.eq.1.type.high_shelf"); },
+         {"write 000A=3"},
+         "music.eq.1.q",
+         "1.26"},
         {"typing 5, then band 2's Q spin button",
          [&] {
-             click("MusGainEdit1");
-             replaceText("MusGainEdit1", "5");
-             emit get<SpinButtons>("MusQUpDownBtn2")->upClicked();
+             click("music.eq.1.gain");
+             replaceText("music.eq.1.gain", "5");
+             emit get<SpinButtons>("music.eq.2.q.spin")->upClicked();
          },
          {"write 000C=145", "write 0012=17"},
-         "MusGainEdit1",
+         "music.eq.1.gain",
          "5.0dB"},
         {"clicking an edit and leaving it",
          [&] {
-             click("MusGainEdit2");
+             click("music.eq.2.gain");
              leave();
          },
          {},
-         "MusGainEdit2",
+         "music.eq.2.gain",
          "0.0dB"},
-        {"a refresh", [&] { console.refreshView(ResetAllPages); }, {}, "MusGainEdit1", "5.0dB"},
+        {"a refresh", [&] { console.refreshView(ResetAllPages); }, {}, "music.eq.1.gain", "5.0dB"},
         {"three bar moves while the box has not answered",
          [&] {
              for (int gain : {110, 111, 112})
-                 get<TrackBar>("MusEQGainBar1")->setValue(gain);
+                 get<TrackBar>("music.eq.1.gain.bar")->setValue(gain);
          },
          {"write 000C=110", "write 000C=112"},
-         "MusGainEdit1",
+         "music.eq.1.gain",
          "-1.6dB"},
     };
     for (const Step& step : steps) {
@@ -160,9 +168,9 @@ TEST_F(BandEditorTest, EveryWayOfEditingABandSendsOneWriteOfItsSlot) {
         EXPECT_EQ(received(), step.frames);
         EXPECT_EQ(get<Edit>(step.edit)->text(), QString::fromUtf8(step.text));
     }
-    EXPECT_EQ(get<ComboBox>("MusModeBox1")->itemIndex(), 3);
-    EXPECT_TRUE(get<StyledLabel>("MusHSQBtn1")->highlighted());
-    EXPECT_FALSE(get<StyledLabel>("MusPEQBtn1")->highlighted());
+    EXPECT_EQ(get<ComboBox>("music.eq.1.type")->itemIndex(), 3);
+    EXPECT_TRUE(get<StyledLabel>("music.eq.1.type.high_shelf")->highlighted());
+    EXPECT_FALSE(get<StyledLabel>("music.eq.1.type.peak")->highlighted());
     EXPECT_EQ(boxStore().value(PageMusic, 12), 112);
 }
 
@@ -179,22 +187,22 @@ TEST_F(BandEditorTest, AViewChangeCommitsTypedTextFirst) {
     } cases[] = {
         {"Main to Surround",
          "viewSelectorMain",
-         "MainGainEdit1",
+         "output.eq.1.gain",
          [&] { clickTab("viewSelectorSurround"); },
          {"write 0817=135"}},
         {"Main left to right",
          "viewSelectorMain",
-         "MainGainEdit1",
+         "output.eq.1.gain",
          [&] { clickButton("channelLinkRight"); },
          {"write 0817=135", "write 0059=0"}},
         {"microphone 1 to 2",
          "viewSelectorMic1",
-         "MicGainEdit1",
+         "mic.eq.1.gain",
          [&] { clickTab("viewSelectorMic2"); },
          {"write 0311=135"}},
         {"echo A to echo B",
          "effectSelectorEchoA",
-         "EchoGainEdit1",
+         "echo.eq.1.gain",
          [&] { clickTab("effectSelectorEchoB"); },
          {"write 0510=135"}},
     };
@@ -218,11 +226,11 @@ TEST_F(BandEditorTest, TypedValuesReadLikeTheCommandLine) {
         const char* typed;
         bool refused;
     } cases[] = {
-        {"MusFreEdit2", makeTag(PageMusic, 16), "12k", false},
-        {"MusFreEdit2", makeTag(PageMusic, 16), "1.2kHz", false},
-        {"MusFreEdit2", makeTag(PageMusic, 16), "12kHzz", true},
-        {"MusGainEdit1", makeTag(PageMusic, 12), "3.4dB", false},
-        {"MusGainEdit1", makeTag(PageMusic, 12), "0.0dB3", true},
+        {"music.eq.2.freq", makeTag(PageMusic, 16), "12k", false},
+        {"music.eq.2.freq", makeTag(PageMusic, 16), "1.2kHz", false},
+        {"music.eq.2.freq", makeTag(PageMusic, 16), "12kHzz", true},
+        {"music.eq.1.gain", makeTag(PageMusic, 12), "3.4dB", false},
+        {"music.eq.1.gain", makeTag(PageMusic, 12), "0.0dB3", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -248,20 +256,20 @@ TEST_F(BandEditorTest, TypedValuesReadLikeTheCommandLine) {
 }
 
 TEST_F(BandEditorTest, TheArrowsKeepToTheirEditWhenABarWasMovedLast) {
-    click("MusGainEdit1");
-    get<TrackBar>("MainLdelayBar")->setValue(40);
+    click("music.eq.1.gain");
+    get<TrackBar>("output.delay")->setValue(40);
     EXPECT_EQ(received(), Frames{"write 080A=40"});
-    key("MusGainEdit1", Qt::Key_Up);
+    key("music.eq.1.gain", Qt::Key_Up);
     EXPECT_EQ(received(), Frames{});
-    EXPECT_EQ(get<Edit>("MusGainEdit1")->text(), "6.0dB");
+    EXPECT_EQ(get<Edit>("music.eq.1.gain")->text(), "6.0dB");
 }
 
 TEST_F(BandEditorTest, ChoosingABandHighlightsItAndScrollsItsStripIntoView) {
     click("bandNumberLabelMusic12");
-    EXPECT_EQ(console.activeEdit(), get<Edit>("MusFreEdit12"));
+    EXPECT_EQ(console.activeEdit(), get<Edit>("music.eq.12.freq"));
     EXPECT_TRUE(get<StyledLabel>("bandNumberLabelMusic12")->opaque());
     EXPECT_FALSE(get<StyledLabel>("bandNumberLabelMusic1")->opaque());
-    EXPECT_EQ(get<Edit>("MusFreEdit12")->shade(), Edit::Shade::Active);
+    EXPECT_EQ(get<Edit>("music.eq.12.freq")->shade(), Edit::Shade::Active);
     // The strip moves until the chosen band shows whole, and no further.
     QWidget* viewport = get<ScrollBox>("musicBandStrip")->viewport();
     const auto wholly = [viewport](QWidget* edit) {
@@ -269,32 +277,32 @@ TEST_F(BandEditorTest, ChoosingABandHighlightsItAndScrollsItsStripIntoView) {
     };
     auto* pan = get<ScrollBar>("musicBandPan");
     const int moved = pan->value();
-    EXPECT_TRUE(wholly(get("MusFreEdit12")));
+    EXPECT_TRUE(wholly(get("music.eq.12.freq")));
     pan->setValue(moved - 1);
-    EXPECT_FALSE(wholly(get("MusFreEdit12")));
+    EXPECT_FALSE(wholly(get("music.eq.12.freq")));
     pan->setValue(moved);
 
-    click("MusGainEdit2");
+    click("music.eq.2.gain");
     EXPECT_EQ(pan->value(), 1);
-    EXPECT_EQ(get<Edit>("MusFreEdit12")->shade(), Edit::Shade::Previous);
+    EXPECT_EQ(get<Edit>("music.eq.12.freq")->shade(), Edit::Shade::Previous);
     EXPECT_EQ(received(), Frames{});
 }
 
 TEST_F(BandEditorTest, EqPassDisablesEqResetAndResetTellsTheBox) {
     auto* reset = get<BitmapButton>("eqResetButton");
-    clickButton("MusEQAllpassBtn");
+    clickButton("eq.bypass");
     EXPECT_EQ(received(), Frames{"write 0009=1"});
     EXPECT_TRUE(get("graphPassLabel")->isVisibleTo(&window));
     EXPECT_FALSE(reset->isEnabled());
 
-    clickButton("MusEQAllpassBtn");
+    clickButton("eq.bypass");
     EXPECT_EQ(received(), Frames{"write 0009=0"});
     EXPECT_FALSE(get("graphPassLabel")->isVisibleTo(&window));
     ASSERT_TRUE(reset->isEnabled());
 
     clickButton("eqResetButton");
     EXPECT_EQ(received().size(), 1u) << "one write tells the box to reset its bands";
-    EXPECT_EQ(get<Edit>("MusGainEdit1")->text(), "0.0dB");
+    EXPECT_EQ(get<Edit>("music.eq.1.gain")->text(), "0.0dB");
     EXPECT_EQ(store().value(PageMusic, 12), 120);
 }
 

@@ -112,9 +112,9 @@ TEST(ConsoleWindowTest, EveryNamedControlExists) {
         "leftDelayLabel",
         "rightDelayLabel",
         "inputGainLabel",
-        "MusFreUpDownBtn1",
+        "music.eq.1.freq.spin",
         "musicStartMarker",
-        "MusMaxImage",
+        "system.volume.max.music.marker",
         "effectStartMarker",
         "musicVolumeValue",
         "micVolumeValue",
@@ -142,10 +142,10 @@ TEST(ConsoleWindowTest, EveryNamedControlExists) {
         "roleConfirm",
         "roleUser",
         "roleManager",
-        "SysVolRunBtn1",
-        "SysLRBtn2",
-        "AUXMUS2GainEdit3",
-        "AUXMUSGainEdit1",
+        "system.volume.per_mode.off",
+        "system.lr_locked.on",
+        "aux.music.3.gain.readout",
+        "aux.music.1.gain",
     };
     for (const char* name : names)
         EXPECT_NE(window.control(QString::fromLatin1(name)), nullptr) << name;
@@ -181,35 +181,37 @@ TEST(ConsoleWindowTest, TagsAfterBindingAndAfterTheFirstRefresh) {
     auto tagOf = [&window](const char* name) {
         return AsControl(window.control(QString::fromLatin1(name)))->tag();
     };
-    EXPECT_EQ(tagOf("MainRdelayBar"), makeTag(14, 10));
-    EXPECT_EQ(tagOf("MainRmuteBtn"), makeTag(14, 11));
-    EXPECT_EQ(tagOf("MicQEdit5"), makeTag(3, 39));
-    EXPECT_EQ(tagOf("MusBYBtn3"), 20);
-    EXPECT_EQ(window.control<StyledLabel>(QStringLiteral("MusHSQBtn3"))->bandType(), 3);
-    EXPECT_EQ(tagOf("MicMaxImage"), makeTag(25, 3));
+    EXPECT_EQ(tagOf("output.right.delay"), makeTag(14, 10));
+    EXPECT_EQ(tagOf("output.right.mute"), makeTag(14, 11));
+    EXPECT_EQ(tagOf("mic.eq.5.q"), makeTag(3, 39));
+    EXPECT_EQ(tagOf("music.eq.3.type.bypass"), 20);
+    EXPECT_EQ(window.control<StyledLabel>(QStringLiteral("music.eq.3.type.high_shelf"))->bandType(),
+              3);
+    EXPECT_EQ(tagOf("system.volume.max.mic.marker"), makeTag(25, 3));
     // The trigger buttons keep their own numbers.
-    EXPECT_EQ(tagOf("DEQTYpeAboveBtn2"), 2);
+    EXPECT_EQ(tagOf("deq.2.trigger.above"), 2);
 
     console.refreshView(PageMain);
-    EXPECT_EQ(tagOf("MainRdelayBar"), makeTag(10, 10));
-    EXPECT_EQ(tagOf("MainRdelayPane"), makeTag(10, 10));
+    EXPECT_EQ(tagOf("output.right.delay"), makeTag(10, 10));
+    EXPECT_EQ(tagOf("output.right.delay.readout"), makeTag(10, 10));
 
     console.model().selection().CurrentOutputPage = 13;
     console.refreshView(PageMain);
-    EXPECT_EQ(tagOf("MainRmuteBtn"), makeTag(14, 11));
+    EXPECT_EQ(tagOf("output.right.mute"), makeTag(14, 11));
     EXPECT_TRUE(sink.sent.empty());
 }
 
 TEST_F(ConsoleTest, AuxiliaryGainSlotsFollowTheTabShown) {
     clickTab("viewSelectorAux");
-    EXPECT_EQ(console.bindings().control(makeTag(PageAux, 8)), get<Edit>("AUXMUS2GainEdit2"));
+    EXPECT_EQ(console.bindings().control(makeTag(PageAux, 8)),
+              get<Edit>("aux.music.2.gain.readout"));
     store().setValue(PageAux, 8, 130);
     console.refreshView(PageAux);
-    EXPECT_EQ(get<Edit>("AUXMUS2GainEdit2")->text(), "2.0dB");
+    EXPECT_EQ(get<Edit>("aux.music.2.gain.readout")->text(), "2.0dB");
 
     clickTab("viewSelectorStartVolume");
-    EXPECT_EQ(console.bindings().control(makeTag(PageAux, 8)), get<Edit>("AUXMUSGainEdit2"));
-    EXPECT_EQ(get<Edit>("AUXMUSGainEdit2")->text(), "2.0dB");
+    EXPECT_EQ(console.bindings().control(makeTag(PageAux, 8)), get<Edit>("aux.music.2.gain"));
+    EXPECT_EQ(get<Edit>("aux.music.2.gain")->text(), "2.0dB");
 }
 
 TEST_F(ConsoleTest, QEditShowsTheQSlotOfItsBandType) {
@@ -218,21 +220,21 @@ TEST_F(ConsoleTest, QEditShowsTheQSlotOfItsBandType) {
     store().setValue(PageMic1, 38, 40);
     store().setValue(PageMic1, 39, 20);
     clickTab("viewSelectorMic1");
-    auto* q = get<Edit>("MicQEdit5");
+    auto* q = get<Edit>("mic.eq.5.q");
     EXPECT_EQ(q->text(), "1.26");
-    EXPECT_TRUE(get<StyledLabel>("MicLSQBtn5")->highlighted());
+    EXPECT_TRUE(get<StyledLabel>("mic.eq.5.type.low_shelf")->highlighted());
 
-    auto* type = get<ComboBox>("MicModeBox5");
+    auto* type = get<ComboBox>("mic.eq.5.type");
     type->setItemIndex(1);
     emit type->activated(1);
     EXPECT_EQ(q->text(), "4.00");
-    EXPECT_TRUE(get<StyledLabel>("MicPEQBtn5")->highlighted());
-    EXPECT_FALSE(get<StyledLabel>("MicLSQBtn5")->highlighted());
+    EXPECT_TRUE(get<StyledLabel>("mic.eq.5.type.peak")->highlighted());
+    EXPECT_FALSE(get<StyledLabel>("mic.eq.5.type.low_shelf")->highlighted());
     ASSERT_EQ(sink.sent.size(), 1u);
     EXPECT_EQ(sink.sent[0], std::make_pair(makeTag(3, 35), 1));
 
     // A click on a letter is a choice in the box.
-    emit get<StyledLabel>("MicHSQBtn5")->clicked();
+    emit get<StyledLabel>("mic.eq.5.type.high_shelf")->clicked();
     EXPECT_EQ(type->itemIndex(), 3);
     EXPECT_EQ(q->text(), "1.26");
 }

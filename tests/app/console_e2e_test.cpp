@@ -36,11 +36,11 @@ TEST(ConsoleEndToEnd, DemoDownloadsEditsAndNoticesALostBox) {
         << "no link to the demo box";
     EXPECT_TRUE(window.control<QWidget>("settingsPages")->isEnabled());
     EXPECT_EQ(window.control<PlainLabel>("linkStatusLabel")->text(), "设备已连接");
-    EXPECT_EQ(window.control<TrackBar>("MusPitchBar")->value(), box.store().value(PageMusic, 3));
-    EXPECT_EQ(window.control<Edit>("MusGainEdit1")->text(), "6.0dB") << "the box's band 1 gain";
-    EXPECT_EQ(window.control<StatusPane>("SysMusNormalVolPane")->text(), "60");
+    EXPECT_EQ(window.control<TrackBar>("music.pitch")->value(), box.store().value(PageMusic, 3));
+    EXPECT_EQ(window.control<Edit>("music.eq.1.gain")->text(), "6.0dB") << "the box's band 1 gain";
+    EXPECT_EQ(window.control<StatusPane>("system.volume.music.readout")->text(), "60");
 
-    window.control<TrackBar>("MusPitchBar")->setValue(9);
+    window.control<TrackBar>("music.pitch")->setValue(9);
     EXPECT_TRUE(time.runUntil([&] { return box.store().value(PageMusic, 3) == 9; }, 5000))
         << "the edit never reached the box";
 

@@ -50,58 +50,58 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     };
 
     // Band 1 of the music page: gain slot 12, frequency 11, type 10.
-    QTest::mouseClick(control("MusGainEdit1"), Qt::LeftButton);
-    edit("MusGainEdit1")->selectAll();
-    QTest::keyClicks(control("MusGainEdit1"), "3");
-    QTest::keyClick(control("MusGainEdit1"), Qt::Key_Return);
+    QTest::mouseClick(control("music.eq.1.gain"), Qt::LeftButton);
+    edit("music.eq.1.gain")->selectAll();
+    QTest::keyClicks(control("music.eq.1.gain"), "3");
+    QTest::keyClick(control("music.eq.1.gain"), Qt::Key_Return);
     EXPECT_TRUE(boxHas(PageMusic, 12, 135)) << "typed";
-    EXPECT_EQ(edit("MusGainEdit1")->text(), "3.0dB");
+    EXPECT_EQ(edit("music.eq.1.gain")->text(), "3.0dB");
 
-    QTest::mouseClick(control("MusFreEdit1"), Qt::LeftButton);
+    QTest::mouseClick(control("music.eq.1.freq"), Qt::LeftButton);
     const int frequency = box.store().value(PageMusic, 11);
-    QTest::keyClick(control("MusFreEdit1"), Qt::Key_Up);
+    QTest::keyClick(control("music.eq.1.freq"), Qt::Key_Up);
     EXPECT_TRUE(boxHas(PageMusic, 12, 136)) << "Up in the frequency edit";
-    QTest::keyClick(control("MusGainEdit1"), Qt::Key_Right);
+    QTest::keyClick(control("music.eq.1.gain"), Qt::Key_Right);
     EXPECT_TRUE(boxHas(PageMusic, 11, frequency + 1)) << "Right in the gain edit";
 
-    window.control<TrackBar>("MusEQGainBar1")->setValue(100);
+    window.control<TrackBar>("music.eq.1.gain.bar")->setValue(100);
     EXPECT_TRUE(boxHas(PageMusic, 12, 100)) << "the bar";
-    EXPECT_EQ(edit("MusGainEdit1")->text(), "-4.0dB");
+    EXPECT_EQ(edit("music.eq.1.gain")->text(), "-4.0dB");
 
-    choose("MusModeBox1", 2);
+    choose("music.eq.1.type", 2);
     EXPECT_TRUE(boxHas(PageMusic, 10, 2)) << "LSEQ";
-    choose("MusModeBox1", 1);
+    choose("music.eq.1.type", 1);
     EXPECT_TRUE(boxHas(PageMusic, 10, 1)) << "PEQ again";
 
     // Main left, sing: page 8 slot 11.
     window.control<ToolButton>("viewSelectorMain")->click();
     const int outputPage = app.console().model().selection().CurrentOutputPage;
-    window.control<BitmapButton>("MainLmuteBtn")->click();
+    window.control<BitmapButton>("output.mute")->click();
     EXPECT_TRUE(boxHas(outputPage, 11, 1)) << "muted";
-    window.control<BitmapButton>("MainLmuteBtn")->click();
+    window.control<BitmapButton>("output.mute")->click();
     EXPECT_TRUE(boxHas(outputPage, 11, 0)) << "sounding";
 
-    choose("SysModeBox", 2);
+    choose("system.mode", 2);
     window.control<BitmapButton>("systemModeRecall")->click();
     EXPECT_EQ(prompter.questions.back(), "Confirm|Load Mode to3-KTV?");
     // The box reloads the whole console after a recall: a full download.
     ASSERT_TRUE(time.runUntil(
         [&] {
             return app.engine().online() &&
-                   window.control<TrackBar>("MusPitchBar")->position() == 7;
+                   window.control<TrackBar>("music.pitch")->position() == 7;
         },
         60000))
         << "the recalled mode on screen";
-    EXPECT_EQ(window.control<ComboBox>("SysModeBox")->itemIndex(), 2);
+    EXPECT_EQ(window.control<ComboBox>("system.mode")->itemIndex(), 2);
 
-    choose("SysModeBox", 4);
+    choose("system.mode", 4);
     edit("systemModeNameEdit")->setText("Duet");
     window.control<BitmapButton>("systemModeStore")->click();
     EXPECT_EQ(prompter.questions.back(), "Confirm|Save Mode to 5-Duet?");
     EXPECT_TRUE(time.runUntil([&] { return !prompter.messages.empty(); }));
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"Save Success!"});
-    EXPECT_EQ(window.control<ComboBox>("SysModeBox")->itemText(4), "5-Duet");
-    EXPECT_EQ(window.control<ComboBox>("SysModeBox")->itemIndex(), 4);
+    EXPECT_EQ(window.control<ComboBox>("system.mode")->itemText(4), "5-Duet");
+    EXPECT_EQ(window.control<ComboBox>("system.mode")->itemIndex(), 4);
     EXPECT_EQ(box.modes().name(ModeList::System, 4), "Duet");
     ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }));
 
@@ -113,8 +113,8 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
     const PresetReadResult saved = ReadPresetFile(file, PresetKind::WholeSetup);
     ASSERT_EQ(saved.status, PresetStatus::Ok);
 
-    window.control<TrackBar>("MainMusLevelBar")->setValue(33);
-    window.control<TrackBar>("MusPitchBar")->setValue(1);
+    window.control<TrackBar>("output.mix.music.level")->setValue(33);
+    window.control<TrackBar>("music.pitch")->setValue(1);
     EXPECT_TRUE(boxHas(PageMusic, 3, 1));
     window.control<BitmapButton>("setupFileLoad")->click();
     EXPECT_EQ(prompter.questions.back(), "Confirm|Load File Data：Journey ?");
@@ -123,7 +123,7 @@ TEST(ConsoleJourney, AUserEditsRecallsStoresSavesAndLoads) {
         << "the upload";
     for (const PresetValue& value : saved.values)
         ASSERT_EQ(box.store().value(value.tag), value.value) << std::hex << value.tag;
-    EXPECT_EQ(window.control<TrackBar>("MusPitchBar")->position(), 7);
+    EXPECT_EQ(window.control<TrackBar>("music.pitch")->position(), 7);
 }
 
 } // namespace

@@ -16,71 +16,115 @@ TEST(BindingTablesTest, TellingRowsBindTheirNamedControls) {
         std::array<const char*, 4> companions;
     } cases[] = {
         // Both Q slots of a band share the Q edit; the spin buttons sit on +3.
-        {3, 38, "MicQEdit5", "", CompanionKind::SpinButtons, {"MIcQUpDownBtn5", "", "", ""}},
-        {3, 39, "MicQEdit5", "", CompanionKind::None, {"", "", "", ""}},
+        {3, 38, "mic.eq.5.q", "", CompanionKind::SpinButtons, {"mic.eq.5.q.spin", "", "", ""}},
+        {3, 39, "mic.eq.5.q", "", CompanionKind::None, {"", "", "", ""}},
         {0,
          20,
-         "MusModeBox3",
+         "music.eq.3.type",
          "",
          CompanionKind::TypeLabels,
-         {"MusBYBtn3", "MusPEQBtn3", "MusLSQBtn3", "MusHSQBtn3"}},
-        {0, 22, "MusGainEdit3", "", CompanionKind::GainBar, {"MusEQGainBar3", "", "", ""}},
-        {0, 84, "MusQEdit15", "", CompanionKind::None, {"", "", "", ""}},
-        {0, 0, "MusGain1Edit", "", CompanionKind::SpinButtons, {"MusGain1UpDown", "", "", ""}},
-        {0, 8, "MusEQAllpassBtn", "", CompanionKind::None, {"", "", "", ""}},
-        {0, 92, "MusHP2FREBar", "MusHP2FREPane", CompanionKind::None, {"", "", "", ""}},
-        // Page 21: music bands 1..3 and microphone bands 1..3, companions 1..6.
+         {"music.eq.3.type.bypass", "music.eq.3.type.peak", "music.eq.3.type.low_shelf",
+          "music.eq.3.type.high_shelf"}},
+        {0, 22, "music.eq.3.gain", "", CompanionKind::GainBar, {"music.eq.3.gain.bar", "", "", ""}},
+        {0, 84, "music.eq.15.q", "", CompanionKind::None, {"", "", "", ""}},
+        {0,
+         0,
+         "music.input.gain",
+         "",
+         CompanionKind::SpinButtons,
+         {"music.input.gain.spin", "", "", ""}},
+        {0, 8, "eq.bypass", "", CompanionKind::None, {"", "", "", ""}},
+        {0,
+         92,
+         "music.main_hpf.freq",
+         "music.main_hpf.freq.readout",
+         CompanionKind::None,
+         {"", "", "", ""}},
+        // Page 21: music bands 1..3, then microphone bands 1..3.
         {21,
          1,
-         "AUXMUSModeBox1",
+         "aux.music.1.type",
          "",
          CompanionKind::TypeLabels,
-         {"AUXBYBtn1", "AUXPEQBtn1", "AUXLSQBtn1", "AUXHSQBtn1"}},
+         {"aux.music.1.type.bypass", "aux.music.1.type.peak", "aux.music.1.type.low_shelf",
+          "aux.music.1.type.high_shelf"}},
         {21,
          16,
-         "AUXMICModeBox1",
+         "aux.mic.1.type",
          "",
          CompanionKind::TypeLabels,
-         {"AUXBYBtn4", "AUXPEQBtn4", "AUXLSQBtn4", "AUXHSQBtn4"}},
+         {"aux.mic.1.type.bypass", "aux.mic.1.type.peak", "aux.mic.1.type.low_shelf",
+          "aux.mic.1.type.high_shelf"}},
         {21,
          18,
-         "AUXMICGainEdit1",
-         "AUXMIC2GainEdit1",
+         "aux.mic.1.gain",
+         "aux.mic.1.gain.readout",
          CompanionKind::GainBar,
-         {"AUXEQGainBar4", "", "", ""}},
-        {21, 29, "AUXMICQEdit3", "", CompanionKind::None, {"", "", "", ""}},
-        {21, 30, "AUXMICQEdit3", "", CompanionKind::SpinButtons, {"AUXQUpDownBtn6", "", "", ""}},
-        {21, 42, "AUXMICHighMaxDecEdit", "", CompanionKind::None, {"", "", "", ""}},
-        {22, 5, "HintQEdit1", "", CompanionKind::SpinButtons, {"HintQUpDownBtn1", "", "", ""}},
-        // The dynamic equaliser: bands at 2, 12, 22 with their own letter names.
+         {"aux.mic.1.gain.bar", "", "", ""}},
+        {21, 29, "aux.mic.3.q", "", CompanionKind::None, {"", "", "", ""}},
+        {21, 30, "aux.mic.3.q", "", CompanionKind::SpinButtons, {"aux.mic.3.q.spin", "", "", ""}},
+        {21, 42, "aux.mic.3.gain_min", "", CompanionKind::None, {"", "", "", ""}},
+        {22, 5, "hint.eq.1.q", "", CompanionKind::SpinButtons, {"hint.eq.1.q.spin", "", "", ""}},
+        // The dynamic equaliser: triggers at 1, 11, 21, bands at 2, 12, 22.
         {2,
          1,
-         "DEQTypeBox1",
+         "deq.1.trigger",
          "",
          CompanionKind::TriggerButtons,
-         {"DEQTYpeOffBtn1", "DEQTYpeBelowBtn1", "DEQTYpeAboveBtn1", ""}},
+         {"deq.1.trigger.off", "deq.1.trigger.below", "deq.1.trigger.above", ""}},
         {2,
          12,
-         "DEQModeBox2",
+         "deq.2.eq.type",
          "",
          CompanionKind::TypeLabels,
-         {"DEQBYBtn2", "DEQPEQBtn2", "DEQLEQBtn2", "DEQHEQBtn2"}},
-        {2, 24, "DEQGainEdit3", "", CompanionKind::GainBar, {"DEQGainBar3", "", "", ""}},
-        {2, 30, "DEQRmsRatioBar3", "DEQRmsRatioPane3", CompanionKind::None, {"", "", "", ""}},
+         {"deq.2.eq.type.bypass", "deq.2.eq.type.peak", "deq.2.eq.type.low_shelf",
+          "deq.2.eq.type.high_shelf"}},
+        {2, 24, "deq.3.eq.gain", "", CompanionKind::GainBar, {"deq.3.eq.gain.bar", "", "", ""}},
+        {2, 30, "deq.3.ratio", "deq.3.ratio.readout", CompanionKind::None, {"", "", "", ""}},
         // The right delay and mute are entered for Main and Surround alike.
-        {10, 10, "MainRdelayBar", "MainRdelayPane", CompanionKind::None, {"", "", "", ""}},
-        {14, 10, "MainRdelayBar", "MainRdelayPane", CompanionKind::None, {"", "", "", ""}},
-        {14, 11, "MainRmuteBtn", "", CompanionKind::None, {"", "", "", ""}},
-        {8, 11, "MainLmuteBtn", "", CompanionKind::None, {"", "", "", ""}},
-        {30, 34, "SysMode2Box", "", CompanionKind::None, {"", "", "", ""}},
-        // Row tables shared by several view pages take each page's prefix;
-        // the volume page puts its group between channel and "Bar".
-        {8, 0, "MainMusLevelBar", "MainMusLevelPane", CompanionKind::None, {"", "", "", ""}},
-        {20, 0, "RECMusLevelBar", "RECMusLevelPane", CompanionKind::None, {"", "", "", ""}},
-        {20, 13, "RECMusHPFreBar", "RECMusHPFrePane", CompanionKind::None, {"", "", "", ""}},
-        {3, 10, "MicHPFreBar", "MicHPFrePane", CompanionKind::None, {"", "", "", ""}},
-        {7, 5, "RvbTimeBar", "RvbTimePane", CompanionKind::None, {"", "", "", ""}},
-        {25, 4, "SysMusMaxVolBar", "SysMusMaxVolPane", CompanionKind::None, {"", "", "", ""}},
+        {10,
+         10,
+         "output.right.delay",
+         "output.right.delay.readout",
+         CompanionKind::None,
+         {"", "", "", ""}},
+        {14,
+         10,
+         "output.right.delay",
+         "output.right.delay.readout",
+         CompanionKind::None,
+         {"", "", "", ""}},
+        {14, 11, "output.right.mute", "", CompanionKind::None, {"", "", "", ""}},
+        {8, 11, "output.mute", "", CompanionKind::None, {"", "", "", ""}},
+        {30, 34, "system.hint_mode", "", CompanionKind::None, {"", "", "", ""}},
+        // A view page standing for several blocks names its rows for the
+        // view (every output, either microphone); one block's, as it is.
+        {8,
+         0,
+         "output.mix.music.level",
+         "output.mix.music.level.readout",
+         CompanionKind::None,
+         {"", "", "", ""}},
+        {20,
+         0,
+         "record.mix.music.level",
+         "record.mix.music.level.readout",
+         CompanionKind::None,
+         {"", "", "", ""}},
+        {20,
+         13,
+         "record.hpf.freq",
+         "record.hpf.freq.readout",
+         CompanionKind::None,
+         {"", "", "", ""}},
+        {3, 10, "mic.hpf.freq", "mic.hpf.freq.readout", CompanionKind::None, {"", "", "", ""}},
+        {7, 5, "reverb.time", "reverb.time.readout", CompanionKind::None, {"", "", "", ""}},
+        {25,
+         4,
+         "system.volume.max.music",
+         "system.volume.max.music.readout",
+         CompanionKind::None,
+         {"", "", "", ""}},
         // Slots without a control.
         {0, 9, "", "", CompanionKind::None, {"", "", "", ""}},
         {3, 13, "", "", CompanionKind::None, {"", "", "", ""}},
@@ -106,19 +150,19 @@ TEST(BindingTablesTest, ALaterSlotWinsTheTag) {
         Tag tag;
         std::optional<int> bandType;
     } cases[] = {
-        {"MicQEdit5", makeTag(3, 39), {}},
-        {"MIcQUpDownBtn5", makeTag(3, 38), {}},
-        {"MainRdelayBar", makeTag(14, 10), {}},
-        {"MainRdelayPane", makeTag(14, 10), {}},
-        {"MainRmuteBtn", makeTag(14, 11), {}},
-        {"MusBYBtn3", 20, 0},
-        {"MusHSQBtn3", 20, 3},
-        {"AUXEQGainBar4", makeTag(21, 18), {}},
-        {"AUXMIC2GainEdit1", makeTag(21, 18), {}},
-        {"MusEQAllpassBtn", 8, {}},
-        {"MicMaxImage", makeTag(25, 3), {}},
-        {"SysVolRunBtn2", makeTag(25, 9), {}},
-        {"SysLRBtn1", makeTag(30, 3), {}},
+        {"mic.eq.5.q", makeTag(3, 39), {}},
+        {"mic.eq.5.q.spin", makeTag(3, 38), {}},
+        {"output.right.delay", makeTag(14, 10), {}},
+        {"output.right.delay.readout", makeTag(14, 10), {}},
+        {"output.right.mute", makeTag(14, 11), {}},
+        {"music.eq.3.type.bypass", 20, 0},
+        {"music.eq.3.type.high_shelf", 20, 3},
+        {"aux.mic.1.gain.bar", makeTag(21, 18), {}},
+        {"aux.mic.1.gain.readout", makeTag(21, 18), {}},
+        {"eq.bypass", 8, {}},
+        {"system.volume.max.mic.marker", makeTag(25, 3), {}},
+        {"system.volume.per_mode.on", makeTag(25, 9), {}},
+        {"system.lr_locked.off", makeTag(30, 3), {}},
     };
     for (const Case& c : cases) {
         const auto it = tags.find(c.control);
@@ -127,7 +171,7 @@ TEST(BindingTablesTest, ALaterSlotWinsTheTag) {
         EXPECT_EQ(it->second.bandType, c.bandType) << c.control;
     }
     // The trigger buttons keep their own tags, which are their values.
-    EXPECT_EQ(tags.count("DEQTYpeBelowBtn1"), 0u);
+    EXPECT_EQ(tags.count("deq.1.trigger.below"), 0u);
 }
 
 // The window gives a control the kind (and a bar the range) of the first
@@ -141,7 +185,9 @@ TEST(ControlNamesTest, AControlShowsParametersOfOneKindAndOneBarRange) {
         ASSERT_NE(first, nullptr) << p.name;
         EXPECT_LE(first->tag, p.tag) << p.name;
         EXPECT_EQ(first->kind, p.kind) << p.name << " beside " << first->name;
-        if (control.ends_with("Bar")) {
+        const SlotBinding& binding = Bindings().at(p.viewTag);
+        // A track bar with its read-out.
+        if (!binding.readout.empty() && binding.companionKind == CompanionKind::None) {
             EXPECT_EQ(first->lower, p.lower) << p.name << " beside " << first->name;
             EXPECT_EQ(first->upper, p.upper) << p.name << " beside " << first->name;
         }
@@ -150,11 +196,11 @@ TEST(ControlNamesTest, AControlShowsParametersOfOneKindAndOneBarRange) {
         const char* control;
         const char* first; // nullptr: it shows no parameter
     } cases[] = {
-        {"MainRdelayBar", "main.sing.right.delay"},
-        {"MicQEdit5", "mic1.eq.5.q"},
-        {"MusGain1Edit", "music.input.rca1.gain"},
-        {"DEQTypeBox2", "deq.2.trigger"},
-        {"MainRdelayPane", nullptr}, // a read-out, not the control
+        {"output.right.delay", "main.sing.right.delay"},
+        {"mic.eq.5.q", "mic1.eq.5.q"},
+        {"music.input.gain", "music.input.rca1.gain"},
+        {"deq.2.trigger", "deq.2.trigger"},
+        {"output.right.delay.readout", nullptr}, // a read-out, not the control
         {"connectButton", nullptr},
     };
     for (const auto& c : cases) {
@@ -226,9 +272,36 @@ TEST(ControlNamesTest, EveryUsedSlotHasAnEntry) {
     }
 }
 
+// A control shared by several parameters is named for what they share
+// under the view's name; the parts the view chooses (channel, mode, which
+// output, microphone, echo or hint) are left out.
 TEST(ControlNamesTest, AParameterNamesTheControlOfItsViewSlot) {
-    EXPECT_EQ(ControlNameOf(*Parameters().find("surround.disco.right.eq.7.q")), "MainQEdit7");
-    EXPECT_EQ(ControlNameOf(*Parameters().find("mic2.gain")), "MicInputGainBar");
+    const struct {
+        const char* parameter;
+        const char* control;
+    } cases[] = {
+        {"surround.disco.right.eq.7.q", "output.eq.7.q"},
+        {"surround.disco.right.eq.7.shelf_q", "output.eq.7.q"}, // one edit for both Qs
+        {"center.sing.delay", "output.delay"},
+        {"surround.sing.right.delay", "output.right.delay"}, // only right channels there
+        {"mic2.gain", "mic.gain"},
+        {"echo_b.delay", "echo.delay"},
+        {"music.right.eq.2.freq", "music.eq.2.freq"},
+        {"music.input.usb.gain", "music.input.gain"},
+        {"hint3.eq.1.type", "hint.eq.1.type"},
+        {"reverb.time", "reverb.time"}, // a view of one block keeps the name
+        {"record.left.mute", "record.left.mute"},
+        {"aux.mic.2.gain_max", "aux.mic.2.gain_max"},
+        {"system.volume.start.effect", "system.volume.start.effect"},
+        {"mic1.eq.bypass", "eq.bypass"},
+        {"music.link", ""},
+        {"system.lr_locked", ""},
+    };
+    for (const auto& c : cases) {
+        const Parameter* parameter = Parameters().find(c.parameter);
+        ASSERT_NE(parameter, nullptr) << c.parameter;
+        EXPECT_EQ(ControlNameOf(*parameter), c.control) << c.parameter;
+    }
 }
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
         time.runUntil([] { return false; }, 200);
     }
     void setPitch(int value) {
-        get<TrackBar>("MusPitchBar")->setValue(value);
+        get<TrackBar>("music.pitch")->setValue(value);
         settle();
     }
     int pitch() { return app.console().model().store().value(Pitch); }
@@ -96,7 +96,7 @@ TEST_F(DesktopTest, PresetFilesOpenAndSaveAnywhereInEveryForm) {
                   (std::vector{PresetFileActions::Use::Save, PresetFileActions::Use::Open}));
         EXPECT_EQ(questions, 1);
         EXPECT_EQ(pitch(), 3);
-        EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), 3);
+        EXPECT_EQ(get<TrackBar>("music.pitch")->value(), 3);
         EXPECT_FALSE(app.workflows().unsaved());
         ASSERT_TRUE(time.runUntil(
             [&] { return app.engine().online() && demo.box().store().value(Pitch) == 3; }, 60000))

@@ -35,19 +35,20 @@ TEST_F(ConsoleTest, TheLanguageRoundTripRestoresEveryCaption) {
     } english[] = {
         {"viewSelectorMusic", "Music"},        {"viewSelectorAux", "Other"},
         {"mainSettingsSheet", "Main Setting"}, {"linkStatusLabel", "Off Line"},
-        {"channelLinkSame", "SYNC"},           {"SysLRBtn1", "Enable"},
-        {"DEQTYpeAboveBtn3", "Above"},         {"connectButton", "Link"},
-        {"outputLimiterGroup", "Main Limit"},  {"MainLmuteBtn", "L Mute"},
+        {"channelLinkSame", "SYNC"},           {"system.lr_locked.off", "Enable"},
+        {"deq.3.trigger.above", "Above"},      {"connectButton", "Link"},
+        {"outputLimiterGroup", "Main Limit"},  {"output.mute", "L Mute"},
         {"inputGainLabel", "RCA1 Vol"},        {"unlockConfirm", "OK"},
     };
     for (const Case& c : english)
         EXPECT_EQ(AsControl(get(c.control))->caption(), QString::fromUtf8(c.caption)) << c.control;
-    EXPECT_EQ(get<ComboBox>("SysInputBox")->itemText(0), "AUTO");
+    EXPECT_EQ(get<ComboBox>("music.input.source")->itemText(0), "AUTO");
     EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("setupFileDelete"))->text(), "Delete");
     // Band types and value kinds are no language.
-    EXPECT_EQ(get<StyledLabel>("MusHSQBtn3")->bandType(), 3);
-    EXPECT_EQ(get<StatusPane>("MusHPFREPane")->valueKind(), ValueKind::CrossoverFrequency);
-    EXPECT_EQ(get<Edit>("MusFreEdit1")->valueKind(), ValueKind::Frequency);
+    EXPECT_EQ(get<StyledLabel>("music.eq.3.type.high_shelf")->bandType(), 3);
+    EXPECT_EQ(get<StatusPane>("music.hpf.freq.readout")->valueKind(),
+              ValueKind::CrossoverFrequency);
+    EXPECT_EQ(get<Edit>("music.eq.1.freq")->valueKind(), ValueKind::Frequency);
 
     language->click();
     EXPECT_EQ(console.language(), Language::Chinese);

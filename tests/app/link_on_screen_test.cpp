@@ -23,7 +23,7 @@ TEST_F(EditorRig, AChangeMadeAfterADisconnectNeverLeaves) {
     engine.pressUnlinkButton();
     EXPECT_EQ(received(), Frames{"disconnect"});
 
-    get<TrackBar>("MusPitchBar")->setValue(pitch == 9 ? 10 : 9);
+    get<TrackBar>("music.pitch")->setValue(pitch == 9 ? 10 : 9);
     EXPECT_EQ(received(), Frames{});
 
     // Nor when the link is made again: the download shows the box's value.
@@ -31,7 +31,7 @@ TEST_F(EditorRig, AChangeMadeAfterADisconnectNeverLeaves) {
     linkUp();
     settle();
     EXPECT_EQ(boxStore().value(PageMusic, 3), pitch);
-    EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), pitch);
+    EXPECT_EQ(get<TrackBar>("music.pitch")->value(), pitch);
 }
 
 class DemoConsoleTest : public ::testing::Test {

@@ -33,7 +33,7 @@ TEST_F(ModePanelTest, ChoosingAModeShowsItsNameAlone) {
     linkUp();
     const std::pair<int, const char*> cases[] = {{11, "Party"}, {2, "KTV"}, {0, "Standard"}};
     for (const auto& [index, name] : cases) {
-        choose("SysModeBox", index);
+        choose("system.mode", index);
         EXPECT_EQ(get<Edit>("systemModeNameEdit")->text(), QString::fromLatin1(name));
     }
     EXPECT_EQ(received(), Frames{});
@@ -41,7 +41,7 @@ TEST_F(ModePanelTest, ChoosingAModeShowsItsNameAlone) {
 
 TEST_F(ModePanelTest, ARecallAsksFirstAndReloadsTheConsoleFromTheBox) {
     linkUp();
-    choose("SysModeBox", 2);
+    choose("system.mode", 2);
     prompter.answers = {false};
     clickButton("systemModeRecall");
     EXPECT_EQ(prompter.questions, Texts{"Confirm|模式切换为3-KTV?"});
@@ -51,27 +51,27 @@ TEST_F(ModePanelTest, ARecallAsksFirstAndReloadsTheConsoleFromTheBox) {
     const Frames frames = received();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.front(), "write 1E02=2");
-    EXPECT_EQ(get<TrackBar>("MusPitchBar")->position(), 7) << "the recalled mode's pitch";
-    EXPECT_EQ(get<ComboBox>("SysModeBox")->itemIndex(), 2);
+    EXPECT_EQ(get<TrackBar>("music.pitch")->position(), 7) << "the recalled mode's pitch";
+    EXPECT_EQ(get<ComboBox>("system.mode")->itemIndex(), 2);
     EXPECT_EQ(get<BitmapButton>("factoryMode3")->look(), BitmapButton::Look::Down);
     EXPECT_EQ(get<BitmapButton>("factoryMode1")->look(), BitmapButton::Look::Up);
 }
 
 TEST_F(ModePanelTest, AStoreNamesTheModeAndTheBoxConfirmsIt) {
     linkUp();
-    choose("SysModeBox", 4);
+    choose("system.mode", 4);
     get<Edit>("systemModeNameEdit")->setText("Duet");
     clickButton("systemModeStore");
     EXPECT_EQ(prompter.questions, Texts{"Confirm|保存当前模式为 5-Duet?"});
     EXPECT_EQ(received(), Frames{"write 1E01 +22 bytes"});
     EXPECT_EQ(box.modes().name(ModeList::System, 4), "Duet");
-    EXPECT_EQ(get<ComboBox>("SysModeBox")->itemText(4), "5-Duet");
-    EXPECT_EQ(get<ComboBox>("SysModeBox")->itemIndex(), 4) << "the stored mode stays chosen";
+    EXPECT_EQ(get<ComboBox>("system.mode")->itemText(4), "5-Duet");
+    EXPECT_EQ(get<ComboBox>("system.mode")->itemIndex(), 4) << "the stored mode stays chosen";
     EXPECT_EQ(prompter.messages, Texts{"保存成功!"});
 
     // The hint list: index 4 and a zero byte lead the name.
     clickButton("hintSelectorSystem");
-    choose("SysMode2Box", 4);
+    choose("system.hint_mode", 4);
     get<Edit>("hintModeNameEdit")->setText("Soft");
     clickButton("hintModeStore");
     ASSERT_EQ(box.receivedFrames().size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(ModePanelTest, AStoreNamesTheModeAndTheBoxConfirmsIt) {
     EXPECT_EQ(frame[7], 0);
     settle();
     EXPECT_EQ(box.modes().name(ModeList::Hint, 4), "Soft");
-    EXPECT_EQ(get<ComboBox>("SysMode2Box")->itemText(4), "5-Soft");
+    EXPECT_EQ(get<ComboBox>("system.hint_mode")->itemText(4), "5-Soft");
     EXPECT_EQ(get<ComboBox>("auxHintModeBox")->itemText(4), "5-Soft");
     EXPECT_EQ(get<ComboBox>("auxHintModeBox")->itemIndex(), 4) << "as the hint page's box";
 }
@@ -142,7 +142,7 @@ TEST_F(FilePanelTest, SaveChangeAndLoadBringsTheBoxBackToTheFile) {
     ASSERT_FALSE(alpha.isEmpty());
 
     // Overwriting asks; Cancel writes nothing.
-    get<TrackBar>("MusPitchBar")->setValue(12);
+    get<TrackBar>("music.pitch")->setValue(12);
     get<Edit>("setupFileNameEdit")->setText("Alpha");
     prompter.answers = {false};
     clickButton("setupFileSave");
@@ -161,11 +161,11 @@ TEST_F(FilePanelTest, SaveChangeAndLoadBringsTheBoxBackToTheFile) {
     for (int page = 0; page <= 21; ++page)
         for (int slot = 0; slot < SlotCount[static_cast<std::size_t>(page)]; ++slot)
             ASSERT_EQ(boxStore().value(page, slot), saved.value(page, slot)) << page << "/" << slot;
-    EXPECT_EQ(get<TrackBar>("MusPitchBar")->position(), saved.value(PageMusic, 3));
+    EXPECT_EQ(get<TrackBar>("music.pitch")->position(), saved.value(PageMusic, 3));
 }
 
 TEST_F(FilePanelTest, AFileLoadedOffLineShowsAtOnceAndSendsNothing) {
-    auto* pitch = get<TrackBar>("MusPitchBar");
+    auto* pitch = get<TrackBar>("music.pitch");
     pitch->setValue(4);
     get<Edit>("setupFileNameEdit")->setText("Alpha");
     clickButton("setupFileSave");

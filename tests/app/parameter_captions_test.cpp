@@ -100,7 +100,7 @@ TEST(ParameterCaptions, RangesAreTheTrackBarRanges) {
             continue;
         // The second high-pass bar reaches the scale's last entry, which
         // every text limits back to 360.
-        const int upper = ControlNameOf(p) == "MusHP2FREBar" ? 361 : p.upper;
+        const int upper = ControlNameOf(p) == "music.main_hpf.freq" ? 361 : p.upper;
         EXPECT_EQ(bar->minimum(), p.lower) << p.name;
         EXPECT_EQ(bar->maximum(), upper) << p.name;
     }
@@ -125,7 +125,7 @@ TEST_F(ConsoleTest, OutputDelayAndMuteCaptionsFollowTheOutputShown) {
         auto* label = get<PlainLabel>("leftDelayLabel");
         EXPECT_EQ(label->caption().toStdString(), delay->caption.chinese) << output.tab;
         EXPECT_EQ(label->otherCaption().toStdString(), delay->caption.english) << output.tab;
-        EXPECT_EQ(get<BitmapButton>("MainLmuteBtn")->caption().toStdString(), mute->caption.chinese)
+        EXPECT_EQ(get<BitmapButton>("output.mute")->caption().toStdString(), mute->caption.chinese)
             << output.tab;
     }
 }

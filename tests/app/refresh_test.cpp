@@ -20,21 +20,21 @@ TEST_F(ConsoleTest, ARefreshShowsEveryValueAndSendsNothing) {
     console.refreshView(ResetAllPages);
 
     EXPECT_TRUE(sink.sent.empty());
-    EXPECT_EQ(get<StatusPane>("MusHPFREPane")->text(), "1000Hz");
-    EXPECT_EQ(get<TrackBar>("MusHPFREBar")->position(), 204);
-    EXPECT_EQ(get<Edit>("MusGainEdit1")->text(), "2.0dB");
-    EXPECT_EQ(get<TrackBar>("MusEQGainBar1")->position(), 130);
-    EXPECT_EQ(get<StatusPane>("MicRmsLevelPane")->text(), "-24dB");
-    EXPECT_EQ(get<StatusPane>("MainMusLevelPane")->text(), "150%");
-    EXPECT_EQ(get<StatusPane>("SysMusNormalVolPane")->text(), "40");
-    EXPECT_EQ(get<StatusPane>("MusPitchPane")->text(), "2");
+    EXPECT_EQ(get<StatusPane>("music.hpf.freq.readout")->text(), "1000Hz");
+    EXPECT_EQ(get<TrackBar>("music.hpf.freq")->position(), 204);
+    EXPECT_EQ(get<Edit>("music.eq.1.gain")->text(), "2.0dB");
+    EXPECT_EQ(get<TrackBar>("music.eq.1.gain.bar")->position(), 130);
+    EXPECT_EQ(get<StatusPane>("mic.limiter.threshold.readout")->text(), "-24dB");
+    EXPECT_EQ(get<StatusPane>("output.mix.music.level.readout")->text(), "150%");
+    EXPECT_EQ(get<StatusPane>("system.volume.music.readout")->text(), "40");
+    EXPECT_EQ(get<StatusPane>("music.pitch.readout")->text(), "2");
     // A bar already at its value still writes its read-out.
-    EXPECT_EQ(get<StatusPane>("MicFBEPane")->text(), "0");
+    EXPECT_EQ(get<StatusPane>("mic.feedback.readout")->text(), "0");
     EXPECT_EQ(console.lastEdit(), TagValue{});
 
     // The same bar moved by the user is stored and sent.
-    get<TrackBar>("MusHPFREBar")->setValue(205);
-    EXPECT_EQ(get<StatusPane>("MusHPFREPane")->text(), "1020Hz");
+    get<TrackBar>("music.hpf.freq")->setValue(205);
+    EXPECT_EQ(get<StatusPane>("music.hpf.freq.readout")->text(), "1020Hz");
     EXPECT_TRUE(sink.contains(makeTag(0, 5), 205));
 }
 
@@ -44,9 +44,9 @@ TEST_F(ConsoleTest, TwoStateButtonsEndInTheirStoredState) {
         int page, slot, value;
         int state;
     } cases[] = {
-        {"RECLmuteBtn", PageRec, 10, 1, 1},     {"RECLmuteBtn", PageRec, 10, 0, 0},
-        {"MainLmuteBtn", PageMain, 11, 1, 1},   {"RECMusPhaseBtn", PageRec, 1, 1, 1},
-        {"EchoEffPhaseBtn", PageEcho, 1, 0, 0},
+        {"record.left.mute", PageRec, 10, 1, 1},  {"record.left.mute", PageRec, 10, 0, 0},
+        {"output.mute", PageMain, 11, 1, 1},      {"record.mix.music.phase", PageRec, 1, 1, 1},
+        {"echo.effect.phase", PageEcho, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -56,11 +56,11 @@ TEST_F(ConsoleTest, TwoStateButtonsEndInTheirStoredState) {
         EXPECT_EQ(button->state(), c.state);
         EXPECT_EQ(button->look(), c.value != 0 ? BitmapButton::Look::Down : BitmapButton::Look::Up);
     }
-    EXPECT_TRUE(get<BitmapButton>("RECMusPhaseBtn")->text().isEmpty());
+    EXPECT_TRUE(get<BitmapButton>("record.mix.music.phase")->text().isEmpty());
     EXPECT_TRUE(sink.sent.empty());
 
-    get<BitmapButton>("RECLmuteBtn")->click();
-    get<BitmapButton>("RECLmuteBtn")->click();
+    get<BitmapButton>("record.left.mute")->click();
+    get<BitmapButton>("record.left.mute")->click();
     ASSERT_EQ(sink.sent.size(), 2u);
     EXPECT_EQ(sink.sent[0], std::make_pair(makeTag(PageRec, 10), 1));
     EXPECT_EQ(sink.sent[1], std::make_pair(makeTag(PageRec, 10), 0));
@@ -84,12 +84,12 @@ TEST_F(ConsoleTest, RightDelayAndMuteShowTheRightPageOfTheOutput) {
         store().setValue(PageMusic, 86, c.mode);
         console.refreshAfterDownload();
         clickTab(c.tab);
-        EXPECT_EQ(get<StatusPane>("MainRdelayPane")->text(), "12.3ms");
-        EXPECT_EQ(get<BitmapButton>("MainRmuteBtn")->state(), 1);
+        EXPECT_EQ(get<StatusPane>("output.right.delay.readout")->text(), "12.3ms");
+        EXPECT_EQ(get<BitmapButton>("output.right.mute")->state(), 1);
         EXPECT_TRUE(sink.sent.empty());
 
-        get<TrackBar>("MainRdelayBar")->setValue(50);
-        get<BitmapButton>("MainRmuteBtn")->click();
+        get<TrackBar>("output.right.delay")->setValue(50);
+        get<BitmapButton>("output.right.mute")->click();
         EXPECT_EQ(sink.sent, (std::vector<std::pair<Tag, std::int32_t>>{
                                  {makeTag(c.rightPage, 10), 50}, {makeTag(c.rightPage, 11), 0}}));
         sink.sent.clear();
@@ -105,10 +105,10 @@ TEST_F(ConsoleTest, ARefreshOnTheDynamicEqualiserKeepsEveryStoredGain) {
         const char* edit;
         const char* text;
     } cases[] = {
-        {PageMusic, 12, 20, "MusGainEdit1", "-20.0dB"},
-        {PageMic1, 17, 0, "MicGainEdit1", "-24.0dB"},
-        {PageMain, 23, 59, "MainGainEdit1", "-12.2dB"},
-        {PageDeq, 4, 30, "DEQGainEdit1", "-18.0dB"},
+        {PageMusic, 12, 20, "music.eq.1.gain", "-20.0dB"},
+        {PageMic1, 17, 0, "mic.eq.1.gain", "-24.0dB"},
+        {PageMain, 23, 59, "output.eq.1.gain", "-12.2dB"},
+        {PageDeq, 4, 30, "deq.1.eq.gain", "-18.0dB"},
     };
     clickTab("viewSelectorDynamicEq");
     for (const Case& c : cases)
@@ -122,7 +122,7 @@ TEST_F(ConsoleTest, ARefreshOnTheDynamicEqualiserKeepsEveryStoredGain) {
     EXPECT_TRUE(sink.sent.empty());
 
     // Editing a dynamic band (here an arrow key) still keeps to its floor.
-    console.graphHost().setActiveEdit(get<Edit>("DEQGainEdit1"));
+    console.graphHost().setActiveEdit(get<Edit>("deq.1.eq.gain"));
     console.graphHost().applyTypedText(EditAction::StepUp);
     EXPECT_EQ(sink.sent, (std::vector<std::pair<Tag, std::int32_t>>{{makeTag(PageDeq, 4), 60}}));
 }
@@ -138,7 +138,7 @@ TEST_F(ConsoleTest, ARefreshLeavesTheActiveEditAsTheUserLeftIt) {
         {"a refresh of every page", [&] { console.refreshView(ResetAllPages); }},
         {"a value from the box", [&] { console.showStoredValue(makeTag(PageMic2, 106), 300); }},
     };
-    auto* frequency = get<Edit>("MusFreEdit2");
+    auto* frequency = get<Edit>("music.eq.2.freq");
     for (const auto& refresh : refreshes) {
         SCOPED_TRACE(refresh.what);
         QTest::mouseClick(frequency, Qt::LeftButton);
@@ -161,10 +161,10 @@ TEST_F(ConsoleTest, ValuesFromTheBoxAreBroughtIntoRange) {
         const char* text;
         int kept; // what the view and the store hold afterwards
     } cases[] = {
-        {"MusFreEdit1", makeTag(0, 11), 400, "20200Hz", 360},
-        {"AUXMUSBassMaxAddEdit", makeTag(21, 31), 400, "12.0dB", 180},
-        {"AUXMICHighMaxDecEdit", makeTag(21, 42), 10, "-12.0dB", 60},
-        {"MusQEdit1", makeTag(0, 13), 130, "128.00", 100},
+        {"music.eq.1.freq", makeTag(0, 11), 400, "20200Hz", 360},
+        {"aux.music.1.gain_max", makeTag(21, 31), 400, "12.0dB", 180},
+        {"aux.mic.3.gain_min", makeTag(21, 42), 10, "-12.0dB", 60},
+        {"music.eq.1.q", makeTag(0, 13), 130, "128.00", 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);
@@ -181,10 +181,10 @@ TEST_F(ConsoleTest, AutomaticModeGreysTheOutputSection) {
     store().setValue(PageMusic, 85, 0);
     clickTab("viewSelectorMain");
     EXPECT_FALSE(console.graphHost().manualMode());
-    for (const char* name : {"MainMusLevelBar", "MainLdelayBar", "MainRdelayBar", "outputMixGroup",
-                             "outputLimiterGroup", "outputCrossoverGroup", "outputBandGroup",
-                             "outputBandPan", "MainLmuteBtn", "outputModeAuto", "outputModeSing",
-                             "channelLinkGroup", "eqPassGroup", "eqResetButton"})
+    for (const char* name : {"output.mix.music.level", "output.delay", "output.right.delay",
+                             "outputMixGroup", "outputLimiterGroup", "outputCrossoverGroup",
+                             "outputBandGroup", "outputBandPan", "output.mute", "outputModeAuto",
+                             "outputModeSing", "channelLinkGroup", "eqPassGroup", "eqResetButton"})
         EXPECT_FALSE(get(name)->isEnabled()) << name;
     EXPECT_TRUE(get("outputModeManual")->isEnabled());
     EXPECT_EQ(console.graphHost().curveColour(), QColor(172, 172, 172));
@@ -193,7 +193,7 @@ TEST_F(ConsoleTest, AutomaticModeGreysTheOutputSection) {
     get<BitmapButton>("outputModeManual")->click();
     EXPECT_TRUE(sink.contains(makeTag(0, 85), 1));
     for (const char* name :
-         {"MainMusLevelBar", "outputLimiterGroup", "channelLinkGroup", "eqResetButton"})
+         {"output.mix.music.level", "outputLimiterGroup", "channelLinkGroup", "eqResetButton"})
         EXPECT_TRUE(get(name)->isEnabled()) << name;
     EXPECT_EQ(console.graphHost().curveColour(), QColor(255, 102, 0));
 }
@@ -206,7 +206,7 @@ TEST_F(ConsoleTest, EqPassIsOffOnTheAuxiliaryViewAndDisablesReset) {
     EXPECT_EQ(console.eqPassState(0), 1);
 
     clickTab("viewSelectorAux");
-    EXPECT_EQ(get<BitmapButton>("MusEQAllpassBtn")->state(), 0);
+    EXPECT_EQ(get<BitmapButton>("eq.bypass")->state(), 0);
     EXPECT_FALSE(get("graphPassLabel")->isVisibleTo(&window));
     EXPECT_FALSE(get("eqPassGroup")->isVisibleTo(&window));
     EXPECT_TRUE(sink.sent.empty());

@@ -61,32 +61,34 @@ TEST_F(StoredValuesTest, ApplyingAValueRunsNoHandlerWhileTheUserCommits) {
         int committed;
     } cases[] = {
         {"bar with read-out", PageMusic, 5, 204,
-         [&] { return get<StatusPane>("MusHPFREPane")->text() == "1000Hz"; },
-         [&] { get<TrackBar>("MusHPFREBar")->setValue(205); }, 205},
+         [&] { return get<StatusPane>("music.hpf.freq.readout")->text() == "1000Hz"; },
+         [&] { get<TrackBar>("music.hpf.freq")->setValue(205); }, 205},
         {"volume bar", PageVolume, 4, 60,
          [&] {
-             return get<StatusPane>("SysMusMaxVolPane")->text() == "60" &&
+             return get<StatusPane>("system.volume.max.music.readout")->text() == "60" &&
                     get<StyledLabel>("musicVolumeValue")->text() == "60";
          },
-         [&] { get<TrackBar>("SysMusMaxVolBar")->setValue(70); }, 70},
+         [&] { get<TrackBar>("system.volume.max.music")->setValue(70); }, 70},
         {"mute button", PageMain, 11, 1,
-         [&] { return get<BitmapButton>("MainLmuteBtn")->look() == BitmapButton::Look::Down; },
-         [&] { get<BitmapButton>("MainLmuteBtn")->click(); }, 0},
+         [&] { return get<BitmapButton>("output.mute")->look() == BitmapButton::Look::Down; },
+         [&] { get<BitmapButton>("output.mute")->click(); }, 0},
         {"phase button", PageRec, 1, 1,
-         [&] { return get<BitmapButton>("RECMusPhaseBtn")->state() == 1; },
-         [&] { get<BitmapButton>("RECMusPhaseBtn")->click(); }, 0},
+         [&] { return get<BitmapButton>("record.mix.music.phase")->state() == 1; },
+         [&] { get<BitmapButton>("record.mix.music.phase")->click(); }, 0},
         {"type box with letters", PageMusic, 10, 3,
-         [&] { return get<StyledLabel>("MusHSQBtn1")->highlighted(); },
-         [&] { choose("MusModeBox1", 1); }, 1},
+         [&] { return get<StyledLabel>("music.eq.1.type.high_shelf")->highlighted(); },
+         [&] { choose("music.eq.1.type", 1); }, 1},
         {"type box with triggers", PageDeq, 1, 2,
-         [&] { return get<BitmapButton>("DEQTYpeAboveBtn1")->look() == BitmapButton::Look::Down; },
-         [&] { get<BitmapButton>("DEQTYpeBelowBtn1")->click(); }, 1},
+         [&] {
+             return get<BitmapButton>("deq.1.trigger.above")->look() == BitmapButton::Look::Down;
+         },
+         [&] { get<BitmapButton>("deq.1.trigger.below")->click(); }, 1},
         {"edit with its gain bar", PageMusic, 12, 130,
          [&] {
-             return get<Edit>("MusGainEdit1")->text() == "2.0dB" &&
-                    get<TrackBar>("MusEQGainBar1")->position() == 130;
+             return get<Edit>("music.eq.1.gain")->text() == "2.0dB" &&
+                    get<TrackBar>("music.eq.1.gain.bar")->position() == 130;
          },
-         [&] { get<TrackBar>("MusEQGainBar1")->setValue(131); }, 131},
+         [&] { get<TrackBar>("music.eq.1.gain.bar")->setValue(131); }, 131},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -114,12 +116,12 @@ TEST_F(StoredValuesTest, ApplyingAValueRunsNoHandlerWhileTheUserCommits) {
 // A click on an edit is the user's, but sends nothing: the text typed into
 // it becomes canonical and is stored, ready for the next commit.
 TEST_F(StoredValuesTest, ClickingAnEditStoresItsCanonicalTextUnsent) {
-    auto* gain = get<Edit>("MusGainEdit1");
+    auto* gain = get<Edit>("music.eq.1.gain");
     gain->setText("3");
     QTest::mouseClick(gain, Qt::LeftButton);
     EXPECT_EQ(gain->text(), "3.0dB");
     EXPECT_EQ(store().value(PageMusic, 12), 135);
-    EXPECT_EQ(get<TrackBar>("MusEQGainBar1")->position(), 135);
+    EXPECT_EQ(get<TrackBar>("music.eq.1.gain.bar")->position(), 135);
     EXPECT_EQ(console.activeEdit(), gain);
     EXPECT_EQ(console.lastEdit(), (TagValue{makeTag(PageMusic, 12), 135}));
     EXPECT_TRUE(sink.sent.empty());

@@ -24,21 +24,21 @@ protected:
 TEST_F(SystemPageTest, EachInputSourceShowsItsOwnGain) {
     box.store().setValue(PageMusic, 93, 12); // the Bluetooth gain, -4.0dB
     linkUp();
-    ASSERT_EQ(get<ComboBox>("SysInputBox")->count(), 6) << "the box reports USB";
+    ASSERT_EQ(get<ComboBox>("music.input.source")->count(), 6) << "the box reports USB";
 
-    choose("SysInputBox", 4);
+    choose("music.input.source", 4);
     EXPECT_EQ(received(), Frames{"write 0058=4"});
-    EXPECT_EQ(get<Edit>("MusGain1Edit")->text(), "-4.0dB");
+    EXPECT_EQ(get<Edit>("music.input.gain")->text(), "-4.0dB");
     EXPECT_EQ(get<PlainLabel>("inputGainLabel")->text(), "蓝牙音量");
     EXPECT_EQ(get<PlainLabel>("inputGainLabel")->otherCaption(), "BLUE Vol");
 
     // The gain edit now edits the Bluetooth slot.
-    click("MusGain1Edit");
-    get<Edit>("MusGain1Edit")->selectAll();
-    type("MusGain1Edit", "2\r");
+    click("music.input.gain");
+    get<Edit>("music.input.gain")->selectAll();
+    type("music.input.gain", "2\r");
     EXPECT_EQ(received(), Frames{"write 005D=24"});
 
-    choose("AUXGainBox", 2);
+    choose("aux.gain_step", 2);
     EXPECT_EQ(received(), Frames{"write 1500=2"});
 }
 
@@ -50,14 +50,13 @@ TEST_F(SystemPageTest, VolumeMarkersStandOverTheBarPositionsTheyMark) {
         const char* channel;
         const char* startMarker;
         const char* maximumMarker;
-    } channels[] = {{"Mus", "musicStartMarker", "MusMaxImage"},
-                    {"Mic", "micStartMarker", "MicMaxImage"},
-                    {"Eff", "effectStartMarker", "EffMaxImage"}};
+    } channels[] = {{"music", "musicStartMarker", "system.volume.max.music.marker"},
+                    {"mic", "micStartMarker", "system.volume.max.mic.marker"},
+                    {"effect", "effectStartMarker", "system.volume.max.effect.marker"}};
     for (const auto& [channel, startName, maximumName] : channels) {
-        const QString stem = QStringLiteral("Sys") + channel;
-        auto* current = window.control<TrackBar>(stem + "NormalVolBar");
-        auto* start = window.control<TrackBar>(stem + "StartVolBar");
-        auto* maximum = window.control<TrackBar>(stem + "MaxVolBar");
+        auto* current = window.control<TrackBar>(QStringLiteral("system.volume.") + channel);
+        auto* start = window.control<TrackBar>(QStringLiteral("system.volume.start.") + channel);
+        auto* maximum = window.control<TrackBar>(QStringLiteral("system.volume.max.") + channel);
         auto* startMarker = window.control<QWidget>(QString::fromLatin1(startName));
         auto* maximumMarker = window.control<QWidget>(QString::fromLatin1(maximumName));
         for (const int position : {84, 30, 0}) {
@@ -81,9 +80,9 @@ TEST_F(SystemPageTest, VolumeBarsRiseOneStepAndKeepBelowTheirMaximum) {
     box.store().setValue(PageVolume, 7, 50); // music start volume
     box.store().setValue(PageVolume, 4, 60); // music maximum
     linkUp();
-    auto* current = get<TrackBar>("SysMusNormalVolBar");
-    auto* start = get<TrackBar>("SysMusStartVolBar");
-    auto* maximum = get<TrackBar>("SysMusMaxVolBar");
+    auto* current = get<TrackBar>("system.volume.music");
+    auto* start = get<TrackBar>("system.volume.start.music");
+    auto* maximum = get<TrackBar>("system.volume.max.music");
 
     // The user moves a bar (or presses Q, the music volume key); the box
     // gets the writes, and the bars stand at current / start / maximum.
@@ -115,9 +114,9 @@ TEST_F(SystemPageTest, VolumeBarsRiseOneStepAndKeepBelowTheirMaximum) {
         EXPECT_EQ((std::array{current->position(), start->position(), maximum->position()}),
                   step.positions);
     }
-    EXPECT_EQ(get<StatusPane>("SysMusStartVolPane")->text(), "80");
+    EXPECT_EQ(get<StatusPane>("system.volume.start.music.readout")->text(), "80");
     EXPECT_EQ(get<StyledLabel>("musicVolumeValue")->text(), "80");
-    EXPECT_EQ(get("musicStartMarker")->x(), get("MusMaxImage")->x());
+    EXPECT_EQ(get("musicStartMarker")->x(), get("system.volume.max.music.marker")->x());
     EXPECT_TRUE(get("musicStartMarker")->isVisibleTo(&window));
 }
 
@@ -127,11 +126,11 @@ TEST_F(SystemPageTest, SwitchPairsSendTheirValueAndLinkTheChannelsWhenNotIndepen
         const char* button;
         Frames frames;
     } cases[] = {
-        {"SysVolRunBtn2", {"write 1909=1"}},
+        {"system.volume.per_mode.on", {"write 1909=1"}},
         {"keyLockOn", {"write 1E04=1"}},
         // Music, Main and Surround are linked first.
-        {"SysLRBtn2", {"write 0008=1", "write 0059=1", "write 005A=1", "write 1E03=1"}},
-        {"SysLRBtn1", {"write 1E03=0"}},
+        {"system.lr_locked.on", {"write 0008=1", "write 0059=1", "write 005A=1", "write 1E03=1"}},
+        {"system.lr_locked.off", {"write 1E03=0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -139,7 +138,7 @@ TEST_F(SystemPageTest, SwitchPairsSendTheirValueAndLinkTheChannelsWhenNotIndepen
         EXPECT_EQ(received(), c.frames);
         EXPECT_EQ(get<BitmapButton>(c.button)->look(), BitmapButton::Look::Down);
     }
-    EXPECT_EQ(get<BitmapButton>("SysLRBtn2")->look(), BitmapButton::Look::Up);
+    EXPECT_EQ(get<BitmapButton>("system.lr_locked.on")->look(), BitmapButton::Look::Up);
 }
 
 TEST_F(SystemPageTest, ALockedBoxAsksForItsPasswordOncePerLink) {
@@ -193,8 +192,8 @@ TEST_F(SystemPageTest, ALockedConsoleTakesNoVolumeKeys) {
     box.store().setValue(PageVolume, 5, 80);
     linkUp();
     ASSERT_TRUE(shown("unlockPanel"));
-    const std::array bars{get<TrackBar>("SysMusNormalVolBar"), get<TrackBar>("SysMicNormalVolBar"),
-                          get<TrackBar>("SysEffNormalVolBar")};
+    const std::array bars{get<TrackBar>("system.volume.music"), get<TrackBar>("system.volume.mic"),
+                          get<TrackBar>("system.volume.effect")};
     const std::array before{bars[0]->position(), bars[1]->position(), bars[2]->position()};
 
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
@@ -272,7 +271,7 @@ TEST_F(SystemPageTest, AccessCodesRevealTheHiddenPages) {
     EXPECT_TRUE(shown("hintModeGroup"));
     clickButton("hintSelectorMic1");
     EXPECT_FALSE(shown("hintModeGroup"));
-    get<TrackBar>("HintEQGainBar1")->setValue(100);
+    get<TrackBar>("hint.eq.1.gain.bar")->setValue(100);
     EXPECT_EQ(received(), Frames{"write 1703=100"}) << "the first microphone's hint page";
 
     open();

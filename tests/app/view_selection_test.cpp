@@ -27,20 +27,20 @@ TEST_F(ConsoleTest, OutputViewsRelabelTheSharedPanel) {
         clickTab(c.tab);
         EXPECT_EQ(window.pageArea()->currentIndex(), 3);
         EXPECT_EQ(get<GroupBox>("outputLimiterGroup")->caption(), QString::fromUtf8(c.limiter));
-        EXPECT_EQ(get<BitmapButton>("MainLmuteBtn")->caption(), QString::fromUtf8(c.leftMute));
+        EXPECT_EQ(get<BitmapButton>("output.mute")->caption(), QString::fromUtf8(c.leftMute));
         EXPECT_EQ(get<PlainLabel>("leftDelayLabel")->caption(), QString::fromUtf8(c.leftDelay));
         EXPECT_EQ(get<PlainLabel>("leftDelayLabel")->otherCaption(),
                   QString::fromUtf8(c.englishDelay));
         EXPECT_EQ(get("channelLinkGroup")->isVisibleTo(&window), c.linkGroup);
         EXPECT_TRUE(get("outputModeGroup")->isVisibleTo(&window));
-        for (const char* right :
-             {"MainRmuteBtn", "rightDelayLabel", "MainRdelayBar", "MainRdelayPane"})
+        for (const char* right : {"output.right.mute", "rightDelayLabel", "output.right.delay",
+                                  "output.right.delay.readout"})
             EXPECT_EQ(get(right)->isVisibleTo(&window), c.rightChannel) << right;
     }
     get<ToolButton>("languageButton")->click();
     EXPECT_EQ(get<PlainLabel>("leftDelayLabel")->caption(), "SUB Delay");
     EXPECT_EQ(get<GroupBox>("outputCrossoverGroup")->caption(), "SUB LHF");
-    EXPECT_EQ(get<BitmapButton>("MainLmuteBtn")->caption(), "SUB Mute");
+    EXPECT_EQ(get<BitmapButton>("output.mute")->caption(), "SUB Mute");
     EXPECT_TRUE(sink.sent.empty());
 }
 
@@ -56,7 +56,7 @@ TEST_F(ConsoleTest, LeavingTheMusicLinkCopiesTheLeftChannel) {
     ASSERT_EQ(sink.sent.size(), 1u);
     EXPECT_EQ(sink.sent[0], std::make_pair(makeTag(0, 8), 0));
     EXPECT_EQ(selection().CurrentMusicPage, PageMusicRight);
-    EXPECT_EQ(get<Edit>("MusGainEdit3")->text(), "6.0dB");
+    EXPECT_EQ(get<Edit>("music.eq.3.gain")->text(), "6.0dB");
 
     // The right channel edited on its own, then linked again.
     store().setValue(PageMusicRight, 12, 100);
@@ -65,7 +65,7 @@ TEST_F(ConsoleTest, LeavingTheMusicLinkCopiesTheLeftChannel) {
     EXPECT_EQ(selection().CurrentMusicPage, PageMusic);
     EXPECT_TRUE(sink.contains(makeTag(0, 8), 1));
     EXPECT_EQ(store().value(PageMusicRight, 12), 140);
-    EXPECT_EQ(get<Edit>("MusGainEdit3")->text(), "4.0dB");
+    EXPECT_EQ(get<Edit>("music.eq.3.gain")->text(), "4.0dB");
 }
 
 TEST_F(ConsoleTest, LinkedMicrophonesAreEditedOnTheFirstPage) {
@@ -89,7 +89,7 @@ TEST_F(ConsoleTest, DiscoRightMainStandsForPageEleven) {
 }
 
 TEST_F(ConsoleTest, WithoutIndependentChannelsOnlyTheMicrophonesSplit) {
-    get<BitmapButton>("SysLRBtn2")->click();
+    get<BitmapButton>("system.lr_locked.on")->click();
     for (int slot : {8, 89, 90})
         EXPECT_TRUE(sink.contains(makeTag(0, slot), 1)) << slot;
     EXPECT_EQ(sink.sent.back(), std::make_pair(makeTag(PageSystem, 3), 1));
@@ -97,7 +97,7 @@ TEST_F(ConsoleTest, WithoutIndependentChannelsOnlyTheMicrophonesSplit) {
     sink.sent.clear();
     console.refreshView(ResetAllPages);
     EXPECT_TRUE(sink.sent.empty());
-    EXPECT_EQ(get<BitmapButton>("SysLRBtn2")->look(), BitmapButton::Look::Down);
+    EXPECT_EQ(get<BitmapButton>("system.lr_locked.on")->look(), BitmapButton::Look::Down);
 
     for (const char* tab : {"viewSelectorMusic", "viewSelectorMain", "viewSelectorSurround"}) {
         clickTab(tab);
@@ -123,13 +123,13 @@ TEST_F(ConsoleTest, TurningIndependentChannelsOffBringsTheViewsBackToTheLeft) {
     for (const bool visitedAgain : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.tab) + (visitedAgain ? " visited again" : " still shown"));
-            get<BitmapButton>("SysLRBtn1")->click();
+            get<BitmapButton>("system.lr_locked.off")->click();
             clickTab(c.tab);
             get<BitmapButton>("channelLinkRight")->click();
             ASSERT_NE(selection().*c.page, c.left);
             if (visitedAgain)
                 clickTab("viewSelectorRecord");
-            get<BitmapButton>("SysLRBtn2")->click();
+            get<BitmapButton>("system.lr_locked.on")->click();
             if (visitedAgain)
                 clickTab(c.tab);
             EXPECT_EQ(selection().*c.page, c.left);
@@ -207,24 +207,24 @@ TEST_F(ConsoleTest, TheEffectTabRemembersItsSubTab) {
 
     get<ToolButton>("effectSelectorEchoB")->click();
     EXPECT_EQ(selection().CurrentEffectPage, PageEcho2);
-    get<TrackBar>("EchoTimeBar")->setValue(20);
+    get<TrackBar>("echo.delay")->setValue(20);
     EXPECT_TRUE(sink.contains(makeTag(PageEcho2, 5), 20));
 }
 
 TEST_F(ConsoleTest, TheDynamicEqualiserHasNoEqPass) {
     clickTab("viewSelectorDynamicEq");
     EXPECT_EQ(window.pageArea()->currentIndex(), 8);
-    EXPECT_FALSE(get("MusEQAllpassBtn")->isVisibleTo(&window));
+    EXPECT_FALSE(get("eq.bypass")->isVisibleTo(&window));
     EXPECT_FALSE(get("channelLinkGroup")->isVisibleTo(&window));
 
-    get<BitmapButton>("DEQTYpeBelowBtn1")->click();
-    EXPECT_EQ(get<BitmapButton>("DEQTYpeBelowBtn1")->look(), BitmapButton::Look::Down);
-    EXPECT_EQ(get<BitmapButton>("DEQTYpeOffBtn1")->look(), BitmapButton::Look::Up);
+    get<BitmapButton>("deq.1.trigger.below")->click();
+    EXPECT_EQ(get<BitmapButton>("deq.1.trigger.below")->look(), BitmapButton::Look::Down);
+    EXPECT_EQ(get<BitmapButton>("deq.1.trigger.off")->look(), BitmapButton::Look::Up);
     ASSERT_EQ(sink.sent.size(), 1u);
     EXPECT_EQ(sink.sent[0], std::make_pair(makeTag(PageDeq, 1), 1));
 
     clickTab("viewSelectorRecord");
-    EXPECT_TRUE(get("MusEQAllpassBtn")->isVisibleTo(&window));
+    EXPECT_TRUE(get("eq.bypass")->isVisibleTo(&window));
 }
 
 } // namespace

@@ -13,10 +13,10 @@ namespace kdsp::test {
 namespace {
 
 TEST_F(ConsoleTest, VolumeKeysActOnlyOnTheMainSettingsSheet) {
-    auto* music = get<TrackBar>("SysMusNormalVolBar");
-    auto* mic = get<TrackBar>("SysMicNormalVolBar");
-    get<TrackBar>("SysMusMaxVolBar")->setValue(84);
-    get<TrackBar>("SysMicMaxVolBar")->setValue(84);
+    auto* music = get<TrackBar>("system.volume.music");
+    auto* mic = get<TrackBar>("system.volume.mic");
+    get<TrackBar>("system.volume.max.music")->setValue(84);
+    get<TrackBar>("system.volume.max.mic")->setValue(84);
     window.activateWindow();
     QTest::keyClick(window.windowHandle(), Qt::Key_Q);
     QTest::keyClick(window.windowHandle(), Qt::Key_Q);
@@ -31,7 +31,7 @@ TEST_F(ConsoleTest, VolumeKeysActOnlyOnTheMainSettingsSheet) {
 }
 
 TEST_F(ConsoleTest, TheWheelStepsTheEditChosenByClicking) {
-    auto* frequency = get<Edit>("MusFreEdit2");
+    auto* frequency = get<Edit>("music.eq.2.freq");
     QTest::mouseClick(frequency, Qt::LeftButton);
     EXPECT_TRUE(console.wheelTarget());
     EXPECT_EQ(console.activeEdit(), frequency);
@@ -55,7 +55,7 @@ TEST_F(ConsoleTest, TheWheelStepsTheEditChosenByClicking) {
 // before takes no step from the wheel or the keys.
 TEST_F(ConsoleTest, AGreyedEditTakesNoInput) {
     clickTab("viewSelectorMain");
-    auto* frequency = get<Edit>("MainFreEdit1");
+    auto* frequency = get<Edit>("output.eq.1.freq");
     QTest::mouseClick(frequency, Qt::LeftButton);
     get<BitmapButton>("outputModeAuto")->click();
     ASSERT_FALSE(frequency->isEnabled());
@@ -115,9 +115,11 @@ TEST_F(ConsoleTest, ThePanBarsReachEveryBand) {
         const char* first;
         const char* last;
     } cases[] = {
-        {"viewSelectorMusic", "musicBandPan", "musicBandStrip", "MusFreEdit1", "MusFreEdit15"},
-        {"viewSelectorMic1", "micBandPan", "micBandStrip", "MicFreEdit1", "MicFreEdit20"},
-        {"viewSelectorMain", "outputBandPan", "outputBandStrip", "MainFreEdit1", "MainFreEdit10"},
+        {"viewSelectorMusic", "musicBandPan", "musicBandStrip", "music.eq.1.freq",
+         "music.eq.15.freq"},
+        {"viewSelectorMic1", "micBandPan", "micBandStrip", "mic.eq.1.freq", "mic.eq.20.freq"},
+        {"viewSelectorMain", "outputBandPan", "outputBandStrip", "output.eq.1.freq",
+         "output.eq.10.freq"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
@@ -166,7 +168,7 @@ TEST_F(ConsoleTest, TheTitleStripButtonsStayPut) {
 // (a greyed control, the background) moves nothing.
 TEST_F(ConsoleTest, DraggingInsideTheWindowDoesNotMoveIt) {
     window.editingGate().setBusy(true);
-    auto* greyed = get<TrackBar>("MusPitchBar");
+    auto* greyed = get<TrackBar>("music.pitch");
     ASSERT_FALSE(greyed->isEnabled());
     QWidget* background = get("graphFrame");
     const QPoint place = window.pos();

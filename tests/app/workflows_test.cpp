@@ -76,7 +76,7 @@ protected:
     bool marked() { return app.window().windowTitle().endsWith(QStringLiteral(" *")); }
     bool linkedAndIdle() { return app.engine().online() && !app.engine().transferRunning(); }
     void chooseSystemMode(int index) {
-        auto* modes = get<ComboBox>("SysModeBox");
+        auto* modes = get<ComboBox>("system.mode");
         modes->setCurrentIndex(index);
         emit modes->activated(index);
     }
@@ -95,17 +95,17 @@ protected:
 TEST_F(WorkflowTest, UndoSendsTheOldValueAndRedoTheNewOneDragByDrag) {
     const int before = store().value(Pitch);
     for (int value : {before + 1, before + 2, before + 3})
-        move("MusPitchBar", value);
+        move("music.pitch", value);
     for (int i = 0; i <= EditHistory::DefaultQuietTicks; ++i)
         app.workflows().tick();
-    move("MusPitchBar", before + 5); // a second drag after a pause
+    move("music.pitch", before + 5); // a second drag after a pause
     writes();
 
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(writes(), Frames{write(Pitch, before + 3)}) << "the second drag";
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(writes(), Frames{write(Pitch, before)}) << "the whole first drag";
-    EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), before) << "the bar shows it";
+    EXPECT_EQ(get<TrackBar>("music.pitch")->value(), before) << "the bar shows it";
     EXPECT_EQ(box().store().value(Pitch), before);
     EXPECT_FALSE(get("undoButton")->isEnabled());
 
@@ -113,7 +113,7 @@ TEST_F(WorkflowTest, UndoSendsTheOldValueAndRedoTheNewOneDragByDrag) {
     EXPECT_EQ(writes(), Frames{write(Pitch, before + 3)});
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(writes(), Frames{write(Pitch, before + 5)});
-    EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), before + 5);
+    EXPECT_EQ(get<TrackBar>("music.pitch")->value(), before + 5);
     EXPECT_FALSE(get("redoButton")->isEnabled());
 
     get<ToolButton>("undoButton")->click();
@@ -124,7 +124,7 @@ TEST_F(WorkflowTest, UndoSendsTheOldValueAndRedoTheNewOneDragByDrag) {
 TEST_F(WorkflowTest, WheelStepsOnOneEditAreOneStep) {
     constexpr Tag Band2Frequency = makeTag(PageMusic, 16);
     const int before = store().value(Band2Frequency);
-    auto* frequency = get<Edit>("MusFreEdit2");
+    auto* frequency = get<Edit>("music.eq.2.freq");
     QTest::mouseClick(frequency, Qt::LeftButton);
     for (int step = 0; step < 3; ++step) {
         QWheelEvent up(QPointF(5, 5), frequency->mapToGlobal(QPointF(5, 5)), QPoint(),
@@ -155,12 +155,12 @@ TEST_F(WorkflowTest, UndoingAnEqResetSendsTheBandsItReset) {
         return w.starts_with("write 00");
     })) << "music bands only, no reset command";
     EXPECT_EQ(box().store().value(Band1Gain), gain);
-    EXPECT_EQ(get<Edit>("MusGainEdit1")->text(), "6.0dB");
+    EXPECT_EQ(get<Edit>("music.eq.1.gain")->text(), "6.0dB");
 }
 
 TEST_F(WorkflowTest, NothingIsUndoneWhileADownloadRuns) {
     const int before = store().value(Pitch);
-    move("MusPitchBar", before + 1);
+    move("music.pitch", before + 1);
     get<QAbstractButton>("disconnectButton")->click();
     settle();
     get<QAbstractButton>("connectButton")->click();
@@ -173,7 +173,7 @@ TEST_F(WorkflowTest, NothingIsUndoneWhileADownloadRuns) {
 
 TEST_F(WorkflowTest, OffLineUndoChangesTheImageOnly) {
     const int before = store().value(Pitch);
-    move("MusPitchBar", before + 4);
+    move("music.pitch", before + 4);
     get<QAbstractButton>("disconnectButton")->click();
     settle();
     writes();
@@ -181,12 +181,12 @@ TEST_F(WorkflowTest, OffLineUndoChangesTheImageOnly) {
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(writes(), Frames{});
     EXPECT_EQ(store().value(Pitch), before);
-    EXPECT_EQ(get<TrackBar>("MusPitchBar")->value(), before);
+    EXPECT_EQ(get<TrackBar>("music.pitch")->value(), before);
 }
 
 TEST_F(WorkflowTest, ANameEditKeepsItsOwnUndoOfTyping) {
     const int before = store().value(Pitch);
-    move("MusPitchBar", before + 1);
+    move("music.pitch", before + 1);
     writes();
     auto* name = get<Edit>("setupFileNameEdit");
     QTest::keyClicks(name, "room");
@@ -197,7 +197,7 @@ TEST_F(WorkflowTest, ANameEditKeepsItsOwnUndoOfTyping) {
 }
 
 TEST_F(WorkflowTest, ADownloadClearsTheHistory) {
-    move("MusPitchBar", store().value(Pitch) + 1);
+    move("music.pitch", store().value(Pitch) + 1);
     EXPECT_TRUE(get("undoButton")->isEnabled());
     get<QAbstractButton>("disconnectButton")->click();
     settle();
@@ -215,15 +215,15 @@ TEST_F(WorkflowTest, SwitchingTuningsSendsExactlyTheDifferingWrites) {
     get<ToolButton>("tuningAButton")->click();
     EXPECT_TRUE(get<ToolButton>("tuningAButton")->selectedLook());
     get<ToolButton>("tuningBButton")->click();
-    move("MusPitchBar", pitch + 2);
-    move("MusEQGainBar1", gain + 10);
+    move("music.pitch", pitch + 2);
+    move("music.eq.1.gain.bar", gain + 10);
     writes();
 
     get<ToolButton>("tuningAButton")->click();
     Frames toA = writes();
     std::sort(toA.begin(), toA.end());
     EXPECT_EQ(toA, (Frames{write(Pitch, pitch), write(Band1Gain, gain)}));
-    EXPECT_EQ(get<TrackBar>("MusEQGainBar1")->value(), gain);
+    EXPECT_EQ(get<TrackBar>("music.eq.1.gain.bar")->value(), gain);
     EXPECT_TRUE(get<ToolButton>("tuningAButton")->selectedLook());
     EXPECT_FALSE(get<ToolButton>("tuningBButton")->selectedLook());
 
@@ -241,8 +241,8 @@ TEST_F(WorkflowTest, CompareListsTheChangedParametersByNameAndCaption) {
     get<QAbstractButton>("setupFileSave")->click();
     settle();
     const int pitch = store().value(Pitch);
-    move("MusPitchBar", pitch + 2);
-    move("MusEQGainBar1", store().value(Band1Gain) + 10);
+    move("music.pitch", pitch + 2);
+    move("music.eq.1.gain.bar", store().value(Band1Gain) + 10);
 
     get<QAbstractButton>("languageButton")->click(); // English
     get<ToolButton>("compareButton")->click();
@@ -264,7 +264,7 @@ TEST_F(WorkflowTest, CompareListsTheChangedParametersByNameAndCaption) {
 
 TEST_F(WorkflowTest, CompareWithAModeRecalledOrStoredListsWhatChangedSince) {
     box().modes().store(ModeList::System, 2, box().store(), "KTV");
-    auto* modes = get<ComboBox>("SysModeBox");
+    auto* modes = get<ComboBox>("system.mode");
     const auto choose = [&](int index) {
         modes->setCurrentIndex(index);
         emit modes->activated(index);
@@ -273,13 +273,13 @@ TEST_F(WorkflowTest, CompareWithAModeRecalledOrStoredListsWhatChangedSince) {
     get<QAbstractButton>("systemModeRecall")->click();
     ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000));
     settle();
-    move("MusPitchBar", store().value(Pitch) + 1);
+    move("music.pitch", store().value(Pitch) + 1);
     choose(4);
     get<Edit>("systemModeNameEdit")->setText("Duet");
     get<QAbstractButton>("systemModeStore")->click();
     ASSERT_TRUE(time.runUntil([&] { return app.engine().online(); }, 60000));
     settle();
-    move("MusEQGainBar1", store().value(Band1Gain) + 10);
+    move("music.eq.1.gain.bar", store().value(Band1Gain) + 10);
 
     get<ToolButton>("compareButton")->click();
     CompareDialog* dialog = app.workflows().compareDialog();
@@ -307,7 +307,7 @@ TEST_F(WorkflowTest, TheTitleMarksAnEditUntilItIsSaved) {
     const auto title = [this] { return app.window().windowTitle().toStdString(); };
     const std::string saved = title();
     EXPECT_FALSE(saved.ends_with(" *"));
-    move("MusPitchBar", store().value(Pitch) + 1);
+    move("music.pitch", store().value(Pitch) + 1);
     EXPECT_EQ(title(), saved + " *");
     EXPECT_TRUE(get<QLabel>("titleCaption")->text().endsWith(" *"));
 
@@ -317,7 +317,7 @@ TEST_F(WorkflowTest, TheTitleMarksAnEditUntilItIsSaved) {
     EXPECT_EQ(title(), saved);
     EXPECT_FALSE(get<QLabel>("titleCaption")->text().endsWith(" *"));
 
-    move("MusPitchBar", store().value(Pitch) + 1);
+    move("music.pitch", store().value(Pitch) + 1);
     EXPECT_EQ(title(), saved + " *");
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(title(), saved) << "undone back to the saved image";
@@ -343,7 +343,7 @@ TEST_F(WorkflowTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
         SCOPED_TRACE(c.what);
         app.window().show();
         if (c.edit)
-            move("MusPitchBar", store().value(Pitch) + 1);
+            move("music.pitch", store().value(Pitch) + 1);
         questions.clear();
         answer = c.answer;
         get<Edit>("setupFileNameEdit")->setText(QString::fromLatin1(c.fileName));
@@ -379,7 +379,7 @@ TEST_F(WorkflowTest, LinkingWithOffLineChangesAsksWhetherToSendThem) {
         get<QAbstractButton>("disconnectButton")->click();
         settle();
         const int boxGain = box().store().value(Band1Gain);
-        move("MusEQGainBar1", boxGain + 5);
+        move("music.eq.1.gain.bar", boxGain + 5);
         ASSERT_TRUE(marked());
         demo.prompter.questions.clear();
         demo.prompter.choices = {c.choice};
@@ -396,7 +396,7 @@ TEST_F(WorkflowTest, LinkingWithOffLineChangesAsksWhetherToSendThem) {
             "Confirm|The console holds changes the box has not received."));
         EXPECT_EQ(app.engine().timerRunning(LinkTimer::Search) || app.engine().online(), c.links);
         EXPECT_EQ(store().value(Band1Gain), expected);
-        EXPECT_EQ(get<TrackBar>("MusEQGainBar1")->value(), expected);
+        EXPECT_EQ(get<TrackBar>("music.eq.1.gain.bar")->value(), expected);
         EXPECT_EQ(get("undoButton")->isEnabled(), c.kept) << "the edit stays undoable";
         EXPECT_EQ(marked(), c.kept);
         EXPECT_EQ(app.workflows().unsent(), !c.links);
@@ -409,8 +409,8 @@ TEST_F(WorkflowTest, ChangesLeftUnsentByALostLinkAreAskedAboutToo) {
     constexpr Tag Band2Gain = makeTag(PageMusic, 17);
     const int gain = store().value(Band2Gain);
     box().faults().setSilent(true);
-    move("MusEQGainBar1", store().value(Band1Gain) + 5);
-    move("MusEQGainBar2", gain + 5);
+    move("music.eq.1.gain.bar", store().value(Band1Gain) + 5);
+    move("music.eq.2.gain.bar", gain + 5);
     ASSERT_TRUE(time.runUntil([&] { return !app.engine().online(); }, 60000));
     ASSERT_EQ(box().store().value(Band2Gain), gain);
     EXPECT_TRUE(app.workflows().unsent());
@@ -428,7 +428,7 @@ TEST_F(WorkflowTest, ChangesLeftUnsentByALostLinkAreAskedAboutToo) {
 TEST_F(WorkflowTest, AnOffLineSystemSwitchReachesTheBoxWhenSent) {
     get<QAbstractButton>("disconnectButton")->click();
     settle();
-    get<QAbstractButton>("SysLRBtn2")->click(); // the links and the switch
+    get<QAbstractButton>("system.lr_locked.on")->click(); // the links and the switch
     settle();
     demo.prompter.choices = {"发送到设备"};
     QTest::mouseClick(get("connectButton"), Qt::LeftButton);
@@ -448,7 +448,7 @@ TEST_F(WorkflowTest, ChangesSentToALockedBoxWaitForItsPassword) {
     box().store().setValue(PageSystem, 4, 1);
     box().setDevicePassword("2468");
     const int gain = box().store().value(Band1Gain);
-    move("MusEQGainBar1", gain + 5);
+    move("music.eq.1.gain.bar", gain + 5);
     demo.prompter.choices = {"发送到设备"};
     QTest::mouseClick(get("connectButton"), Qt::LeftButton);
     ASSERT_TRUE(time.runUntil([&] { return linkedAndIdle(); }, 60000));
@@ -470,7 +470,7 @@ TEST_F(WorkflowTest, ADownloadThatCameByItselfAsksBeforeItsValuesStay) {
     get<QAbstractButton>("disconnectButton")->click();
     settle();
     const int gain = box().store().value(Band1Gain);
-    move("MusEQGainBar1", gain + 5);
+    move("music.eq.1.gain.bar", gain + 5);
     demo.prompter.choices = {"Cancel"};
     QTest::mouseClick(get("connectButton"), Qt::LeftButton); // cancelled: nothing starts
     app.engine().pressLinkButton();                          // as a device arriving would
@@ -484,7 +484,7 @@ TEST_F(WorkflowTest, ADownloadThatCameByItselfAsksBeforeItsValuesStay) {
 }
 
 TEST_F(WorkflowTest, WhatIsShownIsWhatIsHeldAfterAFailedReloadAReloadAndAnUpload) {
-    move("MusPitchBar", store().value(Pitch) + 1);
+    move("music.pitch", store().value(Pitch) + 1);
     ParameterStore mode = box().store();
     mode.setValue(Pitch, mode.value(Pitch) - 2);
     mode.setValue(Band1Gain, mode.value(Band1Gain) + 10);
@@ -517,7 +517,7 @@ TEST_F(WorkflowTest, WhatIsShownIsWhatIsHeldAfterAFailedReloadAReloadAndAnUpload
 
     get<Edit>("setupFileNameEdit")->setText("room");
     get<QAbstractButton>("setupFileSave")->click(); // save
-    move("MusEQGainBar1", store().value(Band1Gain) - 20);
+    move("music.eq.1.gain.bar", store().value(Band1Gain) - 20);
     get<QAbstractButton>("setupFileLoad")->click(); // load: an upload follows
     ASSERT_TRUE(time.runUntil(
         [&] { return linkedAndIdle() && box().store().value(Band1Gain) == mode.value(Band1Gain); },
@@ -530,7 +530,7 @@ TEST_F(WorkflowTest, UndoingTheLeftRightSwitchTakesBackAllFourValues) {
                           store().value(makeTag(PageMusic, 89)),
                           store().value(makeTag(PageMusic, 90))};
     ASSERT_EQ(before[0], 0) << "the demo box starts with independent left and right";
-    get<QAbstractButton>("SysLRBtn2")->click();
+    get<QAbstractButton>("system.lr_locked.on")->click();
     settle();
     ASSERT_EQ(box().store().value(LrLocked), 1);
     ASSERT_FALSE(get("channelLinkLeft")->isVisibleTo(&app.window()));
@@ -541,8 +541,8 @@ TEST_F(WorkflowTest, UndoingTheLeftRightSwitchTakesBackAllFourValues) {
     EXPECT_EQ(box().store().value(makeTag(PageMusic, 8)), before[1]);
     EXPECT_EQ(box().store().value(makeTag(PageMusic, 89)), before[2]);
     EXPECT_EQ(box().store().value(makeTag(PageMusic, 90)), before[3]);
-    EXPECT_TRUE(get<BitmapButton>("SysLRBtn1")->state() == 0 ||
-                get<BitmapButton>("SysLRBtn1")->look() == BitmapButton::Look::Down);
+    EXPECT_TRUE(get<BitmapButton>("system.lr_locked.off")->state() == 0 ||
+                get<BitmapButton>("system.lr_locked.off")->look() == BitmapButton::Look::Down);
     EXPECT_TRUE(get("channelLinkLeft")->isVisibleTo(&app.window())) << "the view follows";
     EXPECT_FALSE(get("undoButton")->isEnabled()) << "one step";
 }
@@ -550,8 +550,8 @@ TEST_F(WorkflowTest, UndoingTheLeftRightSwitchTakesBackAllFourValues) {
 TEST_F(WorkflowTest, TypedTextIsCommittedBeforeAnUndoOrATuningSwitch) {
     const int pitch = store().value(Pitch);
     const int gain = store().value(Band1Gain);
-    move("MusPitchBar", pitch + 1);
-    auto* edit = get<Edit>("MusGainEdit1");
+    move("music.pitch", pitch + 1);
+    auto* edit = get<Edit>("music.eq.1.gain");
     QTest::mouseClick(edit, Qt::LeftButton);
     edit->selectAll();
     QTest::keyClicks(edit, "3.4dB");
@@ -579,7 +579,7 @@ TEST_F(WorkflowTest, OneDragOfAGraphPointOrAVolumeMarkerIsOneUndoStep) {
         std::vector<Tag> moved;
     } cases[] = {
         {"bandMarker1", {Band1Gain, makeTag(PageMusic, 11)}},
-        {"MusMaxImage", {}},
+        {"system.volume.max.music.marker", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
@@ -616,7 +616,7 @@ TEST_F(WorkflowTest, CompareIsModalCountsInTheSingularAndIgnoresAResetAction) {
     get<QAbstractButton>("eqResetButton")->click(); // the reset command is kept in the image
     settle();
     key(Qt::Key_Z, Qt::ControlModifier);
-    move("MusPitchBar", store().value(Pitch) + 1);
+    move("music.pitch", store().value(Pitch) + 1);
 
     get<ToolButton>("compareButton")->click();
     CompareDialog* dialog = app.workflows().compareDialog();

@@ -24,7 +24,7 @@ namespace kdsp::test {
 namespace {
 
 // The bar the tests edit.
-const char* const BarName = "SysMusNormalVolBar";
+const char* const BarName = "system.volume.music";
 constexpr int Patience = 30000;
 
 // A console started with --daemon.

@@ -35,8 +35,8 @@ TEST_F(GraphDragTest, TenPixelsRightAtOneKilohertzOnTheDesignGraph) {
     EXPECT_EQ(sink.sent, (std::vector<std::pair<Tag, std::int32_t>>{{MusicBand4Frequency, index}}))
         << "the gain did not change, so it is not sent";
     EXPECT_EQ(store().value(MusicBand4Frequency), index);
-    EXPECT_EQ(get<Edit>("MusFreEdit4")->text().left(4), "1100");
-    EXPECT_EQ(console.activeEdit(), get<Edit>("MusFreEdit4"));
+    EXPECT_EQ(get<Edit>("music.eq.4.freq")->text().left(4), "1100");
+    EXPECT_EQ(console.activeEdit(), get<Edit>("music.eq.4.freq"));
 }
 
 TEST_F(GraphDragTest, AMoveBelowOneStepSendsNothing) {
@@ -89,7 +89,7 @@ TEST_F(GraphDragTest, LockedMarkersNeitherMoveNorSend) {
     const Case cases[] = {
         {"automatic mode", "viewSelectorMain", "outputModeAuto", "bandMarker2", false},
         {"automatic crossover", "viewSelectorMain", "outputModeAuto", "lowPassMarker", false},
-        {"equaliser bypassed", "viewSelectorMusic", "MusEQAllpassBtn", "bandMarker4", true},
+        {"equaliser bypassed", "viewSelectorMusic", "eq.bypass", "bandMarker4", true},
     };
     for (const Case& c : cases) {
         clickTab(c.tab);
@@ -152,7 +152,7 @@ TEST_F(GraphDragTest, ARightReleaseOnTheMarkerEndsStepping) {
     press(band, {7, 7}, Qt::RightButton);
     moveTo(band, {9, 7}, Qt::RightButton);
     release(band, {9, 7}, Qt::RightButton);
-    EXPECT_EQ(console.activeEdit(), get<Edit>("MusFreEdit4"));
+    EXPECT_EQ(console.activeEdit(), get<Edit>("music.eq.4.freq"));
     sink.sent.clear();
 
     GraphImage* graphImage = image();
@@ -167,9 +167,9 @@ TEST_F(GraphDragTest, ARightReleaseOnTheMarkerEndsStepping) {
 // A volume marker is dragged along its channel's current-volume bar and
 // stops over the bar's last position.
 TEST_F(GraphDragTest, VolumeMarkerStopsAtTheBarsEnd) {
-    auto* maximum = marker("MusMaxImage");
+    auto* maximum = marker("system.volume.max.music.marker");
     auto* bar = dynamic_cast<TrackBar*>(console.bindings().control(maximum->tag()));
-    auto* track = get<TrackBar>("SysMusNormalVolBar");
+    auto* track = get<TrackBar>("system.volume.music");
     ASSERT_NE(bar, nullptr);
     {
         const QSignalBlocker quiet(track);

@@ -116,7 +116,7 @@ TEST_F(GraphTest, PaintingOneBandRecomputesOnlyItsRecord) {
 
 TEST_F(GraphTest, AnEditRepaintsItsBandOnTheNextTick) {
     refresh(PageMusic);
-    auto* gain = get<Edit>("MusGainEdit1");
+    auto* gain = get<Edit>("music.eq.1.gain");
     console.graphHost().showValue(gain, EditAction::Set, false, 150); // +6 dB
     EXPECT_EQ(Centre(marker("bandMarker1")).y(), 89) << "not before the poll";
     settle(40);
