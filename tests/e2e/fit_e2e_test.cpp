@@ -1,14 +1,12 @@
 // Tuning a room as an installer does, through the private sound server: the
-// simulated box as it leaves the factory plays into a shipped room, kdsp
-// measure hears it, kdsp fit fits Main left to flat keeping the bands the
-// box holds, kdsp box restore sends the partial preset, and a second
-// measurement is judged against the target. The tests share the room sink
-// with the other sound tests and take turns at it (a lock in CMakeLists.txt).
+// simulated box as it leaves the factory plays into a shipped room, its Main
+// left equaliser is set flat, kdsp measure hears it, kdsp fit fits every band
+// of Main left to flat, kdsp box restore sends the partial preset, and a
+// second measurement is judged against the target.
 #include "box_processes.h"
 #include "measure/log_grid.h"
 #include "measure/response_text.h"
 #include "measure/smoothing.h"
-#include "sim/box_defaults.h"
 #include "sound_pair.h"
 #include "tune/fit_plan.h"
 
@@ -85,15 +83,11 @@ protected:
 };
 
 // The re-measure, at the fit's 1/6-octave smoothing from 60 Hz to 12 kHz,
-// reads what the fit predicted within 0.5 dB, and lies within 3 dB of the
+// reads what the fit predicted within 0.5 dB, and lies within 2 dB of the
 // flat target (1.2 dB RMS), its level aligned over the points judged. Left
 // out are the points where the fit deliberately stops short: a room null (a
 // boost there is refused) and where more is wanted than one band may boost
-// (below the Main high-pass). Ten bands chosen for the least RMS cannot
-// follow all the ripple seen at 1/6 octave: banquet_hall comes within
-// 1.9 dB, small_ktv_room within 2.2 dB, living_room within 2.8 dB (the
-// shoulder of its null at 120 Hz, and its reflection at 2.2 kHz), not the
-// 2 dB one would wish for.
+// (below the Main high-pass).
 TEST_P(FitOnSoundServer, AReMeasureAfterTheFitLiesCloseToTheTarget) {
     const QString roomFile = QStringLiteral(KDSP_SOURCE_DIR "/sim/rooms/") + GetParam();
     const QString stem = QFileInfo(roomFile).completeBaseName();
@@ -105,13 +99,20 @@ TEST_P(FitOnSoundServer, AReMeasureAfterTheFitLiesCloseToTheTarget) {
                        "--audio-output", "main.left", "--room", roomFile});
     ASSERT_TRUE(sim.started());
 
+    // Every band of Main left is the fit's: the factory's few go to 0 dB
+    // first, so the measurement is of the room alone.
+    const auto eq = tune::FindEq("main.left");
+    ASSERT_TRUE(eq);
+    QStringList flatten = {"box", "--tcp", sim.tcpEndpoint(), "set"};
+    for (int band = 1; band <= eq->bandCount; ++band)
+        flatten << QStringLiteral("main.sing.left.eq.%1.gain").arg(band) << QStringLiteral("0dB");
+    const auto flat = runKdsp(flatten);
+    ASSERT_EQ(flat.status, 0) << flat.err.toStdString();
+
     const QString first = folder.filePath("first.txt");
     const measure::FrequencyResponse before = settled(music.sink(), room.source(), first);
-    const QString box = folder.filePath("box.Nddt");
-    const auto backup = runKdsp({"box", "--tcp", sim.tcpEndpoint(), "backup", box});
-    ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
     const QString partial = folder.filePath("main-left.toml");
-    const auto fit = runKdsp({"fit", first, "--output", "main.left", "--keep", box, "-o", partial});
+    const auto fit = runKdsp({"fit", first, "--output", "main.left", "-o", partial});
     ASSERT_EQ(fit.status, 0) << fit.err.toStdString();
     const auto restore = runKdsp({"box", "--tcp", sim.tcpEndpoint(), "restore", partial});
     ASSERT_EQ(restore.status, 0) << restore.err.toStdString();
@@ -119,11 +120,8 @@ TEST_P(FitOnSoundServer, AReMeasureAfterTheFitLiesCloseToTheTarget) {
         settled(music.sink(), room.source(), folder.filePath("again.txt"));
 
     // The fit's own view of the first measurement says where it stops short.
-    const ParameterStore factory = BoxStartStore();
-    const auto eq = tune::FindEq("main.left");
-    ASSERT_TRUE(eq);
     const tune::BandChoice choice = tune::ChooseBands(
-        *eq, [&](Tag tag) { return factory.value(tag); }, tune::FreeBands::Bypassed);
+        *eq, [](Tag) { return std::int32_t{0}; }, tune::FreeBands::Bypassed);
     const tune::FitLimits limits;
     const tune::FitProblem problem = tune::MakeFitProblem(
         before, tune::HouseTarget(tune::FlatTarget), choice.kept, limits, choice.inPlace);
@@ -144,7 +142,7 @@ TEST_P(FitOnSoundServer, AReMeasureAfterTheFitLiesCloseToTheTarget) {
         const double deviation = heard.db[i] - offset;
         sum += deviation * deviation;
         largest = std::max(largest, std::abs(deviation));
-        EXPECT_NEAR(deviation, 0.0, 3.0) << GetParam() << " at " << problem.hz[i] << " Hz";
+        EXPECT_NEAR(deviation, 0.0, 2.0) << GetParam() << " at " << problem.hz[i] << " Hz";
     }
     const double rms = std::sqrt(sum / static_cast<double>(judged.size()));
 
