@@ -17,7 +17,7 @@ struct NamedCaption {
 };
 
 // Bitmap buttons carry no other caption, so their texts come from here, by
-// their component names.
+// their object names.
 // unlockConfirm and auxHintModeRecall are listed too, so no Chinese stays on
 // an English screen.
 const NamedCaption BitmapCaptions[] = {

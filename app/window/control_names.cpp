@@ -184,7 +184,7 @@ BindingTables::BindingTables() : entries_(static_cast<std::size_t>(PageCount * S
     }
     // The pass button's first entry is the music page's; the refresh
     // re-points its tag to the pass flag of the equaliser shown.
-    entry(makeTag(PageMusic, 8)).control = EqPassButtonName;
+    entry(address::MusicLink).control = EqPassButtonName;
 }
 
 const SlotBinding& BindingTables::at(int page, int slot) const {
