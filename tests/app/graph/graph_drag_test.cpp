@@ -47,8 +47,9 @@ TEST_F(GraphDragTest, AMoveBelowOneStepSendsNothing) {
 TEST_F(GraphDragTest, DraggingUpRaisesTheGain) {
     drag(marker("bandMarker4"), 0, -45); // 45 pixels of 267 for 36 dB: about +6 dB
     EXPECT_TRUE(sink.contains(MusicBand4Gain, ParseValue(3, 45.0 * 36 / 267)));
-    settle(30);
-    EXPECT_EQ(get<StyledLabel>("graphReadout")->text().left(5), "6.0dB");
+    auto* readout = get<StyledLabel>("graphReadout");
+    pumpUntil([readout] { return readout->text().left(5) == "6.0dB"; }, 5000);
+    EXPECT_EQ(readout->text().left(5), "6.0dB");
 }
 
 // On channel sheets a crossover slides along the 0 dB line; on the record

@@ -119,7 +119,8 @@ TEST_F(GraphTest, AnEditRepaintsItsBandOnTheNextTick) {
     auto* gain = get<Edit>("music.eq.1.gain");
     console.graphHost().showValue(gain, EditAction::Set, false, 150); // +6 dB
     EXPECT_EQ(Centre(marker("bandMarker1")).y(), 89) << "not before the poll";
-    settle(40);
+    // The window timer's poll, however late a loaded machine runs it.
+    EXPECT_TRUE(pumpUntil([this] { return Centre(marker("bandMarker1")).y() != 89; }, 5000));
     EXPECT_EQ(Centre(marker("bandMarker1")).y(), 45);
 }
 
