@@ -1,12 +1,17 @@
 #include "box_processes.h"
 
 #include <QFile>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace kdsp::test {
 
 BoxSimProcess::BoxSimProcess(const QStringList& extraArguments) {
     QStringList arguments{"--tcp", "127.0.0.1:0", "--pty", "--log", dir_.filePath("frames.log")};
     arguments << extraArguments;
+    // A test that crashes or is killed takes its box with it: no simulator
+    // is left holding its sound devices and ports for the next run.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_.start(KDSP_BOXSIM_PATH, arguments);
     // A busy machine may take seconds to start it and open its sound
     // devices; one that fails ends, and the waits below with it.

@@ -5,6 +5,8 @@
 #include <QProcessEnvironment>
 #include <QTcpSocket>
 #include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace kdsp::test {
 
@@ -17,6 +19,9 @@ ServeProcess::ServeProcess(const QStringList& arguments) {
     environment.insert("XDG_CONFIG_HOME", home_.path());
     environment.remove("KDSP_BOX");
     process_.setProcessEnvironment(environment);
+    // A test that crashes or is killed takes its daemon with it: none is
+    // left holding its port and its box for the next run.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_.start(KDSP_SERVE_PATH, all);
     if (!process_.waitForStarted(5000))
         return;
