@@ -50,6 +50,29 @@ TEST(ConsoleEndToEnd, DemoDownloadsEditsAndNoticesALostBox) {
     EXPECT_EQ(window.control<PlainLabel>("linkStatusLabel")->text(), "设备未连接");
 }
 
+// What a real console linked over TCP to a box on loopback needs: no
+// serial ports or USB device to search, a folder and settings of its own.
+struct LoopbackConsoleParts {
+    explicit LoopbackConsoleParts(int port) {
+        options.tcpHost = QStringLiteral("127.0.0.1");
+        options.tcpPort = QString::number(port);
+    }
+    ConsoleSeams seams() {
+        ConsoleSeams seams;
+        seams.prompter = &prompter;
+        seams.presetBase = PathFromUtf8(folder.path().toStdString());
+        seams.settings = &settings;
+        seams.serialPorts = QStringList{};
+        seams.hid = std::make_unique<EmptyHidService>();
+        return seams;
+    }
+
+    ScriptedPrompter prompter;
+    QTemporaryDir folder;
+    QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    AppOptions options;
+};
+
 // A peer that answers the connection with an endless stream of frame
 // starts: the console gives it up as it would a silent box.
 TEST(ConsoleEndToEnd, AFloodingPeerIsGivenUpOn) {
@@ -57,19 +80,9 @@ TEST(ConsoleEndToEnd, AFloodingPeerIsGivenUpOn) {
     for (const auto& pattern : floods) {
         SCOPED_TRACE(pattern.size());
         FloodingPeer peer(pattern);
-        ScriptedPrompter prompter;
-        QTemporaryDir folder;
-        QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        AppOptions options;
-        options.tcpHost = QStringLiteral("127.0.0.1");
-        options.tcpPort = QString::number(peer.port());
-        ConsoleSeams seams;
-        seams.prompter = &prompter;
-        seams.presetBase = PathFromUtf8(folder.path().toStdString());
-        seams.settings = &settings;
-        seams.serialPorts = QStringList{};
-        seams.hid = std::make_unique<EmptyHidService>();
-        ConsoleApp app(options, std::move(seams));
+        LoopbackConsoleParts parts(peer.port());
+        ScriptedPrompter& prompter = parts.prompter;
+        ConsoleApp app(parts.options, parts.seams());
         app.show();
         // Real time here: the flood arrives as fast as the loop can take it,
         // and the link's clocks must still run between the reads.
@@ -95,20 +108,10 @@ public:
 TEST(ConsoleEndToEnd, ClosesWhileLinkedAndRecording) {
     SimServer box;
     ASSERT_TRUE(box.listen(QHostAddress::LocalHost));
-    ScriptedPrompter prompter;
-    QTemporaryDir folder;
-    QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    AppOptions options;
-    options.tcpHost = QStringLiteral("127.0.0.1");
-    options.tcpPort = QString::number(box.tcpPort());
-    ConsoleSeams seams;
-    seams.prompter = &prompter;
-    seams.presetBase = PathFromUtf8(folder.path().toStdString());
-    seams.settings = &settings;
-    seams.serialPorts = QStringList{};
-    seams.hid = std::make_unique<EmptyHidService>();
+    LoopbackConsoleParts parts(box.tcpPort());
+    ConsoleSeams seams = parts.seams();
     seams.audioInput = std::make_unique<EventfulInput>();
-    auto app = std::make_unique<ConsoleApp>(options, std::move(seams));
+    auto app = std::make_unique<ConsoleApp>(parts.options, std::move(seams));
     app->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->engine().online(); }, 60000));
     app.reset();

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace kdsp::test {
@@ -29,6 +30,21 @@ struct DemoConsole {
         return control;
     }
     BoxSimulator& box() { return app.demoBox()->box(); }
+    // Lets the link's virtual time run on, as while the user looks.
+    void settle() {
+        time.runUntil([] { return false; }, 200);
+    }
+    // The parameter writes the box received since the last call
+    // ("write 000C=130": page 0 slot 12 set to 130).
+    std::vector<std::string> takeWrites() {
+        settle();
+        std::vector<std::string> writes;
+        for (const std::string& frame : Describe(box().receivedFrames()))
+            if (frame.starts_with("write "))
+                writes.push_back(frame);
+        box().clearReceivedFrames();
+        return writes;
+    }
 
     ScriptedPrompter prompter;
     QTemporaryDir presets;

@@ -61,9 +61,7 @@ protected:
     FitEqFlow& flow() { return app.fitEq(); }
     FitDialog& dialog() { return flow().dialog(); }
     const ParameterStore& store() { return app.console().model().store(); }
-    void settle() {
-        demo.time.runUntil([] { return false; }, 200);
-    }
+    void settle() { demo.settle(); }
     // Waits for the fit under way to be shown.
     void waitForFit() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !flow().fitting(); }, 120000));
@@ -86,15 +84,7 @@ protected:
         settle();
     }
     // The parameter writes the box received since the last call.
-    Frames writes() {
-        settle();
-        Frames frames;
-        for (const std::string& frame : Describe(box().receivedFrames()))
-            if (frame.starts_with("write "))
-                frames.push_back(frame);
-        box().clearReceivedFrames();
-        return frames;
-    }
+    Frames writes() { return demo.takeWrites(); }
     std::map<Tag, std::int32_t> valuesOf(const std::vector<Tag>& tags) {
         std::map<Tag, std::int32_t> values;
         for (Tag tag : tags)

@@ -45,9 +45,7 @@ protected:
     template <class T = QWidget> T* get(const char* name) { return demo.get<T>(name); }
     BoxSimulator& box() { return demo.box(); }
     const ParameterStore& store() { return app.console().model().store(); }
-    void settle() {
-        time.runUntil([] { return false; }, 200);
-    }
+    void settle() { demo.settle(); }
     // A user's change of a bar: its own turn of the event loop.
     void move(const char* bar, int value) {
         get<TrackBar>(bar)->setValue(value);
@@ -58,15 +56,7 @@ protected:
         settle();
     }
     // The parameter writes the box received since the last call.
-    Frames writes() {
-        settle();
-        Frames frames;
-        for (const std::string& frame : Describe(box().receivedFrames()))
-            if (frame.starts_with("write "))
-                frames.push_back(frame);
-        box().clearReceivedFrames();
-        return frames;
-    }
+    Frames writes() { return demo.takeWrites(); }
     static std::string write(Tag tag, int value) {
         char hex[5];
         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(tag));

@@ -32,12 +32,8 @@ constexpr double HighHz = 12000.0;
 class FitOnSoundServer : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        // Never a sweep on a user's own speakers.
-        if (qEnvironmentVariable("KDSP_SOUND_SERVER") != QLatin1String("private"))
-            GTEST_SKIP() << "needs the private sound server: run under scripts/with-sound-server "
-                            "(scripts/test does)";
-        if (QStandardPaths::findExecutable("pactl").isEmpty())
-            GTEST_SKIP() << "pactl (pulseaudio-utils) is not installed";
+        if (const QString why = test::WhyNoPrivateSoundServer(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
     }
 
     static measure::FrequencyResponse read(const QString& path) {

@@ -178,12 +178,8 @@ private:
 class RingOutOnSoundServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Never a howl on a user's own speakers.
-        if (qEnvironmentVariable("KDSP_SOUND_SERVER") != QLatin1String("private"))
-            GTEST_SKIP() << "needs the private sound server: run under scripts/with-sound-server "
-                            "(scripts/test does)";
-        if (QStandardPaths::findExecutable("pactl").isEmpty())
-            GTEST_SKIP() << "pactl (pulseaudio-utils) is not installed";
+        if (const QString why = test::WhyNoPrivateSoundServer(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
     }
 
     // The command waits while the console (and the listener) go on: a

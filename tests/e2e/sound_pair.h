@@ -4,8 +4,20 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace kdsp::test {
+
+// Why a test that plays sound cannot run here, or empty: it plays only on
+// the private sound server, never on a user's own speakers.
+inline QString WhyNoPrivateSoundServer() {
+    if (qEnvironmentVariable("KDSP_SOUND_SERVER") != QLatin1String("private"))
+        return "needs the private sound server: run under scripts/with-sound-server "
+               "(scripts/test does)";
+    if (QStandardPaths::findExecutable("pactl").isEmpty())
+        return "pactl (pulseaudio-utils) is not installed";
+    return {};
+}
 
 // A null sink of the private sound server with a remapped source over its
 // monitor, at 48 kHz, for as long as a test needs it: what a test plays
