@@ -1,5 +1,7 @@
 #include "serve/http_front.h"
 
+#include "serve/connection_guard.h"
+
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -88,8 +90,11 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         const auto refusal = policy_.check(request.value("Host"), request.value("Origin"),
                                            request.value("Authorization"), request.value("Cookie"));
         const bool here = request.url().path() == EventsPath;
-        if (!refusal && here && rate_.allow(request.remoteAddress().toString(), clock_.elapsed()))
+        if (!refusal && here && rate_.allow(request.remoteAddress().toString(), clock_.elapsed())) {
+            if (ConnectionGuard* guard = ConnectionGuard::of(socket))
+                guard->release();
             return true;
+        }
         QHttpServerResponder responder = makeResponder(request, socket);
         const ApiReply error = refusal ? ErrorReply(refusal->status, refusal->reason.toStdString())
                                : here  ? ErrorReply(429, "too many requests; slow down")
@@ -102,9 +107,16 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     // may have gone.
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     QPointer<QTcpSocket> alive(socket);
+    QPointer<ConnectionGuard> guard(ConnectionGuard::of(socket));
+    if (guard)
+        guard->requestComplete();
+    const auto replied = [guard] {
+        if (guard)
+            guard->replied();
+    };
     const QByteArray origin = request.value("Origin");
     const bool cors = !origin.isEmpty() && policy_.originAllowed(origin);
-    const Reply reply = [responder, alive, cors, origin](ApiReply r) {
+    const Reply reply = [responder, alive, cors, origin, replied](ApiReply r) {
         if (!alive)
             return;
         responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(r.status));
@@ -117,6 +129,7 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
             responder->writeHeader("Vary", "Origin");
         }
         responder->writeBody(r.body);
+        replied();
     };
 
     if (!rate_.allow(request.remoteAddress().toString(), clock_.elapsed())) {
@@ -142,10 +155,12 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
                 {"Vary", "Origin"},
                 {"Content-Length", "0"}},
             QHttpServerResponder::StatusCode::NoContent);
+        replied();
         return true;
     }
     if (path == "/login") {
         login(request, socket);
+        replied();
         return true;
     }
     if (const auto refusal =

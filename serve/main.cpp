@@ -2,6 +2,7 @@
 #include "link/qt/quit_on_signals.h"
 #include "serve/access_policy.h"
 #include "serve/api.h"
+#include "serve/connection_guard.h"
 #include "serve/http_front.h"
 #include "serve/push_channel.h"
 #include "serve/serve_options.h"
@@ -86,7 +87,11 @@ int main(int argc, char** argv) {
         origins << QString::fromStdString(origin);
     HttpFront front(api, push, AccessPolicy({loopback, *secret, origins}),
                     {options->maxBody, options->requestsPerSecond});
-    auto* listener = new QTcpServer(&front);
+    ConnectionLimits limits;
+    limits.maxRequest = options->maxBody + MaxRequestHead;
+    limits.maxConnections = options->maxConnections;
+    limits.requestTimeoutMs = options->requestTimeoutS * 1000;
+    auto* listener = new GuardedListener(limits, &front);
     if (!listener->listen(address, static_cast<quint16>(options->listenPort))) {
         std::cerr << "kdsp-serve: cannot listen on " << options->listenHost << ':'
                   << options->listenPort << ": " << listener->errorString().toStdString() << '\n';

@@ -8,6 +8,12 @@
 
 namespace kdsp::serve {
 
+namespace {
+
+constexpr quint64 MaxIncomingMessage = 4096;
+
+} // namespace
+
 PushChannel::PushChannel(const std::vector<std::unique_ptr<ServedBox>>& boxes, int maxClients,
                          qint64 maxBacklog)
     : boxes_(boxes), maxClients_(maxClients), maxBacklog_(maxBacklog) {}
@@ -26,7 +32,10 @@ void PushChannel::add(std::unique_ptr<QWebSocket> socket) {
     }
     QWebSocket* raw = socket.get();
     connect(raw, &QWebSocket::disconnected, this, [this, raw] { drop(raw); });
-    // Clients only listen; anything they send is ignored.
+    // Clients only listen; anything they send is ignored, and a message
+    // longer than this ends the connection before it fills the memory.
+    raw->setMaxAllowedIncomingFrameSize(MaxIncomingMessage);
+    raw->setMaxAllowedIncomingMessageSize(MaxIncomingMessage);
     QJsonArray boxes;
     for (const auto& box : boxes_)
         boxes.append(BoxJson(*box));

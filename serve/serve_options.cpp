@@ -26,6 +26,8 @@ Without any, the box of KDSP_BOX or of the config file, else a search.
   --max-body BYTES        largest request body (default 1048576)
   --rate N                requests a second from one address (default 200)
   --max-clients N         WebSocket clients at once (default 100)
+  --max-connections N     HTTP connections at once (default 256)
+  --request-timeout S     seconds a request may take to arrive (default 30)
   -h, --help              show this and exit
   -v, --version           show the version and exit
 )";
@@ -134,8 +136,13 @@ std::optional<ServeOptions> ParseServeOptions(const std::vector<std::string>& ar
             options.requestsPerSecond = static_cast<int>(number);
         } else if (arg == "--max-clients" && positive(value, number, 100000)) {
             options.maxClients = static_cast<int>(number);
+        } else if (arg == "--max-connections" && positive(value, number, 100000)) {
+            options.maxConnections = static_cast<int>(number);
+        } else if (arg == "--request-timeout" && positive(value, number, 3600)) {
+            options.requestTimeoutS = static_cast<int>(number);
         } else {
-            error = arg == "--max-body" || arg == "--rate" || arg == "--max-clients"
+            error = arg == "--max-body" || arg == "--rate" || arg == "--max-clients" ||
+                            arg == "--max-connections" || arg == "--request-timeout"
                         ? arg + " needs a whole number from 1"
                         : "unknown option " + arg;
             return std::nullopt;

@@ -30,6 +30,8 @@ struct ServeOptions {
     std::int64_t maxBody = 1 << 20;
     int requestsPerSecond = 200;
     int maxClients = 100;
+    int maxConnections = 256; // HTTP connections at once
+    int requestTimeoutS = 30; // from a request's first byte to its last
 };
 
 // kdsp-serve's arguments: boxes as the CLI names them (--tcp HOST:PORT,
