@@ -274,8 +274,13 @@ QtSoundIo::playAndRecord(const measure::SoundDevice& output, const measure::Soun
     const int status = error.empty() ? loop.exec() : 1;
     sink.stop();
     source.stop();
-    if (status != 0)
+    // The program quitting ends every event loop at once, this one too,
+    // and may do so before the recording is whole.
+    if (status != 0 || recorded.size() < recordLength) {
+        if (error.empty())
+            error = "the recording was cut short: the program is quitting";
         return std::nullopt;
+    }
     recorded.resize(recordLength);
     return recorded;
 }

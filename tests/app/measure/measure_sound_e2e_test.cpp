@@ -8,8 +8,10 @@
 #include "tests/app/graph/graph_fixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace kdsp::test {
@@ -68,6 +70,22 @@ TEST_F(MeasureOnSoundServer, AnInputThatHearsNothingAddsNothing) {
     EXPECT_EQ(panel->current(), nullptr);
     EXPECT_TRUE(view().status_->text().contains("the input heard nothing"))
         << view().status_->text().toStdString();
+    EXPECT_TRUE(graph->overlays().curves().empty());
+    EXPECT_TRUE(sink.sent.empty());
+}
+
+// Closing the console or a signal to it quits every event loop at once, the
+// sweep's among them: what was heard so far is no measurement.
+TEST_F(MeasureOnSoundServer, QuittingMidSweepAddsNothing) {
+    choose("Room", "Microphone");
+    view().averages_->setValue(1);
+    QObject::connect(view().progress_, &QProgressBar::valueChanged, [](int percent) {
+        if (percent >= 20)
+            QCoreApplication::exit(0);
+    });
+    view().start_->click();
+    EXPECT_EQ(panel->current(), nullptr);
+    EXPECT_FALSE(view().status_->text().startsWith("Done")) << view().status_->text().toStdString();
     EXPECT_TRUE(graph->overlays().curves().empty());
     EXPECT_TRUE(sink.sent.empty());
 }
