@@ -185,6 +185,24 @@ TEST_F(MeasurePanelTest, EverySoundFailureEndsWithAMessageAndNothingWritten) {
              };
          },
          "Measurement stopped"},
+        {"panel closed mid-sweep and opened again",
+         [](FakeSoundIo& s, MeasurePanelTest& test) {
+             s.room = [&test](std::span<const float>, std::size_t,
+                              const measure::SoundIo::Progress& progress,
+                              std::string& error) -> std::optional<std::vector<float>> {
+                 EXPECT_TRUE(progress(0.2));
+                 test.view().toggle_->click();
+                 const bool goesOn = progress(0.4);
+                 test.view().toggle_->click();
+                 if (!goesOn && !progress(0.6)) {
+                     error = "stopped";
+                     return std::nullopt;
+                 }
+                 ADD_FAILURE() << "closing the panel did not stop the sweep";
+                 return std::vector<float>(10, 0.0f);
+             };
+         },
+         "Measurement stopped"},
     };
     for (const Case& c : cases) {
         sound = FakeSoundIo();
