@@ -259,6 +259,10 @@ QtSoundIo::playAndRecord(const measure::SoundDevice& output, const measure::Soun
     QObject::connect(&devices, &QMediaDevices::audioInputsChanged, &loop, checkPresent);
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
+        // The lists change before, or without, the signals above reaching
+        // this loop; and the sound server moves a removed sink's sound to
+        // another output, where the sweep must not go on playing.
+        checkPresent();
         if (progress &&
             !progress(static_cast<double>(recorded.size()) / static_cast<double>(recordLength)))
             fail("stopped");

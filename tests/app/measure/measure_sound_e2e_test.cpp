@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -71,6 +72,33 @@ TEST_F(MeasureOnSoundServer, AnInputThatHearsNothingAddsNothing) {
     EXPECT_TRUE(view().status_->text().contains("the input heard nothing"))
         << view().status_->text().toStdString();
     EXPECT_TRUE(graph->overlays().curves().empty());
+    EXPECT_TRUE(sink.sent.empty());
+}
+
+// A sink removed from the sound server mid-sweep ends the run with the
+// device's name; what was heard so far is no measurement.
+TEST_F(MeasureOnSoundServer, AnOutputRemovedMidSweepEndsTheRunWithTheReason) {
+    QProcess load;
+    load.start("pactl", {"load-module", "module-null-sink", "sink_name=kdsp_vanishing",
+                         "rate=48000", "sink_properties=device.description=Vanishing"});
+    ASSERT_TRUE(load.waitForFinished(10000));
+    const QString module = QString::fromLatin1(load.readAllStandardOutput().trimmed());
+    ASSERT_FALSE(module.isEmpty());
+    view().toggle_->click(); // closed and opened: the devices listed again
+    view().toggle_->click();
+    choose("Vanishing", "Microphone");
+    bool removed = false;
+    QObject::connect(view().progress_, &QProgressBar::valueChanged, [&](int percent) {
+        if (percent >= 20 && !removed)
+            removed = QProcess::execute("pactl", {"unload-module", module}) == 0;
+    });
+    view().start_->click();
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(panel->current(), nullptr);
+    EXPECT_TRUE(view().status_->text().contains("the sound output device 'Vanishing'"))
+        << view().status_->text().toStdString();
+    EXPECT_TRUE(graph->overlays().curves().empty());
+    EXPECT_TRUE(view().start_->isEnabled());
     EXPECT_TRUE(sink.sent.empty());
 }
 
