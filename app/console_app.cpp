@@ -1,6 +1,7 @@
 #include "app/console_app.h"
 
 #include "app/console/console.h"
+#include "app/controls/containers.h"
 #include "app/controls/inputs.h"
 #include "app/controls/labels.h"
 #include "app/daemon_editor_link.h"
@@ -213,6 +214,9 @@ void ConsoleApp::connectWindow() {
     });
     QObject::connect(window_.get(), &MainWindow::closing,
                      [this] { SavePlacement(*window_, *settings_); });
+    QObject::connect(window_.get(), &MainWindow::sheetBuilt, [this](int sheet) {
+        SetParameterTooltips(*window_->pageArea()->widget(sheet), console_->language());
+    });
 }
 
 void ConsoleApp::takeUserSeams(ConsoleSeams& seams) {

@@ -26,10 +26,26 @@ class StatusPane;
 class ToolButton;
 class TrackBar;
 
+// The sheets of the main page control by index.
+namespace sheet {
+constexpr int Music = 0;
+constexpr int Mic = 1;
+constexpr int Effect = 2;
+constexpr int Output = 3;
+constexpr int Hint = 4;
+constexpr int Record = 5;
+constexpr int Aux = 6;
+constexpr int System = 7;
+constexpr int DynamicEq = 8;
+constexpr int Count = 9;
+} // namespace sheet
+
 // The controls the console's logic works with, by what they are for. The
-// window's builders set each member as they create its control; once the
-// window is built every member is set. The names beside the members are
-// the controls' object names, which tests and the screenshot tool use.
+// window's builders set each member as they create its control. A sheet of
+// the main page control is built the first time it is shown, so the
+// members of a sheet are set only once `built` says it is; the rest of the
+// window is built at once. The names beside the members are the controls'
+// object names, which tests and the screenshot tool use.
 struct WindowControls {
     // Two buttons standing for 0 (first) and 1 (second).
     using OptionPair = std::array<BitmapButton*, 2>;
@@ -197,6 +213,10 @@ struct WindowControls {
 
     // Hands the last edit to the graph; the window's own, not a control.
     QTimer* graphTimer = nullptr;
+
+    // Which sheets of the main page control are built, by sheet index.
+    std::array<bool, sheet::Count> builtSheets{};
+    bool built(int sheetIndex) const { return builtSheets[static_cast<std::size_t>(sheetIndex)]; }
 };
 
 } // namespace kdsp

@@ -11,7 +11,7 @@ void Console::bindControls() {
 void Console::adjustBindings() {
     const int output = model_.selection().CurrentOutputPage;
     const int rightPage = RightChannelPage(output);
-    if (rightPage > 0) {
+    if (rightPage > 0 && controls().built(sheet::Output)) {
         window_.controls().pages.rightDelayBar->setTag(makeTag(rightPage, 10));
         window_.controls().pages.rightDelayPane->setTag(makeTag(rightPage, 10));
         window_.controls().pages.rightMute->setTag(makeTag(rightPage, 11));

@@ -2,6 +2,7 @@
 
 #include "app/console/input_router.h"
 #include "app/console/window_language.h"
+#include "app/controls/containers.h"
 #include "app/window/main_window.h"
 
 #include <QTimer>
@@ -25,6 +26,7 @@ Console::Console(MainWindow& window, ParameterStore& store, CommitSink& commits,
     // Before anyone else hears of a download: the lock check comes first.
     connect(this, &Console::downloadShown, &cues_, &EditorCues::downloadShown);
     inputs_ = std::make_unique<InputRouter>(window_, *this);
+    connect(&window_, &MainWindow::sheetBuilt, this, &Console::sheetBuilt);
 }
 
 Console::~Console() = default;
@@ -54,6 +56,17 @@ void Console::start() {
         if (!timer->isActive())
             timer->start();
     });
+}
+
+void Console::sheetBuilt(int sheet) {
+    ShowSheetIn(*window_.pageArea()->widget(sheet), language_);
+    // Before start the first refresh shows every value.
+    if (started_)
+        showWholeImage();
+    // No handler hears the values going in.
+    connectSheetButtons(sheet);
+    connectNewBindings();
+    emit cues_.sheetBuilt(sheet);
 }
 
 // --- Language --------------------------------------------------------------

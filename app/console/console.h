@@ -130,9 +130,17 @@ private:
     // binding.cpp
     void adjustBindings();
 
+    // A sheet built now shows what the console holds, then its controls
+    // get their handlers.
+    void sheetBuilt(int sheet);
+
     // console_wiring.cpp: every control gets its user handler once.
     void connectHandlers();
     void connectPanelButtons();
+    // The bindings and spin buttons made since the last call.
+    void connectNewBindings();
+    // What the sheet holds beyond its bindings.
+    void connectSheetButtons(int sheet);
     void connectBinding(ControlBinding& binding);
     void connectChoice(ChoiceBinding& choice);
     void connectSpin(SpinButtons* spin);
@@ -172,6 +180,8 @@ private:
     ConsoleGraphHost graphHost_;
 
     bool started_ = false;
+    std::size_t wiredBindings_ = 0;
+    std::size_t wiredSpins_ = 0;
     TagValue lastDrawn_;
     std::unique_ptr<InputRouter> inputs_;
 };

@@ -9,22 +9,73 @@ namespace kdsp {
 
 void Console::connectHandlers() {
     connectPanelButtons();
+    for (int sheet = 0; sheet < sheet::Count; ++sheet) {
+        if (controls().built(sheet))
+            connectSheetButtons(sheet);
+    }
+    connectNewBindings();
+    connect(controls().graphTimer, &QTimer::timeout, this, &Console::tick);
+}
+
+void Console::connectNewBindings() {
     // Every binding gets the handler of its kind once; the handler finds its
     // slot through the control's tag when it runs.
-    for (const auto& binding : bindings_.registry().all())
-        connectBinding(*binding);
-    for (SpinButtons* spin : bindings_.registry().spins())
-        connectSpin(spin);
-    connect(controls().graphTimer, &QTimer::timeout, this, &Console::tick);
+    const auto& bindings = bindings_.registry().all();
+    for (; wiredBindings_ < bindings.size(); ++wiredBindings_)
+        connectBinding(*bindings[wiredBindings_]);
+    const auto& spins = bindings_.registry().spins();
+    for (; wiredSpins_ < spins.size(); ++wiredSpins_)
+        connectSpin(spins[wiredSpins_]);
+}
+
+void Console::connectSheetButtons(int sheet) {
+    const WindowControls::Pages& pages = controls().pages;
+    const WindowControls::Settings& settings = controls().settings;
+    const auto connectPan = [this](const WindowControls::PannedStrip& pan) {
+        ScrollBox* box = pan.box;
+        connect(pan.pan, &QScrollBar::valueChanged, this,
+                [this, box](int position) { panBarMoved(box, position); });
+    };
+    const auto connectModeBox = [this](const WindowControls::ModeGroup& group) {
+        ComboBox* box = group.box;
+        connect(box, &ComboBox::userChanged, this, [this, box] { modes_.showChosenName(box); });
+    };
+    switch (sheet) {
+    case sheet::Music:
+        connectPan(pages.musicStrip);
+        break;
+    case sheet::Mic:
+        connectPan(pages.micStrip);
+        break;
+    case sheet::Effect:
+        for (ToolButton* tab : bindings_.effectSelectors)
+            connect(tab, &QToolButton::clicked, this,
+                    [this, tab] { views_.effectTabClicked(tab); });
+        break;
+    case sheet::Output:
+        connectPan(pages.outputStrip);
+        break;
+    case sheet::Hint:
+        for (ToolButton* tab : bindings_.hintSelectors)
+            connect(tab, &QToolButton::clicked, this, [this, tab] { views_.hintTabClicked(tab); });
+        connectModeBox(settings.modes[1]);
+        break;
+    case sheet::Aux:
+        for (const auto& pair : {settings.volumePerMode, settings.lrIndependent}) {
+            for (BitmapButton* button : pair)
+                connect(button, &QPushButton::clicked, this,
+                        [this, button] { system_.switchPairClicked(button); });
+        }
+        connectModeBox(settings.modes[2]);
+        break;
+    default:
+        break;
+    }
 }
 
 void Console::connectPanelButtons() {
     for (ToolButton* tab : bindings_.viewSelectors)
         connect(tab, &QToolButton::clicked, this, [this, tab] { views_.selectTab(tab); });
-    for (ToolButton* tab : bindings_.effectSelectors)
-        connect(tab, &QToolButton::clicked, this, [this, tab] { views_.effectTabClicked(tab); });
-    for (ToolButton* tab : bindings_.hintSelectors)
-        connect(tab, &QToolButton::clicked, this, [this, tab] { views_.hintTabClicked(tab); });
     for (BitmapButton* button : bindings_.linkButtons)
         connect(button, &QPushButton::clicked, this,
                 [this, button] { views_.linkButtonClick(button); });
@@ -34,25 +85,16 @@ void Console::connectPanelButtons() {
         connect(button, &QPushButton::clicked, this, [this, button] { autoManualClicked(button); });
     }
     const WindowControls::Settings& settings = controls().settings;
-    for (const auto& pair : {settings.volumePerMode, settings.keyLock, settings.lrIndependent}) {
-        for (BitmapButton* button : pair)
-            connect(button, &QPushButton::clicked, this,
-                    [this, button] { system_.switchPairClicked(button); });
-    }
+    for (BitmapButton* button : settings.keyLock)
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { system_.switchPairClicked(button); });
     connect(controls().tabs.language, &QToolButton::clicked, this, &Console::switchLanguage);
     connect(controls().graph.eqReset, &QPushButton::clicked, this, &Console::eqResetClicked);
     connect(controls().graph.eqPass, &QPushButton::clicked, this,
             [this] { output_.eqPassClicked(); });
-    for (const WindowControls::ModeGroup& group : settings.modes) {
-        ComboBox* box = group.box;
-        connect(box, &ComboBox::userChanged, this, [this, box] { modes_.showChosenName(box); });
-    }
-    const WindowControls::Pages& pages = controls().pages;
-    for (const auto& pan : {pages.musicStrip, pages.micStrip, pages.outputStrip}) {
-        ScrollBox* box = pan.box;
-        connect(pan.pan, &QScrollBar::valueChanged, this,
-                [this, box](int position) { panBarMoved(box, position); });
-    }
+    ComboBox* systemModes = settings.modes[0].box;
+    connect(systemModes, &ComboBox::userChanged, this,
+            [this, systemModes] { modes_.showChosenName(systemModes); });
 }
 
 void Console::connectBinding(ControlBinding& binding) {

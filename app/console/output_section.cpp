@@ -76,11 +76,16 @@ void OutputSection::setOutputEditing(bool enabled) {
     }
     const WindowControls& c = controls();
     for (QWidget* widget : std::initializer_list<QWidget*>{
-             c.graph.autoMode, bindings_.outputModeButtons[0], bindings_.outputModeButtons[1],
-             c.pages.leftMute, c.pages.rightMute, c.pages.rightDelayBar, c.pages.outputMix,
-             c.pages.outputLimiter, c.pages.outputCrossover, c.pages.outputBands,
-             c.pages.outputStrip.pan})
+             c.graph.autoMode, bindings_.outputModeButtons[0], bindings_.outputModeButtons[1]})
         widget->setEnabled(enabled);
+    // An output sheet built later is set when it shows the console's values.
+    if (c.built(sheet::Output)) {
+        for (QWidget* widget : std::initializer_list<QWidget*>{
+                 c.pages.leftMute, c.pages.rightMute, c.pages.rightDelayBar, c.pages.outputMix,
+                 c.pages.outputLimiter, c.pages.outputCrossover, c.pages.outputBands,
+                 c.pages.outputStrip.pan})
+            widget->setEnabled(enabled);
+    }
     auto* copy = controls().graph.channelLinkGroup;
     auto* pass = controls().graph.passGroup;
     if (model_.selection().CurrentViewPage >= PageMain) {

@@ -101,16 +101,19 @@ void ViewSelector::showPanels(ViewType viewType) {
     controls().graph.outputModes->setVisible(panels.outputModes);
     pass->setVisible(!IsAuxView(viewType));
 
+    // In automatic mode the outputs can be neither split nor bypassed.
+    const bool editable = viewType <= ViewType::Effect || output_.manual();
+    copy->setEnabled(editable);
+    pass->setEnabled(editable);
+
+    // An output sheet built later is shown again then.
+    if (!controls().built(sheet::Output))
+        return;
     const bool rightChannel = IsSplitOutputView(viewType);
     const WindowControls::Pages& pages = controls().pages;
     for (QWidget* widget : std::initializer_list<QWidget*>{
              pages.rightMute, pages.rightDelayLabel, pages.rightDelayBar, pages.rightDelayPane})
         widget->setVisible(rightChannel);
-
-    // In automatic mode the outputs can be neither split nor bypassed.
-    const bool editable = viewType <= ViewType::Effect || output_.manual();
-    copy->setEnabled(editable);
-    pass->setEnabled(editable);
 }
 
 void ViewSelector::showPanelTexts(ViewType viewType) {
@@ -122,11 +125,15 @@ void ViewSelector::showPanelTexts(ViewType viewType) {
     const Language language = language_;
     ShowBilingual(bindings_.linkButtons[0], language, texts.left);
     ShowBilingual(bindings_.linkButtons[2], language, texts.right);
-    ShowBilingual(controls().pages.outputLimiter, language, texts.limiter);
-    ShowBilingual(controls().pages.outputCrossover, language, texts.crossover);
-    controls().pages.leftMute->setCaption(QtText(texts.leftMute.in(language)));
-    ShowBilingual(controls().pages.leftDelayLabel, language, texts.leftDelay);
-    if (viewType == ViewType::Mic1 || viewType == ViewType::Mic2) {
+    // A sheet built later takes its texts when it is shown again then.
+    if (controls().built(sheet::Output)) {
+        ShowBilingual(controls().pages.outputLimiter, language, texts.limiter);
+        ShowBilingual(controls().pages.outputCrossover, language, texts.crossover);
+        controls().pages.leftMute->setCaption(QtText(texts.leftMute.in(language)));
+        ShowBilingual(controls().pages.leftDelayLabel, language, texts.leftDelay);
+    }
+    if ((viewType == ViewType::Mic1 || viewType == ViewType::Mic2) &&
+        controls().built(sheet::Mic)) {
         const std::size_t mic = viewType == ViewType::Mic1 ? 0 : 1;
         ShowBilingual(controls().pages.micLimiter, language, MicLimiters[mic]);
         ShowBilingual(controls().pages.micGate, language, MicGates[mic]);
@@ -231,6 +238,10 @@ void ViewSelector::selectTab(ToolButton* tab) {
         return;
     }
     ViewSelection& selection = model_.selection();
+    // The sheet is built, and shows what the console holds, before the
+    // panels are pointed at the view.
+    ViewSelection chosen = selection;
+    window_.buildSheet(ChooseStorePages(chosen, static_cast<ViewType>(tab->tag())).sheet);
     selection.CurrentView = selectViewTab(tab);
     const int sheet = selection.CurrentView.sheet;
     window_.pageArea()->setCurrentIndex(sheet);

@@ -69,10 +69,10 @@ bool swapsCaption(ControlKind kind) {
     }
 }
 
-} // namespace
-
-void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
-    for (QWidget* widget : window.findChildren<QWidget*>()) {
+void swapCaptions(QWidget& root) {
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.prepend(&root);
+    for (QWidget* widget : widgets) {
         Control* control = AsControl(widget);
         if (control == nullptr || !swapsCaption(control->kind()))
             continue;
@@ -80,6 +80,19 @@ void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
         control->setCaption(control->otherCaption());
         control->setOtherCaption(caption);
     }
+}
+
+void captionBitmaps(QWidget& root, Language language) {
+    for (BitmapButton* button : root.findChildren<BitmapButton*>()) {
+        if (const Bilingual* caption = captionOf(button->objectName()))
+            button->setCaption(QtText(caption->in(language)));
+    }
+}
+
+} // namespace
+
+void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
+    swapCaptions(window);
     // The delete menus carry their other language in the action's data.
     for (const WindowControls::FileGroup& files : window.controls().settings.files) {
         QAction* item = files.remove;
@@ -87,10 +100,7 @@ void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
         item->setText(item->data().toString());
         item->setData(text);
     }
-    for (BitmapButton* button : window.findChildren<BitmapButton*>()) {
-        if (const Bilingual* caption = captionOf(button->objectName()))
-            button->setCaption(QtText(caption->in(language)));
-    }
+    captionBitmaps(window, language);
     const bool chinese = language == Language::Chinese;
     // connectButton names the command it gives: disconnect while connected.
     BitmapButton* link = window.controls().tabs.link;
@@ -98,6 +108,13 @@ void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
         link->setCaption(chinese ? QStringLiteral("断开") : QStringLiteral("Unlink"));
     else
         link->setCaption(chinese ? QStringLiteral("联机") : QStringLiteral("Link"));
+}
+
+void ShowSheetIn(QWidget& sheet, Language language) {
+    if (language == Language::Chinese)
+        return;
+    swapCaptions(sheet);
+    captionBitmaps(sheet, language);
 }
 
 } // namespace kdsp

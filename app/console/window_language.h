@@ -2,6 +2,8 @@
 
 #include "model/bilingual.h"
 
+class QWidget;
+
 namespace kdsp {
 
 class MainWindow;
@@ -11,5 +13,8 @@ class MainWindow;
 // text and data, bitmap buttons take their texts from a table, and the
 // link button names the command it gives (`linkConnected`: disconnect).
 void ShowWindowIn(MainWindow& window, Language language, bool linkConnected);
+// Shows a sheet built in Chinese, as the builders build, in `language`.
+// Its delete menus, if any, are not its own: ShowWindowIn has them.
+void ShowSheetIn(QWidget& sheet, Language language);
 
 } // namespace kdsp

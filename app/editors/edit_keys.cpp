@@ -25,6 +25,14 @@ bool typeable(QChar c) {
 EditKeys::EditKeys(const ControlBindings& bindings, EditFocus& focus, EditInput& edits,
                    const EditorCues& cues)
     : bindings_(bindings), focus_(focus), input_(edits) {
+    takeControls();
+    // A sheet built later brings edits and numbers of its own.
+    connect(&cues, &EditorCues::sheetBuilt, this, &EditKeys::takeControls);
+    connect(&cues, &EditorCues::viewChanging, this, &EditKeys::left);
+    connect(&cues, &EditorCues::typingEnds, this, &EditKeys::left);
+}
+
+void EditKeys::takeControls() {
     const auto take = [this](Edit* edit) {
         if (edit == nullptr || edits_.contains(edit))
             return;
@@ -33,25 +41,23 @@ EditKeys::EditKeys(const ControlBindings& bindings, EditFocus& focus, EditInput&
     };
     for (int page = 0; page < PageCount; ++page) {
         for (int slot = 0; slot < SlotsPerPage; ++slot)
-            take(bindings.edit(makeTag(page, slot)));
+            take(bindings_.edit(makeTag(page, slot)));
     }
     // Both tabs' gain edits of the auxiliary page, whichever is bound now.
-    for (const auto& tab : bindings.controls().pages.auxGainEdits) {
+    for (const auto& tab : bindings_.controls().pages.auxGainEdits) {
         for (Edit* edit : tab)
             take(edit);
     }
 
-    connect(&cues, &EditorCues::viewChanging, this, &EditKeys::left);
-    connect(&cues, &EditorCues::typingEnds, this, &EditKeys::left);
-
     // The number above a band: its caption counts bands from the slot its
     // tag and first frequency slot give, and a click chooses the frequency edit there.
-    std::vector<StyledLabel*> numbers = bindings.reverbNumberLabels;
-    for (const std::vector<StyledLabel*>& row : bindings.numberLabels)
+    std::vector<StyledLabel*> numbers = bindings_.reverbNumberLabels;
+    for (const std::vector<StyledLabel*>& row : bindings_.numberLabels)
         numbers.insert(numbers.end(), row.begin(), row.end());
     for (StyledLabel* number : numbers) {
-        if (number == nullptr)
+        if (number == nullptr || numbers_.contains(number))
             continue;
+        numbers_.insert(number);
         connect(number, &StyledLabel::clicked, this, [this, number] {
             const Tag tag = makeTag(number->tag(), (number->caption().toInt() - 1) * SlotsPerBand +
                                                        number->firstFrequencySlot());

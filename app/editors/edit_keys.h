@@ -36,6 +36,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The edits and band numbers of the sheets built so far, each once.
+    void takeControls();
     bool keyPressed(Edit* edit, int key, const QString& text);
     // The arrow keys; true when the key was used.
     bool keyDown(Edit* edit, int key);
@@ -49,6 +51,7 @@ private:
     EditFocus& focus_;
     EditInput& input_;
     QSet<QObject*> edits_;
+    QSet<QObject*> numbers_;
     // The edit typed into since it was last left, and its text before.
     Edit* typedEdit_ = nullptr;
     QString typedGood_;

@@ -27,6 +27,9 @@ signals:
     // A download (or an upload that ends like one) has been shown in every
     // control.
     void downloadShown();
+    // Sheet `sheet` of the page area has been built, shows the console's
+    // values and its controls have their handlers.
+    void sheetBuilt(int sheet);
 };
 
 // What the editors use of the console, handed over by it; each editor takes

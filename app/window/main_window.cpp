@@ -66,6 +66,13 @@ QWidget* MainWindow::buildContents() {
     return contents;
 }
 
+void MainWindow::buildSheet(int index) {
+    if (controls_.built(index))
+        return;
+    build::AddSheet(*controls_.pages.area, index, bindings_, controls_);
+    emit sheetBuilt(index);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == scroll_->widget())
         placeUnlockPanel();

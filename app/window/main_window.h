@@ -31,9 +31,12 @@ public:
 
     explicit MainWindow(QWidget* parent = nullptr);
 
-    // The controls the console works with, all set: the builders hand each
-    // over as they create it.
+    // The controls the console works with: the builders hand each over as
+    // they create it; a sheet's once it is built.
     const WindowControls& controls() const { return controls_; }
+    // Builds sheet `index` of the page area unless it is built, then says
+    // so with sheetBuilt.
+    void buildSheet(int index);
     // The bindings of the controls to their parameters, as built.
     BindingRegistry& bindings() { return bindings_; }
 
@@ -54,6 +57,10 @@ public:
 signals:
     // The window is closing: a linked box is to be signed off.
     void closing();
+    // Sheet `index` of the page area has been built and its controls
+    // bound: they show the builder's values until someone shows the
+    // console's.
+    void sheetBuilt(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,10 +4,23 @@
 
 #include <QBoxLayout>
 #include <QScrollArea>
+#include <QSignalBlocker>
 
 namespace kdsp::build {
 
 namespace {
+
+using SheetBuilder = TabSheet* (*)(QWidget*, BindingRegistry&, WindowControls&);
+
+// By sheet index.
+constexpr SheetBuilder Builders[sheet::Count] = {MusicSheet,  MicSheet,    EffectSheet,
+                                                 OutputSheet, HintSheet,   RecordSheet,
+                                                 AuxSheet,    SystemSheet, DynamicEqSheet};
+
+// Built with the window: the music sheet shows first; the controls of the
+// hint, auxiliary and system sheets are held by the editors from the start
+// (mode and file groups, start volumes, option pairs, the device's name).
+constexpr int SheetsAtStart[] = {sheet::Music, sheet::Hint, sheet::Aux, sheet::System};
 
 // Puts what the sheet lays out into a scroll area of its own, so that a
 // sheet wider or taller than the room scrolls by itself and the page area
@@ -33,13 +46,31 @@ TabSheet* scrolled(TabSheet* sheet) {
 
 QWidget* PageArea(QWidget* window, BindingRegistry& bindings, WindowControls& controls) {
     auto* pages = controls.pages.area = Make<PageControl>(window, QStringLiteral("viewPages"));
-    for (TabSheet* (*sheet)(QWidget*, BindingRegistry&, WindowControls&) :
-         {MusicSheet, MicSheet, EffectSheet, OutputSheet, HintSheet, RecordSheet, AuxSheet,
-          SystemSheet, DynamicEqSheet})
-        pages->addSheet(scrolled(sheet(pages, bindings, controls)));
+    // An empty sheet holds each place until its sheet is built.
+    for (int index = 0; index < sheet::Count; ++index)
+        pages->addSheet(new TabSheet(pages));
+    for (int index : SheetsAtStart)
+        AddSheet(*pages, index, bindings, controls);
     // The tab buttons above choose the sheet.
     pages->setTabsShown(false);
     return pages;
+}
+
+TabSheet* AddSheet(PageControl& pages, int index, BindingRegistry& bindings,
+                   WindowControls& controls) {
+    TabSheet* sheet = scrolled(Builders[index](&pages, bindings, controls));
+    controls.builtSheets[static_cast<std::size_t>(index)] = true;
+    // Nobody hears of the place changing hands: the sheet shown stays.
+    const QSignalBlocker quiet(pages);
+    const bool shown = pages.currentIndex() == index;
+    QWidget* empty = pages.widget(index);
+    pages.insertTab(index, sheet, sheet->caption());
+    sheet->attach(&pages);
+    if (shown)
+        pages.setCurrentIndex(index);
+    pages.removeTab(index + 1);
+    delete empty;
+    return sheet;
 }
 
 } // namespace kdsp::build

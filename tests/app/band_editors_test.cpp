@@ -3,6 +3,7 @@
 // text the console must show afterwards. The steps run in order on one
 // console, each starting where the one before left off.
 #include "editor_rig.h"
+#include "every_tab.h"
 #include "model/parameter_catalogue.h"
 
 #include <QToolTip>
@@ -255,7 +256,25 @@ TEST_F(BandEditorTest, TypedValuesReadLikeTheCommandLine) {
     }
 }
 
+// The keys, the handlers and the band numbers reach a sheet built when its
+// tab is first chosen.
+TEST_F(BandEditorTest, TheControlsOfASheetBuiltLateWorkAsTheUserWorksThem) {
+    clickTab("viewSelectorMain");
+    click("output.eq.3.gain");
+    replaceText("output.eq.3.gain", QStringLiteral("-4"));
+    key("output.eq.3.gain", Qt::Key_Return);
+    EXPECT_EQ(get<Edit>("output.eq.3.gain")->text(), "-4.0dB");
+    EXPECT_EQ(received().size(), 1u) << "the typed gain is sent";
+
+    clickTab("viewSelectorMic1");
+    get<TrackBar>("mic.limiter.threshold")->setValue(10);
+    EXPECT_EQ(received(), Frames{"write 0305=10"});
+    click("bandNumberLabelMic4");
+    EXPECT_EQ(console.activeEdit(), get<Edit>("mic.eq.4.freq"));
+}
+
 TEST_F(BandEditorTest, TheArrowsKeepToTheirEditWhenABarWasMovedLast) {
+    ChooseEveryTab(window);
     click("music.eq.1.gain");
     get<TrackBar>("output.delay")->setValue(40);
     EXPECT_EQ(received(), Frames{"write 080A=40"});

@@ -1,5 +1,6 @@
 #include "app/window/control_names.h"
 #include "console_fixture.h"
+#include "every_tab.h"
 
 #include <QTabBar>
 #include <map>
@@ -13,6 +14,8 @@ TEST(ConsoleWindowTest, EveryNamedControlExists) {
     RecordingPrompter prompter;
     ParameterStore parameters = StartupStore();
     Console console(window, parameters, sink, prompter);
+    // The builders' bindings, before any refresh points the auxiliary gains.
+    BuildEverySheet(window);
     const std::vector<std::string> mismatches = BindingMismatches(window.bindings());
     EXPECT_TRUE(mismatches.empty()) << testing::PrintToString(mismatches);
 
@@ -176,6 +179,7 @@ TEST(ConsoleWindowTest, TagsAfterBindingAndAfterTheFirstRefresh) {
     RecordingPrompter prompter;
     ParameterStore parameters = StartupStore();
     Console console(window, parameters, sink, prompter);
+    ChooseTabs(window, {"viewSelectorMic1", "viewSelectorDynamicEq", "viewSelectorMain"});
     console.bindControls();
 
     auto tagOf = [&window](const char* name) {

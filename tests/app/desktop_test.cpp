@@ -10,6 +10,7 @@
 #include "app/window/main_window.h"
 #include "app/workflows/workflows.h"
 #include "demo_console.h"
+#include "every_tab.h"
 #include "model/parameter_catalogue.h"
 #include "presets/preset_messages.h"
 #include "sim/qt/sim_server.h"
@@ -187,11 +188,12 @@ TEST_F(DesktopTest, TypingWhileLockedReachesOnlyThePassword) {
 }
 
 // Every control that edits a catalogued parameter says what it edits, in
-// the language shown.
+// the language shown: the sheets first shown in English too.
 TEST_F(DesktopTest, EveryParameterControlHasATooltipInTheLanguageShown) {
-    for (Language language : {Language::Chinese, Language::English}) {
+    for (Language language : {Language::English, Language::Chinese}) {
         if (app.console().language() != language)
             get<QAbstractButton>("languageButton")->click();
+        ChooseEveryTab(app.window());
         int controls = 0;
         for (const Parameter& parameter : Parameters().all()) {
             if (ControlNameOf(parameter).empty())

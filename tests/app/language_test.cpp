@@ -1,4 +1,5 @@
 #include "console_fixture.h"
+#include "every_tab.h"
 
 #include <QAction>
 #include <map>
@@ -22,6 +23,7 @@ Texts textsOf(MainWindow& window) {
 }
 
 TEST_F(ConsoleTest, TheLanguageRoundTripRestoresEveryCaption) {
+    ChooseEveryTab(window);
     clickTab("viewSelectorMain");
     const Texts chinese = textsOf(window);
     auto* language = get<ToolButton>("languageButton");

@@ -3,6 +3,7 @@
 // control's track bar.
 #include "app/window/control_names.h"
 #include "console_fixture.h"
+#include "every_tab.h"
 #include "model/parameter_catalogue.h"
 
 #include <QBoxLayout>
@@ -66,6 +67,7 @@ std::optional<Bilingual> windowCaption(const MainWindow& window, QWidget* contro
 
 TEST(ParameterCaptions, AgreeWithTheLabelsBesideTheControls) {
     MainWindow window;
+    BuildEverySheet(window);
     std::set<std::string> checked;
     int buttons = 0;
     for (const Parameter& p : Parameters().all()) {

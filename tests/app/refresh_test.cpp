@@ -1,4 +1,5 @@
 #include "console_fixture.h"
+#include "every_tab.h"
 #include "model/value_scales.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ namespace kdsp::test {
 namespace {
 
 TEST_F(ConsoleTest, ARefreshShowsEveryValueAndSendsNothing) {
+    ChooseEveryTab(window);
     store().setValue(PageMusic, 5, 204);  // high-pass frequency
     store().setValue(PageMusic, 12, 130); // band 1 gain
     store().setValue(PageMic1, 5, 10);    // limiter threshold
@@ -39,6 +41,7 @@ TEST_F(ConsoleTest, ARefreshShowsEveryValueAndSendsNothing) {
 }
 
 TEST_F(ConsoleTest, TwoStateButtonsEndInTheirStoredState) {
+    ChooseEveryTab(window);
     struct Case {
         const char* button;
         int page, slot, value;
@@ -110,6 +113,7 @@ TEST_F(ConsoleTest, ARefreshOnTheDynamicEqualiserKeepsEveryStoredGain) {
         {PageMain, 23, 59, "output.eq.1.gain", "-12.2dB"},
         {PageDeq, 4, 30, "deq.1.eq.gain", "-18.0dB"},
     };
+    ChooseEveryTab(window);
     clickTab("viewSelectorDynamicEq");
     for (const Case& c : cases)
         store().setValue(c.page, c.slot, c.gain);

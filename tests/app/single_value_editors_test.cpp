@@ -2,6 +2,7 @@
 // crossover types, phase and mute buttons, the dynamic equaliser's work
 // type, and the automatic/manual and sing/disco switches.
 #include "editor_rig.h"
+#include "every_tab.h"
 
 #include <QSignalSpy>
 
@@ -19,6 +20,7 @@ protected:
 };
 
 TEST_F(SingleValueEditorTest, ABarSendsItsPositionAndShowsItInItsReadout) {
+    ChooseEveryTab(window);
     const struct {
         const char* bar;
         int position;
@@ -50,6 +52,7 @@ TEST_F(SingleValueEditorTest, ABarSendsItsPositionAndShowsItInItsReadout) {
 }
 
 TEST_F(SingleValueEditorTest, ButtonsAndTypeBoxesSendTheirValue) {
+    ChooseEveryTab(window);
     QSignalSpy redraws(&console, &Console::redrawRequested);
     const auto choose = [this](const char* name, int index) {
         auto* list = get<ComboBox>(name);

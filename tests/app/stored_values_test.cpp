@@ -3,6 +3,7 @@
 // and edits with their signals blocked and send nothing, while the same
 // control worked by the user commits its value.
 #include "console_fixture.h"
+#include "every_tab.h"
 #include "model/value_scales.h"
 
 #include <QSignalSpy>
@@ -53,6 +54,7 @@ protected:
 };
 
 TEST_F(StoredValuesTest, ApplyingAValueRunsNoHandlerWhileTheUserCommits) {
+    ChooseEveryTab(window);
     struct Case {
         const char* kind;
         int page, slot, stored;

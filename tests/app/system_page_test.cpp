@@ -151,6 +151,7 @@ TEST_F(SystemPageTest, ALockedBoxAsksForItsPasswordOncePerLink) {
     EXPECT_EQ(window.pageArea()->currentIndex(), 0);
     clickTab("viewSelectorMain");
     EXPECT_EQ(window.pageArea()->currentIndex(), 0) << "no other page while locked";
+    EXPECT_FALSE(window.controls().built(sheet::Output)) << "nor its sheet built";
 
     type("unlockPasswordEdit", "24ab");
     EXPECT_EQ(get<Edit>("unlockPasswordEdit")->text(), "24");
@@ -176,6 +177,10 @@ TEST_F(SystemPageTest, ALockedBoxAsksForItsPasswordOncePerLink) {
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"解锁成功!"});
     for (const char* area : {"viewPages", "graphFrame", "settingsPages"})
         EXPECT_TRUE(get(area)->isEnabled()) << area;
+    // A sheet first shown after the unlock is open to edits.
+    clickTab("viewSelectorMic1");
+    EXPECT_EQ(window.pageArea()->currentIndex(), 1);
+    EXPECT_TRUE(get("mic.eq.1.freq")->isEnabled());
 
     // Shown once per link: a recall's reload does not lock again.
     console.refreshAfterDownload();
