@@ -38,20 +38,20 @@ constexpr double HopPromise = 1.25;
 constexpr int EdgeShelfEvery = 4;
 constexpr int HopIterations = 60;
 // Evening out the largest errors may cost the stepped fit this much more
-// sum of squares than the lowest continuous least-squares fit it found: 4 %
-// more RMS, leaving the rest of a tenth for an optimum lower than any it
+// sum of squares than the continuous least-squares fit: 4 % more RMS,
+// leaving the rest of a tenth for an optimum lower than the one the fit
 // found. Where the largest error a measurement made again would read stays
 // above PeakGoalDb (a measurement reads a few tenths of a dB apart from the
-// prediction, and 2 dB is what a tuning is held to), evening out may cost
-// up to PeakCost, if that lowers the largest error by PeakGain.
+// prediction, and 2 dB is what a tuning is held to), the bands hop again,
+// SpreadHops times, with the excess over SpreadShare of the largest error
+// counted as error: a spread of bands least squares alone would not choose
+// may leave smaller peaks. It stays if it lowers the largest error by
+// PeakGain within the same cost.
 constexpr double SteppedCost = 1.04 * 1.04;
 constexpr double PeakGoalDb = 1.6;
-constexpr double PeakCost = 1.04 * 1.04;
-constexpr double PeakGain = 0.05;
-// Before evening out at that cost, the bands hop again with the excess over
-// this share of the largest error counted as error: a spread of bands
-// least squares alone would not choose may leave smaller peaks.
+constexpr int SpreadHops = 24;
 constexpr double SpreadShare = 0.7;
+constexpr double PeakGain = 0.05;
 // Each round of evening out tolerates this share of the largest error left
 // and counts the excess over it this many times over.
 constexpr double ToleranceShare = 0.9;
@@ -474,7 +474,7 @@ FitProblem coarser(const FitProblem& problem, std::size_t every) {
 // The hops run on a third of the points, and the best set they find is
 // refined on all of them. The random sequence is fixed, so the fit stays
 // deterministic.
-void hopBands(BandSet& set, const FitLimits& limits) {
+void hopBands(BandSet& set, const FitLimits& limits, int hops) {
     if (set.count() == 0)
         return;
     const FitProblem coarse = coarser(set.problem(), HopCoarseness);
@@ -494,7 +494,7 @@ void hopBands(BandSet& set, const FitLimits& limits) {
     for (std::size_t b = 0; b < set.count(); ++b)
         if (isShelf(set.type(b)))
             shelves.push_back(b);
-    for (int hop = 0; hop < Hops; ++hop) {
+    for (int hop = 0; hop < hops; ++hop) {
         BandSet trial = best;
         for (int k = 0; k < HopBands; ++k) {
             const std::size_t b = random() % trial.count();
@@ -731,17 +731,13 @@ double ResidualRmsDb(const FitProblem& problem, std::span<const BandValues> band
 
 // Bands placed where the error is largest, refined together, and placed
 // again where another place helps more.
-std::vector<BandSet> fitContinuous(const FitProblem& problem, int bandCount,
-                                   const FitLimits& limits) {
+BandSet fitContinuous(const FitProblem& problem, int bandCount, const FitLimits& limits) {
     BandSet set(problem, limits);
     placeBands(set, bandCount, limits);
     refine(set, 0, 200);
     replaceBands(set, limits);
-    BandSet hopped = set;
-    hopBands(hopped, limits);
-    if (!(hopped.squares() < set.squares()))
-        return {set};
-    return {hopped, set};
+    hopBands(set, limits, Hops);
+    return set;
 }
 
 // Least squares leaves a few points well off the target where most are
@@ -788,28 +784,25 @@ EvenedOut evenOut(BandSet continuous, BandSet set, double budget, double maxBoos
 FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limits) {
     FitResult result;
     result.rmsBeforeDb = rmsOf(problem, BandSet(problem, limits).squares());
-    // The optima least squares settled in, the lowest first.
-    const std::vector<BandSet> optima = fitContinuous(problem, bandCount, limits);
-    const double least = optima.front().squares();
+    const BandSet continuous = fitContinuous(problem, bandCount, limits);
+    const double budget = continuous.squares() * SteppedCost;
     const auto stepped = [](BandSet set) {
         quantise(set, 2);
         return set;
     };
-    EvenedOut even =
-        evenOut(optima.front(), stepped(optima.front()), least * SteppedCost, limits.maxBoostDb);
-    // Where the largest error comes near 2 dB, the bands hop again from
-    // each optimum with the peaks counted, and evening out may cost more.
-    if (even.peak > PeakGoalDb)
-        for (const BandSet& optimum : optima) {
-            BandSet spread = optimum;
-            const Tolerance tolerance{even.peak * SpreadShare, ToleranceWeight, limits.maxBoostDb};
-            spread.setTolerance(&tolerance);
-            hopBands(spread, limits);
-            spread.setTolerance(nullptr);
-            EvenedOut more = evenOut(spread, stepped(spread), least * PeakCost, limits.maxBoostDb);
-            if (more.peak < even.peak - PeakGain)
-                even = std::move(more);
-        }
+    EvenedOut even = evenOut(continuous, stepped(continuous), budget, limits.maxBoostDb);
+    // Where the largest error comes near 2 dB, the bands hop again with the
+    // excess over a share of it counted as error, and are evened out again.
+    if (even.peak > PeakGoalDb) {
+        BandSet spread = continuous;
+        const Tolerance tolerance{even.peak * SpreadShare, ToleranceWeight, limits.maxBoostDb};
+        spread.setTolerance(&tolerance);
+        hopBands(spread, limits, SpreadHops);
+        spread.setTolerance(nullptr);
+        EvenedOut more = evenOut(spread, stepped(spread), budget, limits.maxBoostDb);
+        if (more.peak < even.peak - PeakGain)
+            even = std::move(more);
+    }
     const BandSet& set = even.stepped;
     result.continuous = even.continuous.values();
     result.rmsContinuousDb = rmsOf(problem, even.continuous.squares());

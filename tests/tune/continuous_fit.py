@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The best continuous fit of a band set, for comparing the box's stepped fit
 against. Reads each problem the test writes (grid, wanted curve, weights, null
-points, limits, band types and one start), one file a problem, fits the same
+points, limits, band types, one start and how many starts to try), one file a
+problem, fits the same
 number of bands of the same types with continuous frequency, gain and Q inside
 the same limits, and prints "start RMS" (the start's error, as this script
 computes it) and "optimum RMS" for each file in turn. One process answers
@@ -18,7 +19,8 @@ RATE = 48000.0
 PEAKING, LOW_SHELF, HIGH_SHELF = 1, 2, 3
 SHELF_SLOPE = (0.4, 1.6)
 STARTS = 4
-# The starts beyond the first are tried on every COARSE_EVERY-th point;
+# Starts when a problem names none. The starts beyond the first are tried
+# on every COARSE_EVERY-th point;
 # those within PROMISE of the best there are fitted on all points. A start
 # from the best so far sets HOP_BANDS of its bands anew.
 COARSE_EVERY = 3
@@ -64,7 +66,7 @@ def each_band_db(kinds, hz, q, gain, w):
 
 
 def read(path):
-    points, bands, limits = [], [], None
+    points, bands, limits, starts = [], [], None, None
     with open(path) as f:
         for line in f:
             words = line.split()
@@ -74,9 +76,11 @@ def read(path):
                 points.append([float(v) for v in words[1:5]])
             elif words[0] == 'limits':
                 limits = [float(v) for v in words[1:7]]
+            elif words[0] == 'starts':
+                starts = int(words[1])
             elif words[0] == 'band':
                 bands.append((int(words[1]), float(words[2]), float(words[3]), float(words[4])))
-    return np.array(points), limits, bands
+    return np.array(points), limits, bands, starts
 
 
 class Problem:
@@ -131,8 +135,10 @@ class Problem:
 
 
 def solve(path, starts):
-    """The start's RMS and the best RMS after each start in turn."""
-    points, limits, bands = read(path)
+    """The start's RMS and the best RMS after each start in turn; `starts`,
+    when given, instead of the problem's own number of starts."""
+    points, limits, bands, own_starts = read(path)
+    starts = starts or own_starts or STARTS
     low_hz, high_hz, max_boost, max_cut, min_q, max_q = limits
     kinds = [b[0] for b in bands]
 
@@ -170,7 +176,7 @@ def solve(path, starts):
             for b in rng.choice(len(kinds), size=min(HOP_BANDS, len(kinds)), replace=False):
                 at = slice(3 * b, 3 * b + 3)
                 x0[at] = lower[at] + rng.uniform(0.1, 0.9, size=3) * (upper[at] - lower[at])
-        x = coarse.fit(x0, 100)
+        x = coarse.fit(x0, 50)
         if coarse.rms(x) < PROMISE * best_coarse:
             x = full.fit(x, 200)
             if full.rms(x) < best_rms:
@@ -181,9 +187,10 @@ def solve(path, starts):
 
 def main():
     args = sys.argv[1:]
-    # --starts N: how many starts (default STARTS); --history: print the
-    # best after each start too, to see where more starts stop paying.
-    starts, history = STARTS, False
+    # --starts N: how many starts (instead of the problem's own, or
+    # STARTS); --history: print the best after each start too, to see where
+    # more starts stop paying.
+    starts, history = None, False
     while args and args[0].startswith('--'):
         option = args.pop(0)
         if option == '--starts':

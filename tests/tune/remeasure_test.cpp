@@ -101,9 +101,13 @@ TEST(Remeasure, ShippedRoomsMeasureCloseToTheTargetAfterTheFit) {
         int counted = 0;
         std::vector<bool> inNull(hz.size());
         for (std::size_t i = 0; i < hz.size(); ++i) {
+            // The fit's nearest point says whether it stopped short here: a
+            // null's edge falls between two of its points.
             const auto at = std::lower_bound(problem.hz.begin(), problem.hz.end(), hz[i]);
-            const std::size_t k = std::min<std::size_t>(
-                static_cast<std::size_t>(at - problem.hz.begin()), problem.hz.size() - 1);
+            std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(at - problem.hz.begin()),
+                                                  problem.hz.size() - 1);
+            if (k > 0 && hz[i] / problem.hz[k - 1] < problem.hz[k] / hz[i])
+                --k;
             inNull[i] = problem.inNull[k] || problem.wantDb[k] >= limits.maxBoostDb;
             if (!inNull[i]) {
                 offset += measured.db[i];
