@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -115,15 +117,18 @@ TEST(Remeasure, ShippedRoomsMeasureCloseToTheTargetAfterTheFit) {
             }
         }
         offset /= counted;
-        double sum = 0.0;
+        double sum = 0.0, largest = 0.0;
         for (std::size_t i = 0; i < hz.size(); ++i) {
             if (inNull[i])
                 continue;
             const double deviation = measured.db[i] - offset;
             sum += deviation * deviation;
+            largest = std::max(largest, std::fabs(deviation));
             EXPECT_NEAR(deviation, 0.0, 2.0) << file.filename() << " at " << hz[i] << " Hz";
         }
         EXPECT_LE(std::sqrt(sum / counted), 1.0) << file.filename();
+        std::printf("%-20s largest %.2f dB  RMS %.2f dB\n", file.filename().string().c_str(),
+                    largest, std::sqrt(sum / counted));
     }
     EXPECT_FALSE(rooms.empty());
 }
