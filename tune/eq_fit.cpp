@@ -49,6 +49,7 @@ constexpr double ToleranceWeight = 30.0;
 constexpr int ToleranceRounds = 4;
 constexpr int ToleranceIterations = 60;
 constexpr int PeakSweeps = 20;
+constexpr int PeakReach = 2;
 // Where a measurement made again is judged, its levels aligned over the
 // same points: the whole range fitted, and the 60 Hz to 12 kHz a tuning is
 // usually held to. The alignment moves with the range (the low end of a
@@ -58,7 +59,6 @@ struct JudgedBand {
 };
 constexpr JudgedBand JudgedBands[] = {{0.0, std::numeric_limits<double>::infinity()},
                                       {60.0, 12000.0}};
-constexpr int PeakReach = 2;
 
 bool isShelf(dsp::BandTypeCode type) {
     return type == dsp::LowShelfBand || type == dsp::HighShelfBand;
@@ -475,7 +475,7 @@ void hopBands(BandSet& set, const FitLimits& limits) {
     std::mt19937 random(1);
     // In [0.1, 0.9] of a bound's span, from the engine's own output: the
     // standard distributions differ between libraries.
-    const auto within = [&random](double lower, double upper) {
+    const auto inside = [&random](double lower, double upper) {
         const double unit = static_cast<double>(random()) / 4294967296.0;
         return lower + (0.1 + 0.8 * unit) * (upper - lower);
     };
@@ -488,9 +488,9 @@ void hopBands(BandSet& set, const FitLimits& limits) {
         for (int k = 0; k < HopBands; ++k) {
             const std::size_t b = random() % trial.count();
             const Bounds& bounds = trial.bounds(b);
-            const double x[3] = {within(bounds.lower[0], bounds.upper[0]),
-                                 within(bounds.lower[1], bounds.upper[1]),
-                                 within(bounds.lower[2], bounds.upper[2])};
+            const double x[3] = {inside(bounds.lower[0], bounds.upper[0]),
+                                 inside(bounds.lower[1], bounds.upper[1]),
+                                 inside(bounds.lower[2], bounds.upper[2])};
             trial.set(b, x);
         }
         // A shelf cornered at the far end of the range lifts or lowers all
@@ -502,8 +502,8 @@ void hopBands(BandSet& set, const FitLimits& limits) {
             const Bounds& bounds = trial.bounds(b);
             const double edge =
                 trial.type(b) == dsp::HighShelfBand ? bounds.lower[0] : bounds.upper[0];
-            const double x[3] = {edge, within(bounds.lower[1], bounds.upper[1]),
-                                 within(bounds.lower[2], bounds.upper[2])};
+            const double x[3] = {edge, inside(bounds.lower[1], bounds.upper[1]),
+                                 inside(bounds.lower[2], bounds.upper[2])};
             trial.set(b, x);
         }
         // Most hops land well above the best: only those near it go on.
