@@ -24,8 +24,9 @@ namespace fs = std::filesystem;
 constexpr double RoundingFloorDb = 0.06;
 
 // The reference's optimum no longer falls on the shipped rooms beyond this
-// many starts (of 128 tried, the last drop came at the 41st); a made-up
-// room only shows a fault, so a few do there.
+// many starts (of 160 tried, the last drop came by the 29th, but for
+// 0.001 dB at the 135th); a made-up room only shows a fault, so a few do
+// there.
 constexpr int ShippedRoomStarts = 48;
 constexpr int MadeRoomStarts = 4;
 
