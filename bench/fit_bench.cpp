@@ -54,8 +54,9 @@ void BM_FitEq(benchmark::State& state) {
 }
 BENCHMARK(BM_FitEq)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
-// 10 bands to a flat target on each shipped room, as kdsp fit does it.
-void FitShippedRoom(benchmark::State& state, const std::string& file) {
+// 10 bands to each shipped room, flat or with the house curve, as kdsp fit
+// does it.
+void FitShippedRoom(benchmark::State& state, const std::string& file, bool house) {
     std::ifstream in(std::string(KDSP_SOURCE_DIR) + "/sim/rooms/" + file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -66,8 +67,11 @@ void FitShippedRoom(benchmark::State& state, const std::string& file) {
         return;
     }
     const tune::FitLimits limits;
-    const measure::FrequencyResponse flat{{20.0, 20000.0}, {0.0, 0.0}, {}};
-    const tune::FitProblem problem = tune::MakeFitProblem(*measured, flat, {}, limits);
+    measure::FrequencyResponse target;
+    target.hz = {10, 20, 40, 80, 160, 320, 640, 1280, 2560, 5120, 10240, 20480};
+    target.db = house ? tune::HouseCurveDb(tune::HouseCurve{}, target.hz)
+                      : std::vector<double>(target.hz.size(), 0.0);
+    const tune::FitProblem problem = tune::MakeFitProblem(*measured, target, {}, limits);
     double rms = 0.0;
     tune::FitResult fit;
     for (auto _ : state) {
@@ -76,6 +80,7 @@ void FitShippedRoom(benchmark::State& state, const std::string& file) {
         benchmark::DoNotOptimize(fit.bands.data());
     }
     state.counters["rms_dB"] = rms;
+    state.counters["continuous_dB"] = fit.rmsContinuousDb;
     // The largest error where the fit does not stop short on purpose (room
     // nulls, more wanted than a band may boost), as the fit predicts it.
     std::vector<double> eq(problem.hz.size(), 0.0);
@@ -88,11 +93,17 @@ void FitShippedRoom(benchmark::State& state, const std::string& file) {
             largest = std::max(largest, std::abs(eq[i] - problem.wantDb[i]));
     state.counters["max_dB"] = largest;
 }
-BENCHMARK_CAPTURE(FitShippedRoom, banquet_hall, std::string("banquet_hall.txt"))
+BENCHMARK_CAPTURE(FitShippedRoom, banquet_hall_flat, std::string("banquet_hall.txt"), false)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FitShippedRoom, living_room, std::string("living_room.txt"))
+BENCHMARK_CAPTURE(FitShippedRoom, banquet_hall_house, std::string("banquet_hall.txt"), true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FitShippedRoom, small_ktv_room, std::string("small_ktv_room.txt"))
+BENCHMARK_CAPTURE(FitShippedRoom, living_room_flat, std::string("living_room.txt"), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FitShippedRoom, living_room_house, std::string("living_room.txt"), true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FitShippedRoom, small_ktv_room_flat, std::string("small_ktv_room.txt"), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FitShippedRoom, small_ktv_room_house, std::string("small_ktv_room.txt"), true)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <utility>
 
 namespace kdsp::tune {
@@ -26,17 +27,38 @@ constexpr double SmallestWorthFittingDb = 0.25;
 constexpr int DefaultSlopeIndex = 16; // slope 1.0
 constexpr int ReplaceRounds = 2;
 constexpr int ReplaceIterations = 60;
+// How many hops, how many bands each sets anew, on how many points (every
+// so many), and how far a hop is refined before it must come within
+// HopPromise of the best to be refined further.
+constexpr int Hops = 96;
+constexpr int HopBands = 3;
+constexpr std::size_t HopCoarseness = 3;
+constexpr int HopScreenIterations = 20;
+constexpr double HopPromise = 1.25;
+constexpr int EdgeShelfEvery = 4;
+constexpr int HopIterations = 60;
 // Evening out the largest errors may cost the stepped fit this much more
-// sum of squares than continuous least squares: 8 % more RMS.
-constexpr double SteppedCost = 1.08 * 1.08;
+// sum of squares than the continuous least-squares fit: 4 % more RMS,
+// leaving the rest of a tenth for an optimum lower than the one the fit
+// found.
+constexpr double SteppedCost = 1.04 * 1.04;
 // Each round of evening out tolerates this share of the largest error left
 // and counts the excess over it this many times over.
 constexpr double ToleranceShare = 0.9;
-constexpr double ToleranceWeight = 10.0;
+constexpr double ToleranceWeight = 30.0;
 constexpr int ToleranceRounds = 4;
 constexpr int ToleranceIterations = 60;
 constexpr int PeakSweeps = 20;
 constexpr int PeakReach = 2;
+// Where a measurement made again is judged, its levels aligned over the
+// same points: the whole range fitted, and the 60 Hz to 12 kHz a tuning is
+// usually held to. The alignment moves with the range (the low end of a
+// room sits apart from the rest), so the largest error is taken over both.
+struct JudgedBand {
+    double lowHz, highHz;
+};
+constexpr JudgedBand JudgedBands[] = {{0.0, std::numeric_limits<double>::infinity()},
+                                      {60.0, 12000.0}};
 
 bool isShelf(dsp::BandTypeCode type) {
     return type == dsp::LowShelfBand || type == dsp::HighShelfBand;
@@ -74,28 +96,45 @@ bool countsForPeak(const FitProblem& problem, std::size_t i, double maxBoostDb) 
 }
 
 // What a measurement made again reads less the target, at each point, with
-// the bands adding `eqDb`: the bands smoothed together with the room, and
-// the levels aligned again over the points that count, as whoever checks
-// the result aligns them (the cuts lower the whole).
-std::vector<double> heardError(const FitProblem& problem, const measure::GridSmoothing& smoothing,
-                               double maxBoostDb, std::span<const double> eqDb) {
+// the bands adding `eqDb`: the bands smoothed together with the room. Its
+// level is still the measurement's.
+std::vector<double> heardUnaligned(const FitProblem& problem,
+                                   const measure::GridSmoothing& smoothing,
+                                   std::span<const double> eqDb) {
     std::vector<double> heard(eqDb.size());
     for (std::size_t i = 0; i < eqDb.size(); ++i)
         heard[i] = problem.unsmoothedDb[i] + eqDb[i];
     std::vector<double> error(heard.size());
     smoothing.apply(heard, error);
+    for (std::size_t i = 0; i < error.size(); ++i)
+        error[i] -= problem.targetDb[i];
+    return error;
+}
+
+bool within(const FitProblem& problem, std::size_t i, const JudgedBand& band) {
+    return problem.hz[i] >= band.lowHz && problem.hz[i] <= band.highHz;
+}
+
+// The levels aligned again over the points of `band` that count, as
+// whoever checks the result aligns them (the cuts lower the whole).
+void alignOver(const FitProblem& problem, double maxBoostDb, const JudgedBand& band,
+               std::span<double> error) {
     double offset = 0.0;
     int counted = 0;
-    for (std::size_t i = 0; i < error.size(); ++i) {
-        error[i] -= problem.targetDb[i];
-        if (countsForPeak(problem, i, maxBoostDb)) {
+    for (std::size_t i = 0; i < error.size(); ++i)
+        if (countsForPeak(problem, i, maxBoostDb) && within(problem, i, band)) {
             offset += error[i];
             ++counted;
         }
-    }
     if (counted > 0)
         for (double& e : error)
             e -= offset / counted;
+}
+
+std::vector<double> heardError(const FitProblem& problem, const measure::GridSmoothing& smoothing,
+                               double maxBoostDb, std::span<const double> eqDb) {
+    std::vector<double> error = heardUnaligned(problem, smoothing, eqDb);
+    alignOver(problem, maxBoostDb, JudgedBands[0], error);
     return error;
 }
 
@@ -402,6 +441,89 @@ void replaceBands(BandSet& set, const FitLimits& limits) {
     }
 }
 
+// Every `every`th point of `problem`, for trying many band sets cheaply.
+FitProblem coarser(const FitProblem& problem, std::size_t every) {
+    FitProblem out;
+    for (std::size_t i = 0; i < problem.hz.size(); i += every) {
+        out.hz.push_back(problem.hz[i]);
+        out.wantDb.push_back(problem.wantDb[i]);
+        out.weight.push_back(problem.weight[i]);
+        out.inNull.push_back(problem.inNull[i]);
+        out.startDb.push_back(problem.startDb[i]);
+        out.unsmoothedDb.push_back(problem.unsmoothedDb[i]);
+        out.targetDb.push_back(problem.targetDb[i]);
+    }
+    return out;
+}
+
+// A sum of bands has many local optima, and placing bands one at a time
+// settles in one of the first it meets: a wide boost stacked on another
+// with narrower cuts beside them, or two shelves making a step, are found
+// from elsewhere. Each hop sets a few bands anew at random places inside
+// their bounds and refines all of them; the set that lands lower stays.
+// The hops run on a third of the points, and the best set they find is
+// refined on all of them. The random sequence is fixed, so the fit stays
+// deterministic.
+void hopBands(BandSet& set, const FitLimits& limits) {
+    if (set.count() == 0)
+        return;
+    const FitProblem coarse = coarser(set.problem(), HopCoarseness);
+    BandSet best(coarse, limits);
+    for (std::size_t b = 0; b < set.count(); ++b)
+        best.add(set.type(b), set.x(b));
+    const double start = best.cost();
+    std::mt19937 random(1);
+    // In [0.1, 0.9] of a bound's span, from the engine's own output: the
+    // standard distributions differ between libraries.
+    const auto inside = [&random](double lower, double upper) {
+        const double unit = static_cast<double>(random()) / 4294967296.0;
+        return lower + (0.1 + 0.8 * unit) * (upper - lower);
+    };
+    std::vector<std::size_t> shelves;
+    for (std::size_t b = 0; b < set.count(); ++b)
+        if (isShelf(set.type(b)))
+            shelves.push_back(b);
+    for (int hop = 0; hop < Hops; ++hop) {
+        BandSet trial = best;
+        for (int k = 0; k < HopBands; ++k) {
+            const std::size_t b = random() % trial.count();
+            const Bounds& bounds = trial.bounds(b);
+            const double x[3] = {inside(bounds.lower[0], bounds.upper[0]),
+                                 inside(bounds.lower[1], bounds.upper[1]),
+                                 inside(bounds.lower[2], bounds.upper[2])};
+            trial.set(b, x);
+        }
+        // A shelf cornered at the far end of the range lifts or lowers all
+        // of it: the level the rest of the bands work from, which no single
+        // hop anywhere in the bounds is likely to find.
+        if (hop % EdgeShelfEvery == EdgeShelfEvery - 1 && !shelves.empty()) {
+            const std::size_t b =
+                shelves[static_cast<std::size_t>(hop / EdgeShelfEvery) % shelves.size()];
+            const Bounds& bounds = trial.bounds(b);
+            const double edge =
+                trial.type(b) == dsp::HighShelfBand ? bounds.lower[0] : bounds.upper[0];
+            const double x[3] = {edge, inside(bounds.lower[1], bounds.upper[1]),
+                                 inside(bounds.lower[2], bounds.upper[2])};
+            trial.set(b, x);
+        }
+        // Most hops land well above the best: only those near it go on.
+        refine(trial, 0, HopScreenIterations);
+        if (trial.cost() > best.cost() * HopPromise)
+            continue;
+        refine(trial, 0, HopIterations);
+        if (trial.cost() < best.cost() * (1.0 - 1e-3))
+            best = trial;
+    }
+    if (!(best.cost() < start))
+        return;
+    BandSet moved = set;
+    for (std::size_t b = 0; b < set.count(); ++b)
+        moved.set(b, best.x(b));
+    refine(moved, 0, HopIterations);
+    if (moved.cost() < set.cost() * (1.0 - 1e-3))
+        set = moved;
+}
+
 // Moves single bands to neighbouring steps, up to `reach` steps in each of
 // frequency, gain and Q, while that lowers `score` by more than `margin`,
 // for at most `sweeps` passes over the bands. `score(b, trial, bound)`
@@ -468,11 +590,16 @@ double peakError(const BandSet& set, double maxBoostDb, std::size_t b = SIZE_MAX
     if (curve)
         for (std::size_t i = 0; i < eq.size(); ++i)
             eq[i] += (*curve)[i] - set.curve(b)[i];
-    const std::vector<double> error = heardError(problem, set.smoothing(), maxBoostDb, eq);
+    const std::vector<double> unaligned = heardUnaligned(problem, set.smoothing(), eq);
     double peak = 0.0;
-    for (std::size_t i = 0; i < error.size(); ++i)
-        if (countsForPeak(problem, i, maxBoostDb))
-            peak = std::max(peak, std::fabs(error[i]));
+    std::vector<double> error(unaligned.size());
+    for (const JudgedBand& band : JudgedBands) {
+        std::copy(unaligned.begin(), unaligned.end(), error.begin());
+        alignOver(problem, maxBoostDb, band, error);
+        for (std::size_t i = 0; i < error.size(); ++i)
+            if (countsForPeak(problem, i, maxBoostDb) && within(problem, i, band))
+                peak = std::max(peak, std::fabs(error[i]));
+    }
     return peak;
 }
 
@@ -598,27 +725,26 @@ BandSet fitContinuous(const FitProblem& problem, int bandCount, const FitLimits&
     placeBands(set, bandCount, limits);
     refine(set, 0, 200);
     replaceBands(set, limits);
+    hopBands(set, limits);
     return set;
 }
 
-FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limits) {
-    FitResult result;
-    result.rmsBeforeDb = rmsOf(problem, BandSet(problem, limits).squares());
-    BandSet continuous = fitContinuous(problem, bandCount, limits);
-    const double budget = continuous.squares() * SteppedCost;
-    BandSet set = continuous;
-    quantise(set, 2);
-    result.continuous = continuous.values();
-    result.rmsContinuousDb = rmsOf(problem, continuous.squares());
+// Least squares leaves a few points well off the target where most are
+// close, and those decide whether a tuning passes. Each round counts the
+// excess over a share of the largest error a measurement made again would
+// read as error too, refines, and brings the bands onto the steps again; a
+// round that costs more than `budget` or gains nothing is tried again more
+// gently. Last, single bands move to neighbouring steps while that lowers
+// the largest error. `continuous` and `set` are the least-squares fit and
+// its bands on the steps.
+struct EvenedOut {
+    BandSet continuous;
+    BandSet stepped;
+};
 
-    // Least squares leaves a few points well off the target where most are
-    // close, and those decide whether a tuning passes. Each round counts
-    // the excess over a share of the largest error a measurement made again
-    // would read as error too, refines, and brings the bands onto the steps
-    // again; a round that costs too much or gains nothing is tried again
-    // more gently.
-    double peak = peakError(set, limits.maxBoostDb);
-    Tolerance tolerance{0.0, ToleranceWeight, limits.maxBoostDb};
+EvenedOut evenOut(BandSet continuous, BandSet set, double budget, double maxBoostDb) {
+    double peak = peakError(set, maxBoostDb);
+    Tolerance tolerance{0.0, ToleranceWeight, maxBoostDb};
     double share = ToleranceShare;
     for (int round = 0; round < ToleranceRounds; ++round) {
         tolerance.db = peak * share;
@@ -629,7 +755,7 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
         quantise(stepped, 1);
         trial.setTolerance(nullptr);
         stepped.setTolerance(nullptr);
-        const double steppedPeak = peakError(stepped, limits.maxBoostDb);
+        const double steppedPeak = peakError(stepped, maxBoostDb);
         if (stepped.squares() > budget || steppedPeak >= peak) {
             share = (1.0 + share) / 2.0;
             continue;
@@ -637,10 +763,22 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
         continuous = trial;
         set = stepped;
         peak = steppedPeak;
-        result.continuous = continuous.values();
-        result.rmsContinuousDb = rmsOf(problem, continuous.squares());
     }
-    lowerPeak(set, budget, limits.maxBoostDb);
+    lowerPeak(set, budget, maxBoostDb);
+    return {std::move(continuous), std::move(set)};
+}
+
+FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limits) {
+    FitResult result;
+    result.rmsBeforeDb = rmsOf(problem, BandSet(problem, limits).squares());
+    const BandSet continuous = fitContinuous(problem, bandCount, limits);
+    const double budget = continuous.squares() * SteppedCost;
+    BandSet stepped = continuous;
+    quantise(stepped, 2);
+    const EvenedOut even = evenOut(continuous, std::move(stepped), budget, limits.maxBoostDb);
+    const BandSet& set = even.stepped;
+    result.continuous = even.continuous.values();
+    result.rmsContinuousDb = rmsOf(problem, even.continuous.squares());
     result.rmsDb = rmsOf(problem, set.squares());
 
     for (std::size_t b = 0; b < set.count(); ++b) {

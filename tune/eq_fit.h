@@ -94,7 +94,8 @@ struct FitResult {
 };
 
 // Fits `bandCount` bands: peaking bands (and shelves when allowed) placed
-// at the largest errors first, refined jointly between the steps, then
+// at the largest errors first, refined jointly between the steps, moved out
+// of that optimum by seeded random hops that keep what lands lower, then
 // brought onto the box's frequency list, Q list and gain steps and refined
 // again among neighbouring steps; then the largest errors a measurement
 // made again would read (the bands smoothed with the room) are evened out

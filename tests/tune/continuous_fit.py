@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The best continuous fit of a band set, for comparing the box's stepped fit
 against. Reads each problem the test writes (grid, wanted curve, weights, null
-points, limits, band types and one start), one file a problem, fits the same
+points, limits, band types, one start and how many starts to try), one file a
+problem, fits the same
 number of bands of the same types with continuous frequency, gain and Q inside
 the same limits, and prints "start RMS" (the start's error, as this script
 computes it) and "optimum RMS" for each file in turn. One process answers
@@ -17,6 +18,14 @@ from scipy.optimize import least_squares
 RATE = 48000.0
 PEAKING, LOW_SHELF, HIGH_SHELF = 1, 2, 3
 SHELF_SLOPE = (0.4, 1.6)
+STARTS = 4
+# Starts when a problem names none. The starts beyond the first are tried
+# on every COARSE_EVERY-th point;
+# those within PROMISE of the best there are fitted on all points. A start
+# from the best so far sets HOP_BANDS of its bands anew.
+COARSE_EVERY = 3
+PROMISE = 1.1
+HOP_BANDS = 3
 # SciPy's forward-difference step, relative to a value's size.
 STEP = np.sqrt(np.finfo(float).eps)
 
@@ -57,7 +66,7 @@ def each_band_db(kinds, hz, q, gain, w):
 
 
 def read(path):
-    points, bands, limits = [], [], None
+    points, bands, limits, starts = [], [], None, None
     with open(path) as f:
         for line in f:
             words = line.split()
@@ -67,15 +76,69 @@ def read(path):
                 points.append([float(v) for v in words[1:5]])
             elif words[0] == 'limits':
                 limits = [float(v) for v in words[1:7]]
+            elif words[0] == 'starts':
+                starts = int(words[1])
             elif words[0] == 'band':
                 bands.append((int(words[1]), float(words[2]), float(words[3]), float(words[4])))
-    return np.array(points), limits, bands
+    return np.array(points), limits, bands, starts
 
 
-def solve(path):
-    points, limits, bands = read(path)
-    hz, want, weight, null = points[:, 0], points[:, 1], points[:, 2], points[:, 3] > 0
-    w = 2.0 * math.pi * hz / RATE
+class Problem:
+    """The sum of squares of the error of bands of `kinds` at the points
+    `every` apart, its own Jacobian, and the RMS over those points."""
+
+    def __init__(self, points, kinds, lower, upper, every=1):
+        points = points[::every]
+        self.hz, self.want, self.weight = points[:, 0], points[:, 1], points[:, 2]
+        self.null = points[:, 3] > 0
+        self.w = 2.0 * math.pi * self.hz / RATE
+        self.kinds, self.lower, self.upper = kinds, lower, upper
+
+    def each_band(self, x):
+        return each_band_db(self.kinds, np.exp(x[0::3]), np.exp(x[2::3]), x[1::3], self.w)
+
+    def residuals_of(self, eq):
+        return np.where(self.null, np.maximum(eq, 0.0), self.weight * (eq - self.want))
+
+    def residuals(self, x):
+        return self.residuals_of(np.sum(self.each_band(x), axis=0))
+
+    def jacobian(self, x):
+        # SciPy's forward differences, its steps turned back at the bounds as
+        # it turns them; but a band's gain depends on its own three values
+        # only, so each step computes one band again, not every band. The
+        # bands are summed as residuals() sums them: the columns are the ones
+        # SciPy would find, for a fraction of the work.
+        lower, upper = self.lower, self.upper
+        h = STEP * np.where(x >= 0.0, 1.0, -1.0) * np.maximum(1.0, np.abs(x))
+        h = np.where(((x + h < lower) | (x + h > upper))
+                     & (np.abs(h) <= np.maximum(x - lower, upper - x)), -h, h)
+        column = np.arange(x.size)
+        band = column // 3
+        values = x.reshape(-1, 3)[band]
+        values[column, column % 3] += h
+        dx = values[column, column % 3] - x
+        base = self.each_band(x)
+        rows = np.repeat(base[None, :, :], x.size, axis=0)
+        rows[column, band] = each_band_db(np.repeat(self.kinds, 3), np.exp(values[:, 0]),
+                                          np.exp(values[:, 2]), values[:, 1], self.w)
+        steps = self.residuals_of(np.sum(rows, axis=1)) - self.residuals_of(np.sum(base, axis=0))
+        return (steps / dx[:, None]).T
+
+    def fit(self, x0, evaluations):
+        return least_squares(self.residuals, x0, bounds=(self.lower, self.upper), method='trf',
+                             x_scale='jac', max_nfev=evaluations, jac=self.jacobian).x
+
+    def rms(self, x):
+        r = self.residuals(x)
+        return math.sqrt(float(np.sum(r * r)) / float(np.sum(self.weight)))
+
+
+def solve(path, starts):
+    """The start's RMS and the best RMS after each start in turn; `starts`,
+    when given, instead of the problem's own number of starts."""
+    points, limits, bands, own_starts = read(path)
+    starts = starts or own_starts or STARTS
     low_hz, high_hz, max_boost, max_cut, min_q, max_q = limits
     kinds = [b[0] for b in bands]
 
@@ -85,65 +148,61 @@ def solve(path):
         lower += [math.log(low_hz), -max_cut, math.log(q_range[0])]
         upper += [math.log(high_hz), max_boost, math.log(q_range[1])]
     lower, upper = np.array(lower), np.array(upper)
-
-    def each_band(x):
-        return each_band_db(kinds, np.exp(x[0::3]), np.exp(x[2::3]), x[1::3], w)
-
-    def residuals_of(eq):
-        return np.where(null, np.maximum(eq, 0.0), weight * (eq - want))
-
-    def residuals(x):
-        return residuals_of(np.sum(each_band(x), axis=0))
-
-    def jacobian(x):
-        # SciPy's forward differences, its steps turned back at the bounds as
-        # it turns them; but a band's gain depends on its own three values
-        # only, so each step computes one band again, not every band. The
-        # bands are summed as residuals() sums them: the columns are the ones
-        # SciPy would find, for a fraction of the work.
-        h = STEP * np.where(x >= 0.0, 1.0, -1.0) * np.maximum(1.0, np.abs(x))
-        h = np.where(((x + h < lower) | (x + h > upper))
-                     & (np.abs(h) <= np.maximum(x - lower, upper - x)), -h, h)
-        column = np.arange(x.size)
-        band = column // 3
-        values = x.reshape(-1, 3)[band]
-        values[column, column % 3] += h
-        dx = values[column, column % 3] - x
-        base = each_band(x)
-        rows = np.repeat(base[None, :, :], x.size, axis=0)
-        rows[column, band] = each_band_db(np.repeat(kinds, 3), np.exp(values[:, 0]),
-                                          np.exp(values[:, 2]), values[:, 1], w)
-        steps = residuals_of(np.sum(rows, axis=1)) - residuals_of(np.sum(base, axis=0))
-        return (steps / dx[:, None]).T
-
-    def rms(x):
-        r = residuals(x)
-        return math.sqrt(float(np.sum(r * r)) / float(np.sum(weight)))
+    full = Problem(points, kinds, lower, upper)
 
     start = []
     for kind, f, q, gain in bands:
         start += [math.log(f), gain, math.log(q)]
     start = np.clip(np.array(start), lower, upper)
-    starts = [start]
-    rng = np.random.default_rng(1)
-    for _ in range(3):
-        starts.append(lower + rng.uniform(0.1, 0.9, size=lower.size) * (upper - lower))
+    if not kinds:
+        return full.rms(start), [full.rms(start)]
 
-    best = math.inf
-    for x0 in starts:
-        if not kinds:
-            best = rms(x0)
-            break
-        fit = least_squares(residuals, x0, bounds=(lower, upper), method='trf',
-                            x_scale='jac', max_nfev=200, jac=jacobian)
-        best = min(best, rms(fit.x))
-    print(f'start {rms(start):.6f}')
-    print(f'optimum {best:.6f}')
+    # A sum of bands has many local optima: from the stepped fit's bands
+    # alone SciPy can stop 20 % above the best it finds elsewhere. The
+    # other starts alternate between anywhere in the bounds and the best so
+    # far with a few bands set anew; each is fitted on every third point,
+    # and one that comes near the best is fitted again on all of them.
+    # Seeded, so each run finds the same.
+    coarse = Problem(points, kinds, lower, upper, COARSE_EVERY)
+    rng = np.random.default_rng(1)
+    best = full.fit(start, 200)
+    best_rms, best_coarse = full.rms(best), coarse.rms(best)
+    history = [best_rms]
+    for n in range(1, starts):
+        if n % 2:
+            x0 = lower + rng.uniform(0.1, 0.9, size=lower.size) * (upper - lower)
+        else:
+            x0 = best.copy()
+            for b in rng.choice(len(kinds), size=min(HOP_BANDS, len(kinds)), replace=False):
+                at = slice(3 * b, 3 * b + 3)
+                x0[at] = lower[at] + rng.uniform(0.1, 0.9, size=3) * (upper[at] - lower[at])
+        x = coarse.fit(x0, 50)
+        if coarse.rms(x) < PROMISE * best_coarse:
+            x = full.fit(x, 200)
+            if full.rms(x) < best_rms:
+                best, best_rms, best_coarse = x, full.rms(x), coarse.rms(x)
+        history.append(best_rms)
+    return full.rms(start), history
 
 
 def main():
-    for path in sys.argv[1:]:
-        solve(path)
+    args = sys.argv[1:]
+    # --starts N: how many starts (instead of the problem's own, or
+    # STARTS); --history: print the best after each start too, to see where
+    # more starts stop paying.
+    starts, history = None, False
+    while args and args[0].startswith('--'):
+        option = args.pop(0)
+        if option == '--starts':
+            starts = int(args.pop(0))
+        elif option == '--history':
+            history = True
+    for path in args:
+        start, best = solve(path, starts)
+        print(f'start {start:.6f}')
+        print(f'optimum {best[-1]:.6f}')
+        if history:
+            print('# history ' + ' '.join(f'{b:.4f}' for b in best), flush=True)
 
 
 if __name__ == '__main__':

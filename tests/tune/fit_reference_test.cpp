@@ -23,9 +23,17 @@ namespace fs = std::filesystem;
 // 0.06 dB RMS; below 0.6 dB of error that is more than a tenth.
 constexpr double RoundingFloorDb = 0.06;
 
+// The reference's optimum no longer falls on the shipped rooms beyond this
+// many starts (of 160 tried, the last drop came by the 29th, but for
+// 0.001 dB at the 135th); a made-up room only shows a fault, so a few do
+// there.
+constexpr int ShippedRoomStarts = 48;
+constexpr int MadeRoomStarts = 4;
+
 struct Room {
     std::string name;
     measure::FrequencyResponse response;
+    int starts = MadeRoomStarts;
 };
 
 std::vector<Room> rooms() {
@@ -47,7 +55,7 @@ std::vector<Room> rooms() {
         auto response = measure::ParseResponseText(text, error);
         EXPECT_TRUE(response) << file << ": " << error;
         if (response)
-            list.push_back({file.filename().string(), std::move(*response)});
+            list.push_back({file.filename().string(), std::move(*response), ShippedRoomStarts});
     }
     return list;
 }
@@ -77,6 +85,7 @@ protected:
         std::string what;
         FitProblem problem;
         FitResult fit;
+        int starts;
     };
 
     // Start RMS and optimum RMS of each case as the reference computes them,
@@ -86,7 +95,7 @@ protected:
         std::string command = KDSP_PYTHON " '" KDSP_SOURCE_DIR "/tests/tune/continuous_fit.py'";
         for (std::size_t n = 0; n < cases.size(); ++n) {
             const fs::path in = dir / ("problem" + std::to_string(n) + ".txt");
-            write(in, cases[n].problem, limits, cases[n].fit.bands);
+            write(in, cases[n].problem, limits, cases[n].fit.bands, cases[n].starts);
             command += " '" + in.string() + "'";
         }
         const fs::path out = dir / "answers.txt";
@@ -104,7 +113,7 @@ protected:
     }
 
     static void write(const fs::path& path, const FitProblem& problem, const FitLimits& limits,
-                      const std::vector<BoxBand>& bands) {
+                      const std::vector<BoxBand>& bands, int starts) {
         std::ofstream f(path);
         f.precision(17);
         for (std::size_t i = 0; i < problem.hz.size(); ++i)
@@ -112,6 +121,7 @@ protected:
               << ' ' << (problem.inNull[i] ? 1 : 0) << '\n';
         f << "limits " << limits.lowHz << ' ' << limits.highHz << ' ' << limits.maxBoostDb << ' '
           << limits.maxCutDb << ' ' << limits.minQ << ' ' << limits.maxQ << '\n';
+        f << "starts " << starts << '\n';
         for (const BoxBand& b : bands)
             if (b.type != dsp::BypassedBand) {
                 const BandValues v = ValuesOf(b);
@@ -131,15 +141,16 @@ TEST_F(ContinuousReference, SteppedFitComesCloseToTheContinuousOptimum) {
             FitProblem problem = MakeFitProblem(room.response, target, {}, limits);
             FitResult fit = FitEq(problem, 10, limits);
             cases.push_back({room.name + (house ? ", house curve" : ", flat"), std::move(problem),
-                             std::move(fit)});
+                             std::move(fit), room.starts});
         }
     }
     const auto answers = reference(cases, limits);
     for (std::size_t n = 0; n < cases.size(); ++n) {
-        const auto& [what, problem, fit] = cases[n];
+        const auto& [what, problem, fit, starts] = cases[n];
         const auto [start, optimum] = answers[n];
-        std::printf("%-28s before %.3f  stepped %.3f  continuous %.3f  reference %.3f\n",
-                    what.c_str(), fit.rmsBeforeDb, fit.rmsDb, fit.rmsContinuousDb, optimum);
+        std::printf(
+            "%-28s before %.3f  stepped %.3f  continuous %.3f  reference %.3f (%d starts)\n",
+            what.c_str(), fit.rmsBeforeDb, fit.rmsDb, fit.rmsContinuousDb, optimum, starts);
         // The reference computes the same error of the same bands with its
         // own filters.
         EXPECT_NEAR(start, fit.rmsDb, 0.01) << what;

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -101,9 +103,13 @@ TEST(Remeasure, ShippedRoomsMeasureCloseToTheTargetAfterTheFit) {
         int counted = 0;
         std::vector<bool> inNull(hz.size());
         for (std::size_t i = 0; i < hz.size(); ++i) {
+            // The fit's nearest point says whether it stopped short here: a
+            // null's edge falls between two of its points.
             const auto at = std::lower_bound(problem.hz.begin(), problem.hz.end(), hz[i]);
-            const std::size_t k = std::min<std::size_t>(
-                static_cast<std::size_t>(at - problem.hz.begin()), problem.hz.size() - 1);
+            std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(at - problem.hz.begin()),
+                                                  problem.hz.size() - 1);
+            if (k > 0 && hz[i] / problem.hz[k - 1] < problem.hz[k] / hz[i])
+                --k;
             inNull[i] = problem.inNull[k] || problem.wantDb[k] >= limits.maxBoostDb;
             if (!inNull[i]) {
                 offset += measured.db[i];
@@ -111,15 +117,18 @@ TEST(Remeasure, ShippedRoomsMeasureCloseToTheTargetAfterTheFit) {
             }
         }
         offset /= counted;
-        double sum = 0.0;
+        double sum = 0.0, largest = 0.0;
         for (std::size_t i = 0; i < hz.size(); ++i) {
             if (inNull[i])
                 continue;
             const double deviation = measured.db[i] - offset;
             sum += deviation * deviation;
+            largest = std::max(largest, std::fabs(deviation));
             EXPECT_NEAR(deviation, 0.0, 2.0) << file.filename() << " at " << hz[i] << " Hz";
         }
         EXPECT_LE(std::sqrt(sum / counted), 1.0) << file.filename();
+        std::printf("%-20s largest %.2f dB  RMS %.2f dB\n", file.filename().string().c_str(),
+                    largest, std::sqrt(sum / counted));
     }
     EXPECT_FALSE(rooms.empty());
 }
