@@ -46,8 +46,53 @@ public:
     int itemIndex() const { return currentIndex(); }
     void setItemIndex(int index);
 
+    // Worked out as QComboBox does, and kept and forgotten as it keeps and
+    // forgets its own, which it cannot be told to forget while its list
+    // waits to be made.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void showPopup() override;
+
+    // As wide as `characters` capital X's and an icon, whatever the items:
+    // QComboBox's AdjustToMinimumContentsLengthWithIcon, for which QComboBox
+    // would make its list at once.
+    void setWidthInCharacters(int characters);
+
+    // Whether the popup list exists yet; it is made when first opened.
+    bool listMade() const;
+
 signals:
     void userChanged(int index);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // What a size hint depends on besides the items, the style, the font
+    // and the placeholder, which QComboBox takes up only when it works the
+    // hint out again for another reason.
+    struct HintInputs {
+        SizeAdjustPolicy policy = AdjustToContentsOnFirstShow;
+        int minimumContentsLength = 0;
+        QSize iconSize;
+        bool operator==(const HintInputs&) const = default;
+    };
+    struct Hint {
+        QSize size;
+        HintInputs inputs;
+    };
+
+    HintInputs hintInputs() const;
+    QSize hint(Hint& cached, bool widestItem) const;
+    void forgetHints();
+    void itemsChanged();
+
+    mutable Hint sizeHint_;
+    mutable Hint minimumSizeHint_;
+    bool shownOnce_ = false;
+    bool fontHeldBack_ = false;
+    bool widthInCharacters_ = false;
 };
 
 // A text edit. Numeric edits carry their value kind; the edit the arrow

@@ -103,8 +103,7 @@ ComboBox* Combo(QWidget* parent, const QString& name, std::span<const std::strin
 
 ComboBox* CrossoverBox(QWidget* parent, const Parameter& type, BindingRegistry& bindings) {
     auto* box = Combo(parent, ControlName(type), CrossoverTypeItems(), type.kind);
-    box->setMinimumContentsLength(10);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setWidthInCharacters(10);
     Bind<ChoiceBinding>(bindings, type.viewTag, *box, nullptr);
     return box;
 }
