@@ -40,8 +40,18 @@ constexpr int HopIterations = 60;
 // Evening out the largest errors may cost the stepped fit this much more
 // sum of squares than the continuous least-squares fit: 4 % more RMS,
 // leaving the rest of a tenth for an optimum lower than the one the fit
-// found.
+// found. Where the largest error a measurement made again would read stays
+// above PeakGoalDb (a measurement reads a few tenths of a dB apart from the
+// prediction, and 2 dB is what a tuning is held to), the bands hop again,
+// SpreadHops times, with the excess over SpreadShare of the largest error
+// counted as error: a spread of bands least squares alone would not choose
+// may leave smaller peaks. It stays if it lowers the largest error by
+// PeakGain within the same cost.
 constexpr double SteppedCost = 1.04 * 1.04;
+constexpr double PeakGoalDb = 1.6;
+constexpr int SpreadHops = 24;
+constexpr double SpreadShare = 0.7;
+constexpr double PeakGain = 0.05;
 // Each round of evening out tolerates this share of the largest error left
 // and counts the excess over it this many times over.
 constexpr double ToleranceShare = 0.9;
@@ -464,11 +474,12 @@ FitProblem coarser(const FitProblem& problem, std::size_t every) {
 // The hops run on a third of the points, and the best set they find is
 // refined on all of them. The random sequence is fixed, so the fit stays
 // deterministic.
-void hopBands(BandSet& set, const FitLimits& limits) {
+void hopBands(BandSet& set, const FitLimits& limits, int hops) {
     if (set.count() == 0)
         return;
     const FitProblem coarse = coarser(set.problem(), HopCoarseness);
     BandSet best(coarse, limits);
+    best.setTolerance(set.tolerance());
     for (std::size_t b = 0; b < set.count(); ++b)
         best.add(set.type(b), set.x(b));
     const double start = best.cost();
@@ -483,7 +494,7 @@ void hopBands(BandSet& set, const FitLimits& limits) {
     for (std::size_t b = 0; b < set.count(); ++b)
         if (isShelf(set.type(b)))
             shelves.push_back(b);
-    for (int hop = 0; hop < Hops; ++hop) {
+    for (int hop = 0; hop < hops; ++hop) {
         BandSet trial = best;
         for (int k = 0; k < HopBands; ++k) {
             const std::size_t b = random() % trial.count();
@@ -725,7 +736,7 @@ BandSet fitContinuous(const FitProblem& problem, int bandCount, const FitLimits&
     placeBands(set, bandCount, limits);
     refine(set, 0, 200);
     replaceBands(set, limits);
-    hopBands(set, limits);
+    hopBands(set, limits, Hops);
     return set;
 }
 
@@ -740,6 +751,7 @@ BandSet fitContinuous(const FitProblem& problem, int bandCount, const FitLimits&
 struct EvenedOut {
     BandSet continuous;
     BandSet stepped;
+    double peak = 0.0;
 };
 
 EvenedOut evenOut(BandSet continuous, BandSet set, double budget, double maxBoostDb) {
@@ -765,7 +777,8 @@ EvenedOut evenOut(BandSet continuous, BandSet set, double budget, double maxBoos
         peak = steppedPeak;
     }
     lowerPeak(set, budget, maxBoostDb);
-    return {std::move(continuous), std::move(set)};
+    const double lowered = peakError(set, maxBoostDb);
+    return {std::move(continuous), std::move(set), lowered};
 }
 
 FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limits) {
@@ -773,9 +786,23 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
     result.rmsBeforeDb = rmsOf(problem, BandSet(problem, limits).squares());
     const BandSet continuous = fitContinuous(problem, bandCount, limits);
     const double budget = continuous.squares() * SteppedCost;
-    BandSet stepped = continuous;
-    quantise(stepped, 2);
-    const EvenedOut even = evenOut(continuous, std::move(stepped), budget, limits.maxBoostDb);
+    const auto stepped = [](BandSet set) {
+        quantise(set, 2);
+        return set;
+    };
+    EvenedOut even = evenOut(continuous, stepped(continuous), budget, limits.maxBoostDb);
+    // Where the largest error comes near 2 dB, the bands hop again with the
+    // excess over a share of it counted as error, and are evened out again.
+    if (even.peak > PeakGoalDb) {
+        BandSet spread = continuous;
+        const Tolerance tolerance{even.peak * SpreadShare, ToleranceWeight, limits.maxBoostDb};
+        spread.setTolerance(&tolerance);
+        hopBands(spread, limits, SpreadHops);
+        spread.setTolerance(nullptr);
+        EvenedOut more = evenOut(spread, stepped(spread), budget, limits.maxBoostDb);
+        if (more.peak < even.peak - PeakGain)
+            even = std::move(more);
+    }
     const BandSet& set = even.stepped;
     result.continuous = even.continuous.values();
     result.rmsContinuousDb = rmsOf(problem, even.continuous.squares());

@@ -1,6 +1,7 @@
 #include "app/controls/inputs.h"
 #include "app/window/parts.h"
 #include "console_fixture.h"
+#include "every_tab.h"
 
 #include <QAbstractItemView>
 #include <QPixmap>
@@ -10,9 +11,10 @@
 namespace kdsp::test {
 namespace {
 
-// The window's style sheet reaches every choice box as the window is built;
+// The window's style sheet reaches every choice box as its sheet is built;
 // their popup lists wait until one is opened.
 TEST_F(ConsoleTest, ChoiceBoxesMakeTheirListsWhenFirstOpened) {
+    ChooseEveryTab(window);
     const QList<ComboBox*> boxes = window.findChildren<ComboBox*>();
     ASSERT_GT(boxes.size(), 50);
     for (ComboBox* box : boxes)
