@@ -27,9 +27,6 @@ namespace kdsp::cli {
 
 namespace {
 
-constexpr int SystemModeSlot = 2;
-constexpr int HintModeSlot = 34;
-
 constexpr const char* ConnectionUsage =
     "box takes --tcp HOST:PORT, --serial DEVICE, --usb or --box NAME|ADDRESS before its action "
     "(or none: KDSP_BOX, the config file, else a search)";

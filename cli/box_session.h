@@ -17,6 +17,11 @@
 
 namespace kdsp::cli {
 
+// Where the box keeps the number of its current system and hint mode
+// (system page).
+inline constexpr int SystemModeSlot = 2;
+inline constexpr int HintModeSlot = 34;
+
 // The link engine under a Qt event loop with the console's surroundings
 // replaced by progress lines on stderr: one session connects, downloads and
 // then runs the caller's action while online.

@@ -17,8 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int SystemModeSlot = 2;
-constexpr int HintModeSlot = 34;
 constexpr std::size_t NamesShown = 3;
 
 std::string lastLine(const std::string& log) {

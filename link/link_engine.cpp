@@ -6,7 +6,7 @@ namespace kdsp {
 
 namespace {
 
-constexpr int PitchSlot = 3;
+constexpr int MusicPitchSlot = 3;
 
 } // namespace
 
@@ -18,7 +18,7 @@ LinkEngine::LinkEngine(ParameterStore& store, LinkEvents& events, LinkEndpoints&
 LinkEngine::~LinkEngine() = default;
 
 void LinkEngine::DecoderHooks::pitchChanged(std::int32_t pitch) {
-    engine_.events_.valueReported(makeTag(PageMusic, PitchSlot), pitch);
+    engine_.events_.valueReported(makeTag(PageMusic, MusicPitchSlot), pitch);
 }
 
 bool LinkEngine::DecoderHooks::pageFrameWanted(int page, int slot) {

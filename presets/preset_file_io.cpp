@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code lastError() {
+std::error_code lastReadError() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
@@ -37,13 +37,13 @@ PresetReadResult ReadPresetFile(const fs::path& file, PresetKind kind) {
     errno = 0;
     const UniqueFile in = openForReading(file);
     if (!in) {
-        failed.readError = lastError();
+        failed.readError = lastReadError();
         return failed;
     }
     std::string bytes(MaxPresetFileSize + 1, '\0');
     const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), in.get());
     if (std::ferror(in.get())) {
-        failed.readError = lastError();
+        failed.readError = lastReadError();
         return failed;
     }
     bytes.resize(read);

@@ -21,7 +21,7 @@ constexpr std::string_view Introduction =
     "# in a comment. A value is a text with its unit or a number in the unit.\n"
     "# A file may name only some parameters; the others keep their values.\n";
 
-std::string quoted(std::string_view text) {
+std::string tomlQuoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\')
@@ -70,14 +70,15 @@ std::string_view tableOf(std::string_view name) {
 // A named value within its range: its key under its table and its text.
 Line lineOf(const PresetValue& v) {
     const Parameter& p = *Parameters().find(v.tag);
-    return {p.name.substr(p.name.find('.') + 1), quoted(FormatParameter(p, v.value)), rangeText(p)};
+    return {p.name.substr(p.name.find('.') + 1), tomlQuoted(FormatParameter(p, v.value)),
+            rangeText(p)};
 }
 
 Line rawLineOf(const PresetValue& v) {
     const Parameter* p = Parameters().find(v.tag);
     if (p == nullptr)
-        return {quoted(addressText(v.tag)), std::to_string(v.value), ""};
-    return {quoted(p->name), std::to_string(v.value), "outside " + rangeText(*p)};
+        return {tomlQuoted(addressText(v.tag)), std::to_string(v.value), ""};
+    return {tomlQuoted(p->name), std::to_string(v.value), "outside " + rangeText(*p)};
 }
 
 bool isRaw(const PresetValue& v) {
@@ -323,8 +324,8 @@ std::string FormatReadablePreset(PresetKind kind, std::span<const PresetValue> v
     }
 
     std::ostringstream out;
-    out << Introduction << "kind = " << quoted(ReadableKindName(kind)) << '\n'
-        << "program = " << quoted(header.program) << '\n';
+    out << Introduction << "kind = " << tomlQuoted(ReadableKindName(kind)) << '\n'
+        << "program = " << tomlQuoted(header.program) << '\n';
     if (!header.date.empty())
         out << "date = " << header.date << '\n';
     for (const std::string& table : tables)

@@ -10,7 +10,7 @@ constexpr std::size_t PageByte = 4;
 constexpr std::size_t SlotByte = 5;
 constexpr std::size_t PayloadByte = 6;
 constexpr std::size_t MinLength = 4; // command, page, slot, checksum
-constexpr int PitchSlot = 3;
+constexpr int MusicPitchSlot = 3;
 
 bool isCommand(std::uint8_t b) {
     return b == CommandWrite || b == CommandRead;
@@ -24,11 +24,11 @@ BoxSimulator::BoxSimulator(Transport transport)
       outbox_(transport) {}
 
 std::uint8_t BoxSimulator::statusByte() const {
-    return static_cast<std::uint8_t>(store_.value(PageMusic, PitchSlot) & 0xFF);
+    return static_cast<std::uint8_t>(store_.value(PageMusic, MusicPitchSlot) & 0xFF);
 }
 
 void BoxSimulator::setStatusByte(std::uint8_t pitch) {
-    store_.setValue(PageMusic, PitchSlot, pitch);
+    store_.setValue(PageMusic, MusicPitchSlot, pitch);
 }
 
 void BoxSimulator::receive(ByteView bytes) {

@@ -40,21 +40,22 @@ bool FaultKnobs::takeRequest() {
 
 namespace {
 
-constexpr std::size_t PageByte = 4;
+constexpr std::size_t ReplyPageByte = 4;
 
-constexpr std::size_t SlotByte = 5;
+constexpr std::size_t ReplySlotByte = 5;
 
 // Labels a data frame as the answer to a neighbouring request, checksum
 // fixed: a parameter page as the page before, a command-page reply as the
 // slot before.
 void relabel(Bytes& reply) {
-    const std::size_t at = reply[PageByte] < PageSystem ? PageByte : SlotByte;
+    const std::size_t at = reply[ReplyPageByte] < PageSystem ? ReplyPageByte : ReplySlotByte;
     reply[at] = reply[at] == 0 ? 1 : static_cast<std::uint8_t>(reply[at] - 1);
     reply.back() = FrameChecksum(reply);
 }
 
 bool isDataFrame(const Bytes& reply) {
-    return reply.size() > SlotByte + 1 && reply[0] == FrameStart && reply[PageByte] <= PageSystem;
+    return reply.size() > ReplySlotByte + 1 && reply[0] == FrameStart &&
+           reply[ReplyPageByte] <= PageSystem;
 }
 
 } // namespace

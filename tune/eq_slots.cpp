@@ -15,7 +15,7 @@ Tag tagOf(const EqSlots& eq, int number, std::string_view field) {
     return p ? p->tag : 0;
 }
 
-bool isShelf(dsp::BandTypeCode type) {
+bool isShelfBand(dsp::BandTypeCode type) {
     return type == dsp::LowShelfBand || type == dsp::HighShelfBand;
 }
 
@@ -47,7 +47,7 @@ BoxBand ReadBand(const EqSlots& eq, int number, const std::function<std::int32_t
     band.type = value(tagOf(eq, number, "type"));
     band.frequency = value(tagOf(eq, number, "freq"));
     band.gain = value(tagOf(eq, number, "gain"));
-    band.q = value(tagOf(eq, number, isShelf(band.type) ? "shelf_q" : "q"));
+    band.q = value(tagOf(eq, number, isShelfBand(band.type) ? "shelf_q" : "q"));
     return band;
 }
 
@@ -57,7 +57,7 @@ std::vector<SlotWrite> BandWrites(const EqSlots& eq, int number, const BoxBand& 
         return writes;
     writes.push_back({tagOf(eq, number, "freq"), band.frequency});
     writes.push_back({tagOf(eq, number, "gain"), band.gain});
-    writes.push_back({tagOf(eq, number, isShelf(band.type) ? "shelf_q" : "q"), band.q});
+    writes.push_back({tagOf(eq, number, isShelfBand(band.type) ? "shelf_q" : "q"), band.q});
     return writes;
 }
 
