@@ -43,14 +43,14 @@ constexpr int HopIterations = 60;
 // found. Where the largest error a measurement made again would read stays
 // above PeakGoalDb (a measurement reads a few tenths of a dB apart from the
 // prediction, and 2 dB is what a tuning is held to), the bands hop again,
-// SpreadHops times, with the excess over SpreadShare of the largest error
+// SpreadHops times, with the excess over a share of the largest error
 // counted as error: a spread of bands least squares alone would not choose
 // may leave smaller peaks. It stays if it lowers the largest error by
 // PeakGain within the same cost.
 constexpr double SteppedCost = 1.04 * 1.04;
 constexpr double PeakGoalDb = 1.6;
 constexpr int SpreadHops = 24;
-constexpr double SpreadShare = 0.7;
+constexpr double SpreadShares[] = {0.7, 0.6, 0.8};
 constexpr double PeakGain = 0.05;
 // Each round of evening out tolerates this share of the largest error left
 // and counts the excess over it this many times over.
@@ -793,9 +793,14 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
     EvenedOut even = evenOut(continuous, stepped(continuous), budget, limits.maxBoostDb);
     // Where the largest error comes near 2 dB, the bands hop again with the
     // excess over a share of it counted as error, and are evened out again.
-    if (even.peak > PeakGoalDb) {
+    // Which share finds the smaller peaks turns on the measurement's last
+    // hundredths of a dB, so a few are tried and the best kept.
+    const double peak = even.peak;
+    for (double share : SpreadShares) {
+        if (even.peak <= PeakGoalDb)
+            break;
         BandSet spread = continuous;
-        const Tolerance tolerance{even.peak * SpreadShare, ToleranceWeight, limits.maxBoostDb};
+        const Tolerance tolerance{peak * share, ToleranceWeight, limits.maxBoostDb};
         spread.setTolerance(&tolerance);
         hopBands(spread, limits, SpreadHops);
         spread.setTolerance(nullptr);
