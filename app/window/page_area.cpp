@@ -18,9 +18,8 @@ constexpr SheetBuilder Builders[sheet::Count] = {MusicSheet,  MicSheet,    Effec
                                                  AuxSheet,    SystemSheet, DynamicEqSheet};
 
 // Built with the window: the music sheet shows first; the controls of the
-// hint, auxiliary and system sheets are held by the editors from the start
-// (mode and file groups, start volumes, option pairs, the device's name).
-constexpr int SheetsAtStart[] = {sheet::Music, sheet::Hint, sheet::Aux, sheet::System};
+// auxiliary sheet are held by the editors from the start (start volumes).
+constexpr int SheetsAtStart[] = {sheet::Music, sheet::Aux};
 
 // Puts what the sheet lays out into a scroll area of its own, so that a
 // sheet wider or taller than the room scrolls by itself and the page area

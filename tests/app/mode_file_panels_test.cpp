@@ -2,6 +2,7 @@
 // their answers, the frames a recall or store sends, the lists and the
 // files written under a temporary folder.
 #include "editor_rig.h"
+#include "every_tab.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -70,6 +71,7 @@ TEST_F(ModePanelTest, AStoreNamesTheModeAndTheBoxConfirmsIt) {
     EXPECT_EQ(prompter.messages, Texts{"保存成功!"});
 
     // The hint list: index 4 and a zero byte lead the name.
+    ChooseTabs(window, {"viewSelectorHint"});
     clickButton("hintSelectorSystem");
     choose("system.hint_mode", 4);
     get<Edit>("hintModeNameEdit")->setText("Soft");
@@ -183,6 +185,7 @@ TEST_F(FilePanelTest, MissingFilesAndDeletionAreReported) {
     clickButton("setupFileLoad");
     EXPECT_EQ(prompter.messages, Texts{"文件不存在"});
 
+    ChooseTabs(window, {"viewSelectorHint"});
     get<Edit>("hintFileNameEdit")->setText("Warm");
     clickButton("hintFileSave");
     EXPECT_EQ(listed("hintFileList"), QStringList{"0 Warm"});
