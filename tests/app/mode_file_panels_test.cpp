@@ -4,6 +4,8 @@
 #include "editor_rig.h"
 #include "every_tab.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 
@@ -197,6 +199,30 @@ TEST_F(FilePanelTest, MissingFilesAndDeletionAreReported) {
     EXPECT_FALSE(QFile::exists(path("Mode/HintMode/Warm.EQdt")));
     EXPECT_TRUE(listed("hintFileList").isEmpty());
     EXPECT_TRUE(get<Edit>("hintFileNameEdit")->text().isEmpty());
+}
+
+// The hint page is built the first time it is shown: its list shows the
+// folder as listed last, and its delete item the console's language.
+TEST_F(FilePanelTest, AHintListFirstShownLateListsTheFolderInTheLanguageOfTheDay) {
+    ASSERT_TRUE(QDir().mkpath(path("Mode/HintMode")));
+    for (const char* name : {"Mode/HintMode/Bright.EQdt", "Mode/HintMode/Warm.EQdt"}) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // As a file saved from the menu lists the folders again.
+    editors.filePanel().prepare();
+    clickButton("languageButton");
+    ASSERT_FALSE(window.controls().built(sheet::Hint));
+
+    ChooseTabs(window, {"viewSelectorHint"});
+    EXPECT_EQ(listed("hintFileList"), (QStringList{"0 Bright", "1 Warm"}));
+    EXPECT_EQ(get<Edit>("hintFileNameEdit")->text(), "Bright");
+    EXPECT_EQ(window.findChild<QAction*>("hintFileDelete")->text(), "Delete");
+    clickButton("languageButton");
+    EXPECT_EQ(window.findChild<QAction*>("hintFileDelete")->text(), "刪除");
+
+    window.findChild<QAction*>("hintFileDelete")->trigger();
+    EXPECT_EQ(listed("hintFileList"), QStringList{"0 Warm"});
 }
 
 } // namespace
