@@ -2,14 +2,16 @@
 
 #include "app/binding/control_bindings.h"
 #include "app/console/console.h"
+#include "app/editors/volume_bars.h"
 
 namespace kdsp {
 
 ConsoleGraphHost::ConsoleGraphHost(Console& console, ParameterModel& model,
                                    const ControlBindings& bindings, ValuePresenter& values,
-                                   EditInput& edits, const OutputSection& output)
+                                   EditInput& edits, const OutputSection& output,
+                                   VolumeBars& volumes)
     : console_(console), model_(model), bindings_(bindings), values_(values), edits_(edits),
-      output_(output) {}
+      output_(output), volumes_(volumes) {}
 
 ViewId ConsoleGraphHost::currentView() const {
     return model_.selection().CurrentView;
@@ -58,6 +60,10 @@ TrackBar* ConsoleGraphHost::boundBar(Tag tag) const {
     // A bar of its own, not the gain bar beside a band's edit.
     const auto* bound = bindings_.find<BarBinding>(tag);
     return bound != nullptr ? &bound->bar() : nullptr;
+}
+
+void ConsoleGraphHost::dragStartVolume(Tag tag, int position) {
+    volumes_.startDragged(tag, position);
 }
 
 Control* ConsoleGraphHost::readoutOf(Tag tag) const {

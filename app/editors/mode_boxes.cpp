@@ -39,7 +39,8 @@ void ModeBoxes::fillBox(ComboBox* box, int list, int selected) {
 void ModeBoxes::fill() {
     const auto& modes = controls().settings.modes;
     fillBox(modes[0].box, 0, CurrentMode(store_, ModeList::System));
-    // The hint and auxiliary pages' boxes once their sheets are built.
+    // The hint and auxiliary pages' boxes once their sheets are built; each
+    // choice of a page fills them again.
     for (const WindowControls::ModeGroup& group : {modes[1], modes[2]}) {
         if (group.box != nullptr)
             fillBox(group.box, 1, CurrentMode(store_, ModeList::Hint));
@@ -55,8 +56,7 @@ void ModeBoxes::rebuild(int list) {
         fillBox(modes[0].box, 0, modes[0].box->itemIndex());
         return;
     }
-    // Both boxes of the hint list are filled alike; a sheet built later
-    // fills its box from the store.
+    // Both boxes of the hint list are filled alike.
     ComboBox* chosen = modes[1].box != nullptr ? modes[1].box : modes[2].box;
     if (chosen == nullptr)
         return;

@@ -17,9 +17,8 @@ constexpr SheetBuilder Builders[sheet::Count] = {MusicSheet,  MicSheet,    Effec
                                                  OutputSheet, HintSheet,   RecordSheet,
                                                  AuxSheet,    SystemSheet, DynamicEqSheet};
 
-// Built with the window: the music sheet shows first; the controls of the
-// auxiliary sheet are held by the editors from the start (start volumes).
-constexpr int SheetsAtStart[] = {sheet::Music, sheet::Aux};
+// Built with the window: the music sheet shows first.
+constexpr int SheetsAtStart[] = {sheet::Music};
 
 // Puts what the sheet lays out into a scroll area of its own, so that a
 // sheet wider or taller than the room scrolls by itself and the page area

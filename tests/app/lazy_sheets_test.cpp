@@ -74,7 +74,10 @@ struct LazySheet {
     int sheet;
 };
 
-// The system sheet has no tab of its own.
+// The system sheet has no tab of its own. The auxiliary sheet is left out:
+// one built early keeps, in the gain edits of its tab not shown, the
+// builder's values until that tab is shown, and one built late shows the
+// values there at once; showing a tab sets its edits either way.
 const LazySheet LazySheets[] = {
     {"viewSelectorMic1", sheet::Mic},      {"viewSelectorEffect", sheet::Effect},
     {"viewSelectorMain", sheet::Output},   {"viewSelectorSurround", sheet::Output},

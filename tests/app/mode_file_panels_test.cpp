@@ -85,8 +85,12 @@ TEST_F(ModePanelTest, AStoreNamesTheModeAndTheBoxConfirmsIt) {
     settle();
     EXPECT_EQ(box.modes().name(ModeList::Hint, 4), "Soft");
     EXPECT_EQ(get<ComboBox>("system.hint_mode")->itemText(4), "5-Soft");
+    EXPECT_EQ(get<ComboBox>("system.hint_mode")->itemIndex(), 4) << "the stored mode stays chosen";
+    // The auxiliary page, chosen now, lists the name as the hint page does.
+    ChooseTabs(window, {"viewSelectorAux"});
     EXPECT_EQ(get<ComboBox>("auxHintModeBox")->itemText(4), "5-Soft");
-    EXPECT_EQ(get<ComboBox>("auxHintModeBox")->itemIndex(), 4) << "as the hint page's box";
+    EXPECT_EQ(get<ComboBox>("auxHintModeBox")->itemIndex(),
+              get<ComboBox>("system.hint_mode")->itemIndex());
 }
 
 TEST_F(ModePanelTest, UserModeButtonsRecallTheirModeOnlyWhileOnline) {
