@@ -20,7 +20,7 @@ Console::Console(MainWindow& window, ParameterStore& store, CommitSink& commits,
       system_(model_, bindings_, values_, language_, [this] { views_.reselect(); }),
       binder_(model_, bindings_, values_, volumes_),
       views_(window, model_, bindings_, output_, links_, focus_, language_, *this),
-      graphHost_(*this, model_, bindings_, values_, edits_, output_, volumes_) {
+      graphHost_(*this, model_, bindings_, values_, edits_, output_) {
     focus_.active = bindings_.edit(makeTag(PageMusic, bandSlot(PageMusic, 0) + BandFrequency));
     connectHandlers();
     // Before anyone else hears of a download: the lock check comes first.

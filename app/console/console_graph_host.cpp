@@ -2,16 +2,14 @@
 
 #include "app/binding/control_bindings.h"
 #include "app/console/console.h"
-#include "app/editors/volume_bars.h"
 
 namespace kdsp {
 
 ConsoleGraphHost::ConsoleGraphHost(Console& console, ParameterModel& model,
                                    const ControlBindings& bindings, ValuePresenter& values,
-                                   EditInput& edits, const OutputSection& output,
-                                   VolumeBars& volumes)
+                                   EditInput& edits, const OutputSection& output)
     : console_(console), model_(model), bindings_(bindings), values_(values), edits_(edits),
-      output_(output), volumes_(volumes) {}
+      output_(output) {}
 
 ViewId ConsoleGraphHost::currentView() const {
     return model_.selection().CurrentView;
@@ -60,10 +58,6 @@ TrackBar* ConsoleGraphHost::boundBar(Tag tag) const {
     // A bar of its own, not the gain bar beside a band's edit.
     const auto* bound = bindings_.find<BarBinding>(tag);
     return bound != nullptr ? &bound->bar() : nullptr;
-}
-
-void ConsoleGraphHost::dragStartVolume(Tag tag, int position) {
-    volumes_.startDragged(tag, position);
 }
 
 Control* ConsoleGraphHost::readoutOf(Tag tag) const {

@@ -10,15 +10,13 @@ class EditInput;
 class OutputSection;
 class ParameterModel;
 class ValuePresenter;
-class VolumeBars;
 
 // The console as the response graph sees it: the parts that know what is
 // shown and chosen, and the console's repaint moments and prompts.
 class ConsoleGraphHost : public GraphHost {
 public:
     ConsoleGraphHost(Console& console, ParameterModel& model, const ControlBindings& bindings,
-                     ValuePresenter& values, EditInput& edits, const OutputSection& output,
-                     VolumeBars& volumes);
+                     ValuePresenter& values, EditInput& edits, const OutputSection& output);
 
     ViewId currentView() const override;
     const ViewValues& viewValues() const override;
@@ -34,7 +32,6 @@ public:
     Control* boundControl(Tag tag) const override;
     Edit* boundEdit(Tag tag) const override;
     TrackBar* boundBar(Tag tag) const override;
-    void dragStartVolume(Tag tag, int position) override;
     Control* readoutOf(Tag tag) const override;
     void showValue(Control* control, EditAction action, bool fromStore, double value) override;
     void applyTypedText(EditAction action) override;
@@ -52,7 +49,6 @@ private:
     ValuePresenter& values_;
     EditInput& edits_;
     const OutputSection& output_;
-    VolumeBars& volumes_;
     bool captureFrozen_ = false;
 };
 

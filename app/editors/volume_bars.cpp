@@ -51,26 +51,6 @@ void VolumeBars::commitStart(int channel, int position) {
         QString::number(position));
 }
 
-void VolumeBars::startDragged(Tag tag, int position) {
-    for (int channel = 0; channel < 3; ++channel) {
-        if (startParameter(channel).viewTag != tag)
-            continue;
-        if (TrackBar* bar = controls().settings.volumes[static_cast<std::size_t>(channel)].start) {
-            bar->setPosition(position);
-            return;
-        }
-        // As the bar would: a move to where it stands is none, and none
-        // passes the maximum.
-        const Parameter& start = startParameter(channel);
-        const int moved = std::clamp(position, start.lower, start.upper);
-        if (moved == startVolume(channel))
-            return;
-        const TrackBar* maximum =
-            controls().settings.volumes[static_cast<std::size_t>(channel)].maximum;
-        commitStart(channel, std::min(moved, maximum->position()));
-    }
-}
-
 void VolumeBars::placeMarkers() {
     for (int channel = 0; channel < 3; ++channel)
         markers_.place(channel, startVolume(channel));

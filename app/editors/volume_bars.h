@@ -18,9 +18,6 @@ public:
     void moved(TrackBar* bar);
     // `bar` stands at a stored position: it shows and is stored, unsent.
     void applied(TrackBar* bar);
-    // The user dragged start volume `tag` to `position` on the graph, as
-    // its bar would have been moved, built or not.
-    void startDragged(Tag tag, int position);
     // Every channel's markers show the model's volumes again: a start
     // volume reported while its sheet is not built.
     void placeMarkers();

@@ -247,18 +247,14 @@ void GraphController::volumeMarkerMoved(MarkerImage* marker, QMouseEvent* event)
         return;
     // The marker runs along its channel's current-volume bar, from the
     // handle's first place to its last.
+    TrackBar* bar = console_.boundBar(marker->tag());
     const TrackBar* track = VolumeMarkerTrack(window_.controls(), marker);
-    if (track == nullptr)
+    if (bar == nullptr || track == nullptr)
         return;
     const int left = std::clamp(marker->x() + event->position().toPoint().x() - drag_.start.x(),
                                 VolumeMarkerLeft(*track, *marker, track->minimum()),
                                 VolumeMarkerLeft(*track, *marker, track->maximum()));
-    const int position = VolumeMarkerPosition(*track, *marker, left);
-    // The maximum's bar is always built; the start's may not be.
-    if (TrackBar* bar = console_.boundBar(marker->tag()))
-        bar->setPosition(position);
-    else
-        console_.dragStartVolume(marker->tag(), position);
+    bar->setPosition(VolumeMarkerPosition(*track, *marker, left));
     // After the bar, which places its markers by its own rounding: while
     // dragged, the marker stays under the mouse.
     marker->move(left, marker->y());

@@ -43,9 +43,6 @@ public:
     // there is of another kind.
     virtual Edit* boundEdit(Tag tag) const = 0;
     virtual TrackBar* boundBar(Tag tag) const = 0;
-    // A start-volume marker dragged to `position`, as its bar would be
-    // moved, whether or not the sheet that holds the bar is built.
-    virtual void dragStartVolume(Tag tag, int position) = 0;
     virtual Control* readoutOf(Tag tag) const = 0;
     // As the user would: shows, stores and sends.
     virtual void showValue(Control* control, EditAction action, bool fromStore, double value) = 0;
