@@ -16,7 +16,8 @@ void Console::adjustBindings() {
         window_.controls().pages.rightDelayPane->setTag(makeTag(rightPage, 10));
         window_.controls().pages.rightMute->setTag(makeTag(rightPage, 11));
     }
-    bindings_.pointAuxGains(window_.controls().pages.auxPages->currentIndex() == 1);
+    if (controls().built(sheet::Aux))
+        bindings_.pointAuxGains(window_.controls().pages.auxPages->currentIndex() == 1);
 }
 
 } // namespace kdsp

@@ -48,7 +48,8 @@ void Console::applyRightChannel() {
 }
 
 void Console::applySystemPage() {
-    controls().pages.auxHintModeGroup->setVisible(HintRecallGroupVisible(model_.store()));
+    if (controls().built(sheet::Aux))
+        controls().pages.auxHintModeGroup->setVisible(HintRecallGroupVisible(model_.store()));
     system_.showSwitchPairs();
     modes_.fill();
     system_.showInputSources();
@@ -66,6 +67,9 @@ void Console::showStoredValue(Tag storeTag, int value) {
             binder_.applySlot(viewTag);
         }
     }
+    // The start volumes' markers are on the graph; their bars may not be.
+    if (pageOf(storeTag) == PageVolume && !controls().built(sheet::Aux))
+        volumes_.placeMarkers();
 }
 
 void Console::showWholeImage() {

@@ -89,16 +89,22 @@ void captionBitmaps(QWidget& root, Language language) {
     }
 }
 
+// The delete menus carry their other language in the action's data.
+void swapMenuItem(QAction& item) {
+    const QString text = item.text();
+    item.setText(item.data().toString());
+    item.setData(text);
+}
+
 } // namespace
 
 void ShowWindowIn(MainWindow& window, Language language, bool linkConnected) {
     swapCaptions(window);
-    // The delete menus carry their other language in the action's data.
     for (const WindowControls::FileGroup& files : window.controls().settings.files) {
-        QAction* item = files.remove;
-        const QString text = item->text();
-        item->setText(item->data().toString());
-        item->setData(text);
+        // A delete menu whose sheet is not built yet takes the language when
+        // it is.
+        if (files.remove != nullptr)
+            swapMenuItem(*files.remove);
     }
     captionBitmaps(window, language);
     const bool chinese = language == Language::Chinese;
@@ -115,6 +121,11 @@ void ShowSheetIn(QWidget& sheet, Language language) {
         return;
     swapCaptions(sheet);
     captionBitmaps(sheet, language);
+    // Its delete menu, the only item of a sheet with its other language.
+    for (QAction* item : sheet.findChildren<QAction*>()) {
+        if (item->data().typeId() == QMetaType::QString)
+            swapMenuItem(*item);
+    }
 }
 
 } // namespace kdsp

@@ -14,7 +14,6 @@ class MainWindow;
 // link button names the command it gives (`linkConnected`: disconnect).
 void ShowWindowIn(MainWindow& window, Language language, bool linkConnected);
 // Shows a sheet built in Chinese, as the builders build, in `language`.
-// Its delete menus, if any, are not its own: ShowWindowIn has them.
 void ShowSheetIn(QWidget& sheet, Language language);
 
 } // namespace kdsp

@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 namespace kdsp {
 
 class ControlBindings;
+class EditorCues;
 class MainWindow;
 class ToolButton;
 
@@ -17,7 +19,7 @@ class AccessCodes : public QObject {
     Q_OBJECT
 public:
     // `selectTab` chooses a page tab as a click does.
-    AccessCodes(MainWindow& window, const ControlBindings& bindings,
+    AccessCodes(MainWindow& window, const ControlBindings& bindings, const EditorCues& cues,
                 std::function<void(ToolButton*)> selectTab);
 
     // The code typed into the box, as Enter in it does.
@@ -27,10 +29,15 @@ private:
     void open();
     // The access-code label and edit in the title strip.
     void showEntry(bool shown);
+    // The hint sheet's sub-tabs as the last hint code allows, once the
+    // sheet is built.
+    void showHintAccess();
 
     MainWindow& window_;
     const ControlBindings& bindings_;
     std::function<void(ToolButton*)> selectTab_;
+    // Whether the last hint code entered was the full one; none yet.
+    std::optional<bool> fullHint_;
 };
 
 } // namespace kdsp

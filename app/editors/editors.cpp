@@ -10,9 +10,10 @@ Editors::Editors(MainWindow& window, const EditorParts& console, EditorLink& lin
       keys_(console.bindings, console.focus, console.edits, console.cues),
       lock_(window, console.model.viewValues(), console.bindings, console.selectTab, prompter,
             console.language, link, console.cues),
-      codes_(window, console.bindings, console.selectTab),
-      modePanel_(window, console.bindings, console.modes, modes_, console.language, link),
-      filePanel_(window, files_, console.language, console.showWholeImage) {
+      codes_(window, console.bindings, console.cues, console.selectTab),
+      modePanel_(window, console.bindings, console.modes, modes_, console.language, link,
+                 console.cues),
+      filePanel_(window, files_, console.language, console.showWholeImage, console.cues) {
     filePanel_.prepare();
 }
 

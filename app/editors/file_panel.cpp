@@ -3,6 +3,7 @@
 #include "app/controls/buttons.h"
 #include "app/controls/containers.h"
 #include "app/controls/inputs.h"
+#include "app/editors/editor_parts.h"
 #include "app/window/main_window.h"
 #include "presets/preset_files.h"
 
@@ -27,12 +28,20 @@ QTableWidgetItem* fixedItem(const QString& text) {
 } // namespace
 
 FilePanel::FilePanel(MainWindow& window, PresetFiles& files, const Language& language,
-                     std::function<void()> showWholeImage)
+                     std::function<void()> showWholeImage, const EditorCues& cues)
     : window_(window), files_(files), language_(language),
       showWholeImage_(std::move(showWholeImage)) {
+    takeGroups();
+    // The hint page's group comes with its sheet.
+    connect(&cues, &EditorCues::sheetBuilt, this, &FilePanel::takeGroups);
+}
+
+void FilePanel::takeGroups() {
     for (const PresetKind kind : {PresetKind::WholeSetup, PresetKind::HintEq}) {
-        const WindowControls::FileGroup& group = window.controls().settings.files[indexOf(kind)];
+        const WindowControls::FileGroup& group = window_.controls().settings.files[indexOf(kind)];
         Panel& p = panel(kind);
+        if (group.list == nullptr || p.list != nullptr)
+            continue;
         p.list = group.list;
         p.name = group.name;
         // The list is for choosing; names are typed into the edit below it.
@@ -46,6 +55,8 @@ FilePanel::FilePanel(MainWindow& window, PresetFiles& files, const Language& lan
         connect(group.save, &QPushButton::clicked, this, [this, kind] { save(kind); });
         connect(group.load, &QPushButton::clicked, this, [this, kind] { load(kind); });
         connect(group.remove, &QAction::triggered, this, [this, kind] { remove(kind); });
+        if (prepared_)
+            showList(kind);
     }
 }
 
@@ -55,12 +66,15 @@ FilePanel::Panel& FilePanel::panel(PresetKind kind) {
 
 void FilePanel::prepare() {
     files_.prepare();
+    prepared_ = true;
     for (PresetKind kind : PresetKinds)
         showList(kind);
 }
 
 void FilePanel::showList(PresetKind kind, const QString& current) {
     Panel& p = panel(kind);
+    if (p.list == nullptr)
+        return;
     const std::vector<std::string>& names = files_.names(kind);
     int row = p.list->currentRow();
     p.list->clearContents();

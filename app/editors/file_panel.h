@@ -9,6 +9,7 @@
 
 namespace kdsp {
 
+class EditorCues;
 class Edit;
 class ListGrid;
 class MainWindow;
@@ -25,7 +26,7 @@ public:
     // `language` is the console's; `showWholeImage` shows a loaded file in
     // every control.
     FilePanel(MainWindow& window, PresetFiles& files, const Language& language,
-              std::function<void()> showWholeImage);
+              std::function<void()> showWholeImage, const EditorCues& cues);
 
     // Creates the folders and lists both kinds.
     void prepare();
@@ -48,6 +49,9 @@ private:
         ListGrid* list = nullptr;
         Edit* name = nullptr;
     };
+    // The groups of the sheets built so far, each once; a group taken
+    // after the folders were listed shows its list.
+    void takeGroups();
     Panel& panel(PresetKind kind);
     void rowClicked(PresetKind kind, int row);
     QString rowName(PresetKind kind, int row);
@@ -57,6 +61,7 @@ private:
     const Language& language_;
     std::function<void()> showWholeImage_;
     std::array<Panel, 2> panels_{};
+    bool prepared_ = false;
 };
 
 } // namespace kdsp

@@ -39,8 +39,12 @@ void ModeBoxes::fillBox(ComboBox* box, int list, int selected) {
 void ModeBoxes::fill() {
     const auto& modes = controls().settings.modes;
     fillBox(modes[0].box, 0, CurrentMode(store_, ModeList::System));
-    fillBox(modes[1].box, 1, CurrentMode(store_, ModeList::Hint));
-    fillBox(modes[2].box, 1, CurrentMode(store_, ModeList::Hint));
+    // The hint and auxiliary pages' boxes once their sheets are built; each
+    // choice of a page fills them again.
+    for (const WindowControls::ModeGroup& group : {modes[1], modes[2]}) {
+        if (group.box != nullptr)
+            fillBox(group.box, 1, CurrentMode(store_, ModeList::Hint));
+    }
     modes[0].store->setEnabled(true);
     showFactoryModeButtons();
 }
@@ -52,9 +56,15 @@ void ModeBoxes::rebuild(int list) {
         fillBox(modes[0].box, 0, modes[0].box->itemIndex());
         return;
     }
-    const int selected = modes[1].box->itemIndex();
-    fillBox(modes[1].box, 1, selected);
-    fillBox(modes[2].box, 1, selected);
+    // Both boxes of the hint list are filled alike.
+    ComboBox* chosen = modes[1].box != nullptr ? modes[1].box : modes[2].box;
+    if (chosen == nullptr)
+        return;
+    const int selected = chosen->itemIndex();
+    for (const WindowControls::ModeGroup& group : {modes[1], modes[2]}) {
+        if (group.box != nullptr)
+            fillBox(group.box, 1, selected);
+    }
 }
 
 void ModeBoxes::showFactoryModeButtons() {

@@ -2,6 +2,7 @@
 
 #include "app/binding/control_bindings.h"
 #include "app/editors/editor_link.h"
+#include "app/editors/editor_parts.h"
 #include "app/editors/mode_boxes.h"
 #include "app/window/main_window.h"
 #include "presets/device_modes.h"
@@ -10,14 +11,28 @@
 namespace kdsp {
 
 ModePanel::ModePanel(MainWindow& window, const ControlBindings& bindings, ModeBoxes& boxes,
-                     DeviceModes& modes, const Language& language, EditorLink& link)
+                     DeviceModes& modes, const Language& language, EditorLink& link,
+                     const EditorCues& cues)
     : window_(window), bindings_(bindings), boxes_(boxes), modes_(modes), language_(language),
       link_(link) {
+    takeGroups();
+    // The hint and auxiliary pages' groups come with their sheets.
+    connect(&cues, &EditorCues::sheetBuilt, this, &ModePanel::takeGroups);
+    const auto& userButtons = bindings.factoryModeButtons;
+    for (std::size_t i = 0; i < userButtons.size(); ++i)
+        connect(userButtons[i], &QPushButton::clicked, this,
+                [this, i] { userModeClicked(static_cast<int>(i)); });
+}
+
+void ModePanel::takeGroups() {
     // The system sheet's group keeps the system list, the others the hint
     // list; the auxiliary page's group only recalls.
-    const auto& groups = window.controls().settings.modes;
+    const auto& groups = window_.controls().settings.modes;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const WindowControls::ModeGroup& group = groups[i];
+        if (group.box == nullptr || taken_[i])
+            continue;
+        taken_[i] = true;
         ComboBox* modeBox = group.box;
         const ModeList list = i == 0 ? ModeList::System : ModeList::Hint;
         connect(group.recall, &QPushButton::clicked, this,
@@ -28,10 +43,6 @@ ModePanel::ModePanel(MainWindow& window, const ControlBindings& bindings, ModeBo
                     [this, list, modeBox, name] { store(list, modeBox, name); });
         }
     }
-    const auto& userButtons = bindings.factoryModeButtons;
-    for (std::size_t i = 0; i < userButtons.size(); ++i)
-        connect(userButtons[i], &QPushButton::clicked, this,
-                [this, i] { userModeClicked(static_cast<int>(i)); });
 }
 
 void ModePanel::recall(ModeList list, ComboBox* box) {

@@ -4,12 +4,14 @@
 #include "model/bilingual.h"
 
 #include <QObject>
+#include <array>
 
 namespace kdsp {
 
 class ComboBox;
 class ControlBindings;
 class DeviceModes;
+class EditorCues;
 class Edit;
 class EditorLink;
 class MainWindow;
@@ -25,9 +27,12 @@ class ModePanel : public QObject {
 public:
     // `boxes` show the names of the box's modes; `language` is the console's.
     ModePanel(MainWindow& window, const ControlBindings& bindings, ModeBoxes& boxes,
-              DeviceModes& modes, const Language& language, EditorLink& link);
+              DeviceModes& modes, const Language& language, EditorLink& link,
+              const EditorCues& cues);
 
 private:
+    // The buttons of the mode groups built so far, each group once.
+    void takeGroups();
     void recall(ModeList list, ComboBox* box);
     void store(ModeList list, ComboBox* box, Edit* name);
     void userModeClicked(int button);
@@ -38,6 +43,7 @@ private:
     DeviceModes& modes_;
     const Language& language_;
     EditorLink& link_;
+    std::array<bool, 3> taken_{};
 };
 
 } // namespace kdsp

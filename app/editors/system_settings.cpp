@@ -75,22 +75,23 @@ void SystemSettings::switchPairClicked(BitmapButton* button) {
     }
 }
 
-void SystemSettings::applyOptionPair(BitmapButton* button) {
-    const int value = showOptionPair(button);
-    for (const SwitchPair& pair : SwitchPairs) {
-        const WindowControls::OptionPair& buttons = controls().settings.*pair.buttons;
-        if (button == buttons[0] || button == buttons[1])
-            values_.storeUnsent(pair.slot, value);
-    }
+void SystemSettings::applyOptionPair(const WindowControls::OptionPair& pair, Tag slot, int stored) {
+    const int value = stored == 0 ? 0 : 1;
+    // A pair on a sheet not built yet shows the value when it is.
+    if (BitmapButton* button = pair[static_cast<std::size_t>(value)])
+        showOptionPair(button);
+    values_.storeUnsent(slot, value);
 }
 
 void SystemSettings::showSwitchPairs() {
     const ParameterStore& store = model_.store();
     const ViewValues& view = model_.viewValues();
     const WindowControls::Settings& settings = controls().settings;
-    applyOptionPair(settings.lrIndependent[store.value(address::LeftRightLocked) == 0 ? 0 : 1]);
-    applyOptionPair(settings.keyLock[store.value(address::KeyLock) == 0 ? 0 : 1]);
-    applyOptionPair(settings.volumePerMode[view.value(address::VolumePerMode) == 0 ? 0 : 1]);
+    applyOptionPair(settings.lrIndependent, address::LeftRightLocked,
+                    store.value(address::LeftRightLocked));
+    applyOptionPair(settings.keyLock, address::KeyLock, store.value(address::KeyLock));
+    applyOptionPair(settings.volumePerMode, address::VolumePerMode,
+                    view.value(address::VolumePerMode));
 }
 
 void SystemSettings::inputSourceChanged(const ComboBox* box) {

@@ -35,7 +35,8 @@ private:
     // Both buttons of `button`'s option pair show its value (its state),
     // which is returned.
     int showOptionPair(const BitmapButton* button);
-    void applyOptionPair(BitmapButton* button);
+    // Shows `stored`, as 0 or 1, on `pair` and stores it unsent in `slot`.
+    void applyOptionPair(const WindowControls::OptionPair& pair, Tag slot, int stored);
     void showSourceLabel(int source);
     const WindowControls& controls() const { return bindings_.controls(); }
 

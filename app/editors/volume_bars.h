@@ -18,6 +18,9 @@ public:
     void moved(TrackBar* bar);
     // `bar` stands at a stored position: it shows and is stored, unsent.
     void applied(TrackBar* bar);
+    // Every channel's markers show the model's volumes again: a start
+    // volume reported while its sheet is not built.
+    void placeMarkers();
 
 private:
     struct Channel {
@@ -27,6 +30,10 @@ private:
         TrackBar* maximum = nullptr;
     };
     Channel channelOf(const TrackBar* bar) const;
+    // The channel's start volume: its bar's, or the model's while its sheet
+    // is not built.
+    int startVolume(int channel) const;
+    void commitStart(int channel, int position);
     void keepInRange(TrackBar* bar, const Channel& channel);
     void showPosition(TrackBar* bar, const Channel& channel);
     const WindowControls& controls() const { return bindings_.controls(); }

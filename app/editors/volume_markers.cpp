@@ -43,24 +43,23 @@ const TrackBar* VolumeMarkerTrack(const WindowControls& controls, const QWidget*
 VolumeMarkers::VolumeMarkers(const WindowControls& controls) {
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         const WindowControls::VolumeChannel& volume = controls.settings.volumes[i];
-        channels_[i] = {volume.current, volume.start, volume.maximum, volume.startMarker,
-                        volume.maximumMarker};
+        channels_[i] = {volume.current, volume.maximum, volume.startMarker, volume.maximumMarker};
         volume.current->installEventFilter(this);
     }
 }
 
-void VolumeMarkers::place(int index) {
+void VolumeMarkers::place(int index, int start) {
     if (index < 0 || index >= static_cast<int>(channels_.size()))
         return;
     Channel& channel = channels_[static_cast<std::size_t>(index)];
-    if (channel.current == nullptr || channel.start == nullptr || channel.maximum == nullptr ||
+    if (channel.current == nullptr || channel.maximum == nullptr ||
         channel.startMarker == nullptr || channel.maximumMarker == nullptr)
         return;
     channel.placed = true;
+    channel.start = start;
     QWidget* parent = channel.startMarker->parentWidget();
     const int top = channel.current->mapTo(parent, QPoint(0, 0)).y();
-    put(channel.startMarker,
-        VolumeMarkerLeft(*channel.current, *channel.startMarker, channel.start->position()),
+    put(channel.startMarker, VolumeMarkerLeft(*channel.current, *channel.startMarker, start),
         top - channel.startMarker->height() / 2);
     put(channel.maximumMarker,
         VolumeMarkerLeft(*channel.current, *channel.maximumMarker, channel.maximum->position()),
@@ -72,7 +71,7 @@ bool VolumeMarkers::eventFilter(QObject* watched, QEvent* event) {
         return false;
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         if (channels_[i].current == watched && channels_[i].placed)
-            place(static_cast<int>(i));
+            place(static_cast<int>(i), channels_[i].start);
     }
     return false;
 }

@@ -34,9 +34,10 @@ class VolumeMarkers : public QObject {
 public:
     explicit VolumeMarkers(const WindowControls& controls);
 
-    // Places channel `channel`'s markers at its start and maximum bars'
-    // positions.
-    void place(int channel);
+    // Places channel `channel`'s markers at start volume `start` and its
+    // maximum bar's position. The start volume is the model's: its bar is
+    // on a sheet that may not be built.
+    void place(int channel, int start);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,10 +45,10 @@ protected:
 private:
     struct Channel {
         TrackBar* current = nullptr;
-        TrackBar* start = nullptr;
         TrackBar* maximum = nullptr;
         MarkerImage* startMarker = nullptr;
         MarkerImage* maximumMarker = nullptr;
+        int start = 0;
         bool placed = false;
     };
     std::array<Channel, 3> channels_{};

@@ -20,7 +20,16 @@ ConsoleLinkHost::ConsoleLinkHost(MainWindow& window, StatusDialog& status, Comms
           engine_->tick(timer);
           if (watchers_.ticked)
               watchers_.ticked();
-      })) {}
+      })) {
+    sheetBuilt_ = QObject::connect(&window, &MainWindow::sheetBuilt, [this](int sheet) {
+        if (sheet == sheet::System)
+            window_.controls().pages.deviceId->setText(deviceId_);
+    });
+}
+
+ConsoleLinkHost::~ConsoleLinkHost() {
+    QObject::disconnect(sheetBuilt_);
+}
 
 void ConsoleLinkHost::showLinkStatus(std::string_view chinese, std::string_view english) {
     console_->showLinkStatus(chinese, english);
@@ -85,7 +94,9 @@ void ConsoleLinkHost::valueReported(Tag tag, std::int32_t value) {
 }
 
 void ConsoleLinkHost::deviceIdChanged(std::string_view id) {
-    window_.controls().pages.deviceId->setText(QtText(id));
+    deviceId_ = QtText(id);
+    if (window_.controls().built(sheet::System))
+        window_.controls().pages.deviceId->setText(deviceId_);
 }
 
 void ConsoleLinkHost::addHistoryLine(std::string_view line) {

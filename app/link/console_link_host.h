@@ -4,6 +4,8 @@
 #include "link/link_engine.h"
 #include "link/link_timer_driver.h"
 
+#include <QMetaObject>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -25,6 +27,9 @@ public:
     ConsoleLinkHost(MainWindow& window, StatusDialog& status, CommsWindow& comms,
                     Prompter& prompter, SerialPortSource& serialPorts,
                     const LinkTimerFactory& makeTimers);
+    ~ConsoleLinkHost() override;
+    ConsoleLinkHost(const ConsoleLinkHost&) = delete;
+    ConsoleLinkHost& operator=(const ConsoleLinkHost&) = delete;
 
     // The engine whose ticks the timers drive and the console that shows
     // its events: the engine is built on this host and the console commits
@@ -75,6 +80,9 @@ private:
     Console* console_ = nullptr;
     std::unique_ptr<LinkTimerDriver> timers_;
     Watchers watchers_;
+    // Shown on the system sheet once it is built.
+    QString deviceId_;
+    QMetaObject::Connection sheetBuilt_;
 };
 
 } // namespace kdsp

@@ -17,10 +17,8 @@ constexpr SheetBuilder Builders[sheet::Count] = {MusicSheet,  MicSheet,    Effec
                                                  OutputSheet, HintSheet,   RecordSheet,
                                                  AuxSheet,    SystemSheet, DynamicEqSheet};
 
-// Built with the window: the music sheet shows first; the controls of the
-// hint, auxiliary and system sheets are held by the editors from the start
-// (mode and file groups, start volumes, option pairs, the device's name).
-constexpr int SheetsAtStart[] = {sheet::Music, sheet::Hint, sheet::Aux, sheet::System};
+// Built with the window: the music sheet shows first.
+constexpr int SheetsAtStart[] = {sheet::Music};
 
 // Puts what the sheet lays out into a scroll area of its own, so that a
 // sheet wider or taller than the room scrolls by itself and the page area

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <string>
@@ -30,7 +31,7 @@ std::vector<std::string> ShownOn(QWidget& sheet) {
             line += " value:" + QString::number(slider->value());
         if (auto* box = qobject_cast<QComboBox*>(widget))
             line += " item:" + QString::number(box->currentIndex()) + "/" +
-                    QString::number(box->count());
+                    QString::number(box->count()) + " " + box->currentText();
         if (auto* button = qobject_cast<BitmapButton*>(widget))
             line += " look:" + QString::number(static_cast<int>(button->look())) +
                     " state:" + QString::number(button->state());
@@ -38,6 +39,8 @@ std::vector<std::string> ShownOn(QWidget& sheet) {
             line += label->opaque() ? " opaque" : "";
         shown.push_back(line.toStdString());
     }
+    for (const QAction* item : sheet.findChildren<QAction*>())
+        shown.push_back((item->objectName() + " item:" + item->text()).toStdString());
     return shown;
 }
 
@@ -50,6 +53,13 @@ struct EarlyConsole {
     }
     void click(const char* name) {
         window.control<QAbstractButton>(QString::fromLatin1(name))->click();
+    }
+    // Shows a sheet as its tab does; a sheet without a tab is only built.
+    void show(const char* tab, int sheet) {
+        if (tab != nullptr)
+            click(tab);
+        else
+            window.buildSheet(sheet);
     }
 
     RecordingSink sink;
@@ -64,10 +74,15 @@ struct LazySheet {
     int sheet;
 };
 
+// The system sheet has no tab of its own. The auxiliary sheet is left out:
+// one built early keeps, in the gain edits of its tab not shown, the
+// builder's values until that tab is shown, and one built late shows the
+// values there at once; showing a tab sets its edits either way.
 const LazySheet LazySheets[] = {
     {"viewSelectorMic1", sheet::Mic},      {"viewSelectorEffect", sheet::Effect},
     {"viewSelectorMain", sheet::Output},   {"viewSelectorSurround", sheet::Output},
     {"viewSelectorRecord", sheet::Record}, {"viewSelectorDynamicEq", sheet::DynamicEq},
+    {"viewSelectorHint", sheet::Hint},     {nullptr, sheet::System},
 };
 
 // Every stored value moved off its start, as a download of another box's
@@ -83,7 +98,7 @@ void DownloadAnotherImage(Console& console) {
 
 TEST_F(ConsoleTest, OnlyTheMusicSheetIsBuiltUntilATabIsChosen) {
     for (const LazySheet& lazy : LazySheets) {
-        SCOPED_TRACE(lazy.tab);
+        SCOPED_TRACE(lazy.sheet);
         EXPECT_FALSE(window.controls().built(lazy.sheet));
     }
     EXPECT_TRUE(window.controls().built(sheet::Music));
@@ -95,10 +110,10 @@ TEST_F(ConsoleTest, OnlyTheMusicSheetIsBuiltUntilATabIsChosen) {
 
 TEST_F(ConsoleTest, ASheetFirstShownLateShowsWhatASheetBuiltEarlyShows) {
     for (const LazySheet& lazy : LazySheets) {
-        SCOPED_TRACE(lazy.tab);
+        SCOPED_TRACE(lazy.sheet);
         EarlyConsole late;
         EarlyConsole early;
-        early.click(lazy.tab);
+        early.show(lazy.tab, lazy.sheet);
         early.click("viewSelectorMusic");
         ASSERT_TRUE(early.window.controls().built(lazy.sheet));
         ASSERT_FALSE(late.window.controls().built(lazy.sheet));
@@ -108,7 +123,7 @@ TEST_F(ConsoleTest, ASheetFirstShownLateShowsWhatASheetBuiltEarlyShows) {
             rig->click("languageButton");
             // Automatic output mode greys the output sheet.
             rig->click("outputModeAuto");
-            rig->click(lazy.tab);
+            rig->show(lazy.tab, lazy.sheet);
         }
         QWidget& built = *late.window.pageArea()->widget(lazy.sheet);
         EXPECT_EQ(ShownOn(built), ShownOn(*early.window.pageArea()->widget(lazy.sheet)));

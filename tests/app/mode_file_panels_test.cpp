@@ -2,7 +2,10 @@
 // their answers, the frames a recall or store sends, the lists and the
 // files written under a temporary folder.
 #include "editor_rig.h"
+#include "every_tab.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 
@@ -70,6 +73,7 @@ TEST_F(ModePanelTest, AStoreNamesTheModeAndTheBoxConfirmsIt) {
     EXPECT_EQ(prompter.messages, Texts{"保存成功!"});
 
     // The hint list: index 4 and a zero byte lead the name.
+    ChooseTabs(window, {"viewSelectorHint"});
     clickButton("hintSelectorSystem");
     choose("system.hint_mode", 4);
     get<Edit>("hintModeNameEdit")->setText("Soft");
@@ -81,8 +85,12 @@ TEST_F(ModePanelTest, AStoreNamesTheModeAndTheBoxConfirmsIt) {
     settle();
     EXPECT_EQ(box.modes().name(ModeList::Hint, 4), "Soft");
     EXPECT_EQ(get<ComboBox>("system.hint_mode")->itemText(4), "5-Soft");
+    EXPECT_EQ(get<ComboBox>("system.hint_mode")->itemIndex(), 4) << "the stored mode stays chosen";
+    // The auxiliary page, chosen now, lists the name as the hint page does.
+    ChooseTabs(window, {"viewSelectorAux"});
     EXPECT_EQ(get<ComboBox>("auxHintModeBox")->itemText(4), "5-Soft");
-    EXPECT_EQ(get<ComboBox>("auxHintModeBox")->itemIndex(), 4) << "as the hint page's box";
+    EXPECT_EQ(get<ComboBox>("auxHintModeBox")->itemIndex(),
+              get<ComboBox>("system.hint_mode")->itemIndex());
 }
 
 TEST_F(ModePanelTest, UserModeButtonsRecallTheirModeOnlyWhileOnline) {
@@ -183,6 +191,7 @@ TEST_F(FilePanelTest, MissingFilesAndDeletionAreReported) {
     clickButton("setupFileLoad");
     EXPECT_EQ(prompter.messages, Texts{"文件不存在"});
 
+    ChooseTabs(window, {"viewSelectorHint"});
     get<Edit>("hintFileNameEdit")->setText("Warm");
     clickButton("hintFileSave");
     EXPECT_EQ(listed("hintFileList"), QStringList{"0 Warm"});
@@ -194,6 +203,30 @@ TEST_F(FilePanelTest, MissingFilesAndDeletionAreReported) {
     EXPECT_FALSE(QFile::exists(path("Mode/HintMode/Warm.EQdt")));
     EXPECT_TRUE(listed("hintFileList").isEmpty());
     EXPECT_TRUE(get<Edit>("hintFileNameEdit")->text().isEmpty());
+}
+
+// The hint page is built the first time it is shown: its list shows the
+// folder as listed last, and its delete item the console's language.
+TEST_F(FilePanelTest, AHintListFirstShownLateListsTheFolderInTheLanguageOfTheDay) {
+    ASSERT_TRUE(QDir().mkpath(path("Mode/HintMode")));
+    for (const char* name : {"Mode/HintMode/Bright.EQdt", "Mode/HintMode/Warm.EQdt"}) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // As a file saved from the menu lists the folders again.
+    editors.filePanel().prepare();
+    clickButton("languageButton");
+    ASSERT_FALSE(window.controls().built(sheet::Hint));
+
+    ChooseTabs(window, {"viewSelectorHint"});
+    EXPECT_EQ(listed("hintFileList"), (QStringList{"0 Bright", "1 Warm"}));
+    EXPECT_EQ(get<Edit>("hintFileNameEdit")->text(), "Bright");
+    EXPECT_EQ(window.findChild<QAction*>("hintFileDelete")->text(), "Delete");
+    clickButton("languageButton");
+    EXPECT_EQ(window.findChild<QAction*>("hintFileDelete")->text(), "刪除");
+
+    window.findChild<QAction*>("hintFileDelete")->trigger();
+    EXPECT_EQ(listed("hintFileList"), QStringList{"0 Warm"});
 }
 
 } // namespace

@@ -170,6 +170,7 @@ TEST_F(ConsoleTest, ValuesFromTheBoxAreBroughtIntoRange) {
         {"aux.mic.3.gain_min", makeTag(21, 42), 10, "-12.0dB", 60},
         {"music.eq.1.q", makeTag(0, 13), 130, "128.00", 100},
     };
+    ChooseTabs(window, {"viewSelectorAux", "viewSelectorMusic"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);
         console.model().viewValues().setValue(c.tag, c.value);

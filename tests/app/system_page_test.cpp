@@ -2,6 +2,7 @@
 // the gain step, the volume bars with their rules and markers, the switch
 // pairs, the device lock and its password change, and the access codes.
 #include "editor_rig.h"
+#include "every_tab.h"
 #include "slider_handle.h"
 
 #include <QSignalBlocker>
@@ -38,6 +39,7 @@ TEST_F(SystemPageTest, EachInputSourceShowsItsOwnGain) {
     type("music.input.gain", "2\r");
     EXPECT_EQ(received(), Frames{"write 005D=24"});
 
+    ChooseTabs(window, {"viewSelectorAux"});
     choose("aux.gain_step", 2);
     EXPECT_EQ(received(), Frames{"write 1500=2"});
 }
@@ -46,6 +48,7 @@ TEST_F(SystemPageTest, EachInputSourceShowsItsOwnGain) {
 // at the marker's position, wherever the layout put the bar.
 TEST_F(SystemPageTest, VolumeMarkersStandOverTheBarPositionsTheyMark) {
     linkUp();
+    ChooseTabs(window, {"viewSelectorAux", "viewSelectorMusic"});
     const struct {
         const char* channel;
         const char* startMarker;
@@ -80,6 +83,7 @@ TEST_F(SystemPageTest, VolumeBarsRiseOneStepAndKeepBelowTheirMaximum) {
     box.store().setValue(PageVolume, 7, 50); // music start volume
     box.store().setValue(PageVolume, 4, 60); // music maximum
     linkUp();
+    ChooseTabs(window, {"viewSelectorAux", "viewSelectorMusic"});
     auto* current = get<TrackBar>("system.volume.music");
     auto* start = get<TrackBar>("system.volume.start.music");
     auto* maximum = get<TrackBar>("system.volume.max.music");
@@ -120,8 +124,42 @@ TEST_F(SystemPageTest, VolumeBarsRiseOneStepAndKeepBelowTheirMaximum) {
     EXPECT_TRUE(get("musicStartMarker")->isVisibleTo(&window));
 }
 
+// The start volumes' bars are on the auxiliary sheet, built when first
+// shown; their markers on the graph stand at the stored start volumes
+// before, and a maximum lowered below one lowers it as its bar would.
+TEST_F(SystemPageTest, StartVolumesKeepBelowTheMaximumBeforeTheirSheetIsBuilt) {
+    box.store().setValue(PageVolume, 1, 40); // music current volume
+    box.store().setValue(PageVolume, 7, 50); // music start volume
+    box.store().setValue(PageVolume, 4, 60); // music maximum
+    linkUp();
+    ASSERT_FALSE(window.controls().built(sheet::Aux));
+    auto* current = get<TrackBar>("system.volume.music");
+    auto* maximum = get<TrackBar>("system.volume.max.music");
+    const auto handleAt = [&](int position) {
+        const QSignalBlocker quiet(current);
+        const int before = current->position();
+        current->setValue(position);
+        const int handle = DrawnHandleCentre(*current, window);
+        current->setValue(before);
+        return handle;
+    };
+    EXPECT_EQ(CentreX(*get("musicStartMarker"), window), handleAt(50));
+    EXPECT_TRUE(get("musicStartMarker")->isVisibleTo(&window));
+
+    maximum->setValue(30);
+    EXPECT_EQ(received(), (Frames{"write 1907=30", "write 1901=30", "write 1904=30"}));
+    EXPECT_EQ(CentreX(*get("musicStartMarker"), window), handleAt(30));
+    EXPECT_EQ(get<StyledLabel>("musicVolumeValue")->text(), "30");
+
+    ChooseTabs(window, {"viewSelectorStartVolume"});
+    EXPECT_EQ(get<TrackBar>("system.volume.start.music")->position(), 30);
+    EXPECT_EQ(get<StatusPane>("system.volume.start.music.readout")->text(), "30");
+    EXPECT_EQ(received(), Frames{}) << "nothing more for the sheet built";
+}
+
 TEST_F(SystemPageTest, SwitchPairsSendTheirValueAndLinkTheChannelsWhenNotIndependent) {
     linkUp();
+    ChooseTabs(window, {"viewSelectorAux", "viewSelectorMusic"});
     const struct {
         const char* button;
         Frames frames;

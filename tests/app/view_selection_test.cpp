@@ -1,4 +1,5 @@
 #include "console_fixture.h"
+#include "every_tab.h"
 
 #include <QAbstractButton>
 #include <string>
@@ -89,6 +90,7 @@ TEST_F(ConsoleTest, DiscoRightMainStandsForPageEleven) {
 }
 
 TEST_F(ConsoleTest, WithoutIndependentChannelsOnlyTheMicrophonesSplit) {
+    ChooseTabs(window, {"viewSelectorAux", "viewSelectorMusic"});
     get<BitmapButton>("system.lr_locked.on")->click();
     for (int slot : {8, 89, 90})
         EXPECT_TRUE(sink.contains(makeTag(0, slot), 1)) << slot;
@@ -111,6 +113,7 @@ TEST_F(ConsoleTest, WithoutIndependentChannelsOnlyTheMicrophonesSplit) {
 // view left on a right channel comes back to the left one, whether it is
 // still shown or visited again.
 TEST_F(ConsoleTest, TurningIndependentChannelsOffBringsTheViewsBackToTheLeft) {
+    ChooseTabs(window, {"viewSelectorAux", "viewSelectorMusic"});
     struct Case {
         const char* tab;
         int ViewSelection::*page;

@@ -9,6 +9,7 @@
 #include "app/workflows/workflows.h"
 #include "demo_console.h"
 #include "editor_rig.h"
+#include "every_tab.h"
 #include "model/parameter_catalogue.h"
 #include "presets/preset_folders.h"
 #include "shown_values.h"
@@ -418,6 +419,7 @@ TEST_F(WorkflowTest, ChangesLeftUnsentByALostLinkAreAskedAboutToo) {
 TEST_F(WorkflowTest, AnOffLineSystemSwitchReachesTheBoxWhenSent) {
     get<QAbstractButton>("disconnectButton")->click();
     settle();
+    ChooseTabs(app.window(), {"viewSelectorAux"});
     get<QAbstractButton>("system.lr_locked.on")->click(); // the links and the switch
     settle();
     demo.prompter.choices = {"发送到设备"};
@@ -520,6 +522,7 @@ TEST_F(WorkflowTest, UndoingTheLeftRightSwitchTakesBackAllFourValues) {
                           store().value(makeTag(PageMusic, 89)),
                           store().value(makeTag(PageMusic, 90))};
     ASSERT_EQ(before[0], 0) << "the demo box starts with independent left and right";
+    ChooseTabs(app.window(), {"viewSelectorAux", "viewSelectorMusic"});
     get<QAbstractButton>("system.lr_locked.on")->click();
     settle();
     ASSERT_EQ(box().store().value(LrLocked), 1);
