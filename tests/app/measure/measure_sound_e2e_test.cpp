@@ -84,8 +84,16 @@ TEST_F(MeasureOnSoundServer, AnOutputRemovedMidSweepEndsTheRunWithTheReason) {
     ASSERT_TRUE(load.waitForFinished(10000));
     const QString module = QString::fromLatin1(load.readAllStandardOutput().trimmed());
     ASSERT_FALSE(module.isEmpty());
-    view().toggle_->click(); // closed and opened: the devices listed again
-    view().toggle_->click();
+    // The sound server tells Qt of the new sink in its own time: the panel,
+    // closed and opened, lists the devices again until it is there.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            view().toggle_->click();
+            view().toggle_->click();
+            std::string error;
+            return measure::ChooseDevice(view().outputs_, "Vanishing", "output", error).has_value();
+        },
+        10000));
     choose("Vanishing", "Microphone");
     bool removed = false;
     QObject::connect(view().progress_, &QProgressBar::valueChanged, [&](int percent) {
