@@ -729,6 +729,8 @@ double ResidualRmsDb(const FitProblem& problem, std::span<const BandValues> band
     return rmsOf(problem, cost);
 }
 
+namespace {
+
 // Bands placed where the error is largest, refined together, and placed
 // again where another place helps more.
 BandSet fitContinuous(const FitProblem& problem, int bandCount, const FitLimits& limits) {
@@ -780,6 +782,8 @@ EvenedOut evenOut(BandSet continuous, BandSet set, double budget, double maxBoos
     const double lowered = peakError(set, maxBoostDb);
     return {std::move(continuous), std::move(set), lowered};
 }
+
+} // namespace
 
 FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limits) {
     FitResult result;
