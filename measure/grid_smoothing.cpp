@@ -66,14 +66,41 @@ GridSmoothing::GridSmoothing(std::span<const double> hz, Smoothing smoothing)
 }
 
 void GridSmoothing::apply(std::span<const double> db, std::span<double> out) const {
+    Slope unused;
+    apply(db, out, unused);
+}
+
+void GridSmoothing::apply(std::span<const double> db, std::span<double> out, Slope& at) const {
     if (none_) {
         std::ranges::copy(db, out.begin());
         return;
     }
     const double toMagnitude = power_ * std::numbers::ln10 / 20.0;
-    std::vector<double> magnitudes(db.size());
+    at.magnitudes.resize(db.size());
     for (std::size_t i = 0; i < db.size(); ++i)
-        magnitudes[i] = std::exp(toMagnitude * db[i]);
+        at.magnitudes[i] = std::exp(toMagnitude * db[i]);
+    at.means.resize(windows_.size());
+    sum(at.magnitudes, at.means);
+    for (std::size_t i = 0; i < windows_.size(); ++i)
+        out[i] = std::log(at.means[i]) / toMagnitude;
+}
+
+// d out_i / d db_k is weight_ik magnitude_k / mean_i, whatever the power.
+void GridSmoothing::change(const Slope& at, std::span<const double> dDb,
+                           std::span<double> dOut) const {
+    if (none_) {
+        std::ranges::copy(dDb, dOut.begin());
+        return;
+    }
+    std::vector<double> moved(dDb.size());
+    for (std::size_t k = 0; k < dDb.size(); ++k)
+        moved[k] = at.magnitudes[k] * dDb[k];
+    sum(moved, dOut);
+    for (std::size_t i = 0; i < windows_.size(); ++i)
+        dOut[i] /= at.means[i];
+}
+
+void GridSmoothing::sum(const std::vector<double>& magnitudes, std::span<double> out) const {
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         const Window& window = windows_[i];
         const double* w = &weights_[window.first];
@@ -81,7 +108,7 @@ void GridSmoothing::apply(std::span<const double> db, std::span<double> out) con
         double mean = 0.0;
         for (std::size_t k = 0; k < window.count; ++k)
             mean += w[k] * m[k];
-        out[i] = std::log(mean) / toMagnitude;
+        out[i] = mean;
     }
 }
 

@@ -23,7 +23,21 @@ public:
     // values and may not overlap.
     void apply(std::span<const double> db, std::span<double> out) const;
 
+    // What a change of the levels changes the smoothed levels by, to first
+    // order, at the levels last given to `apply(db, out, at)`: an optimiser
+    // asks it for every parameter, where smoothing each moved response
+    // again would cost an exponential and a logarithm a point.
+    struct Slope {
+        std::vector<double> magnitudes;
+        std::vector<double> means;
+    };
+    void apply(std::span<const double> db, std::span<double> out, Slope& at) const;
+    void change(const Slope& at, std::span<const double> dDb, std::span<double> dOut) const;
+
 private:
+    // The windows' weighted sums of `magnitudes` into `out`.
+    void sum(const std::vector<double>& magnitudes, std::span<double> out) const;
+
     // Point i is sum over k in [first, first + count) of weights[k] times
     // the magnitude at index k - first + from.
     struct Window {

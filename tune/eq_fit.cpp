@@ -44,13 +44,18 @@ constexpr int HopIterations = 60;
 // above PeakGoalDb (a measurement reads a few tenths of a dB apart from the
 // prediction, and 2 dB is what a tuning is held to), the bands hop again,
 // SpreadHops times, with the excess over a share of the largest error
-// counted as error: a spread of bands least squares alone would not choose
-// may leave smaller peaks. It stays if it lowers the largest error by
-// PeakGain within the same cost.
+// counted SpreadWeight times as error: a spread of bands least squares
+// alone would not choose may leave smaller peaks. It stays if it lowers the
+// largest error by PeakGain within the same cost, or within BrokenCost
+// where the largest error is beyond HeldToDb: a tuning that misses what it
+// is held to is worse than one a little further from the optimum.
 constexpr double SteppedCost = 1.04 * 1.04;
 constexpr double PeakGoalDb = 1.6;
 constexpr int SpreadHops = 24;
 constexpr double SpreadShares[] = {0.7, 0.6, 0.8};
+constexpr double SpreadWeight = 10.0;
+constexpr double HeldToDb = 2.0;
+constexpr double BrokenCost = 1.1 * 1.1;
 constexpr double PeakGain = 0.05;
 // Each round of evening out tolerates this share of the largest error left
 // and counts the excess over it this many times over.
@@ -110,12 +115,16 @@ bool countsForPeak(const FitProblem& problem, std::size_t i, double maxBoostDb) 
 // level is still the measurement's.
 std::vector<double> heardUnaligned(const FitProblem& problem,
                                    const measure::GridSmoothing& smoothing,
-                                   std::span<const double> eqDb) {
+                                   std::span<const double> eqDb,
+                                   measure::GridSmoothing::Slope* slope = nullptr) {
     std::vector<double> heard(eqDb.size());
     for (std::size_t i = 0; i < eqDb.size(); ++i)
         heard[i] = problem.unsmoothedDb[i] + eqDb[i];
     std::vector<double> error(heard.size());
-    smoothing.apply(heard, error);
+    if (slope)
+        smoothing.apply(heard, error, *slope);
+    else
+        smoothing.apply(heard, error);
     for (std::size_t i = 0; i < error.size(); ++i)
         error[i] -= problem.targetDb[i];
     return error;
@@ -142,8 +151,9 @@ void alignOver(const FitProblem& problem, double maxBoostDb, const JudgedBand& b
 }
 
 std::vector<double> heardError(const FitProblem& problem, const measure::GridSmoothing& smoothing,
-                               double maxBoostDb, std::span<const double> eqDb) {
-    std::vector<double> error = heardUnaligned(problem, smoothing, eqDb);
+                               double maxBoostDb, std::span<const double> eqDb,
+                               measure::GridSmoothing::Slope* slope = nullptr) {
+    std::vector<double> error = heardUnaligned(problem, smoothing, eqDb, slope);
     alignOver(problem, maxBoostDb, JudgedBands[0], error);
     return error;
 }
@@ -161,15 +171,40 @@ double excessOf(double error, double toleranceDb) {
     return over > 0.0 ? std::copysign(over, error) : 0.0;
 }
 
+// How the excess changes with the bands, where heardExcess last found it.
+struct ExcessSlope {
+    measure::GridSmoothing::Slope smoothing;
+    std::vector<double> factor; // d excess / d heard error, at each point
+};
+
 // The excess beyond `tolerance` at each point, weighted, for the bands
-// adding `eqDb`.
+// adding `eqDb`; with `slope`, also what excessChange needs there.
 void heardExcess(const FitProblem& problem, const measure::GridSmoothing& smoothing,
-                 const Tolerance& tolerance, std::span<const double> eqDb, std::span<double> out) {
-    const std::vector<double> heard = heardError(problem, smoothing, tolerance.maxBoostDb, eqDb);
-    for (std::size_t i = 0; i < heard.size(); ++i)
-        out[i] = countsForPeak(problem, i, tolerance.maxBoostDb)
-                     ? tolerance.weight * excessOf(heard[i], tolerance.db)
-                     : 0.0;
+                 const Tolerance& tolerance, std::span<const double> eqDb, std::span<double> out,
+                 ExcessSlope* slope = nullptr) {
+    const std::vector<double> heard = heardError(problem, smoothing, tolerance.maxBoostDb, eqDb,
+                                                 slope ? &slope->smoothing : nullptr);
+    if (slope)
+        slope->factor.assign(heard.size(), 0.0);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        const bool counts = countsForPeak(problem, i, tolerance.maxBoostDb);
+        out[i] = counts ? tolerance.weight * excessOf(heard[i], tolerance.db) : 0.0;
+        if (slope && counts && std::fabs(heard[i]) > tolerance.db)
+            slope->factor[i] = tolerance.weight;
+    }
+}
+
+// What the excess changes by, to first order, when the bands add `dEqDb`
+// more than where `slope` was found: the smoothing, the alignment and the
+// tolerance are each linear there, so this costs no exponential or
+// logarithm.
+void excessChange(const FitProblem& problem, const measure::GridSmoothing& smoothing,
+                  const ExcessSlope& slope, double maxBoostDb, std::span<const double> dEqDb,
+                  std::span<double> out) {
+    smoothing.change(slope.smoothing, dEqDb, out);
+    alignOver(problem, maxBoostDb, JudgedBands[0], out);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] *= slope.factor[i];
 }
 
 // The bands being fitted, as fractional indices, and what each adds.
@@ -198,6 +233,7 @@ public:
         x_.insert(x_.end(), x, x + 3);
         clampInto(count() - 1);
         curves_.emplace_back(sum_.size(), 0.0);
+        powers_.emplace_back();
         evaluate(count() - 1);
     }
 
@@ -208,6 +244,7 @@ public:
         at(types_);
         at(bounds_);
         at(curves_);
+        at(powers_);
         x_.erase(x_.begin() + static_cast<std::ptrdiff_t>(3 * b),
                  x_.begin() + static_cast<std::ptrdiff_t>(3 * b + 3));
     }
@@ -224,6 +261,16 @@ public:
         responses_.addDb(valuesAt(types_[b], x), out);
     }
     const std::vector<double>& curve(std::size_t b) const { return curves_[b]; }
+    // What band `b` would change by at `x`, to first order: for the small
+    // steps of a derivative.
+    void changeAt(std::size_t b, const double* x, std::vector<double>& out) const {
+        Powers& at = powers_[b];
+        if (!at.fresh) {
+            responses_.powers(valuesAt(types_[b], this->x(b)), at.powers);
+            at.fresh = true;
+        }
+        responses_.changeDb(at.powers, valuesAt(types_[b], x), out);
+    }
 
     // Weighted sum of squares of (sum - want), with band `b` replaced by
     // `curve` when `b` is given.
@@ -280,7 +327,14 @@ private:
         responses_.addDb(valuesAt(types_[b], x(b)), c);
         for (std::size_t i = 0; i < sum_.size(); ++i)
             sum_[i] += c[i];
+        powers_[b].fresh = false;
     }
+
+    // Worked out only when a derivative asks.
+    struct Powers {
+        BandPowers powers;
+        bool fresh = false;
+    };
 
     const FitProblem* problem_;
     const FitLimits* limits_;
@@ -291,6 +345,7 @@ private:
     std::vector<Bounds> bounds_;
     std::vector<double> x_;
     std::vector<std::vector<double>> curves_;
+    mutable std::vector<Powers> powers_;
     std::vector<double> sum_;
 };
 
@@ -315,14 +370,15 @@ void refine(BandSet& set, std::size_t first, int iterations) {
             ls.upper[3 * b + p] = set.bounds(first + b).upper[p];
             x[3 * b + p] = set.x(first + b)[p];
         }
-    std::vector<double> scratch(n), movedSum(n), excess(n), movedExcess(n);
+    std::vector<double> scratch(n), movedSum(n), excess(n), movedEq(n);
+    ExcessSlope slope;
     ls.residuals = [&](std::span<const double> at, std::span<double> r) {
         for (std::size_t b = 0; b < bands; ++b)
             set.set(first + b, &at[3 * b]);
         for (std::size_t i = 0; i < n; ++i)
             r[i] = PointError(problem, i, set.sum()[i]);
         if (tolerance) {
-            heardExcess(problem, set.smoothing(), *tolerance, set.sum(), excess);
+            heardExcess(problem, set.smoothing(), *tolerance, set.sum(), excess, &slope);
             std::copy(excess.begin(), excess.end(), r.begin() + static_cast<std::ptrdiff_t>(n));
         }
     };
@@ -332,17 +388,17 @@ void refine(BandSet& set, std::size_t first, int iterations) {
         const std::size_t b = j / 3;
         double moved[3] = {at[3 * b], at[3 * b + 1], at[3 * b + 2]};
         moved[j % 3] += step;
-        set.responseAt(first + b, moved, scratch);
-        const std::vector<double>& now = set.curve(first + b);
+        set.changeAt(first + b, moved, scratch);
         for (std::size_t i = 0; i < n; ++i) {
-            movedSum[i] = set.sum()[i] - now[i] + scratch[i];
+            movedSum[i] = set.sum()[i] + scratch[i];
             column[i] =
                 (PointError(problem, i, movedSum[i]) - PointError(problem, i, set.sum()[i])) / step;
         }
         if (tolerance) {
-            heardExcess(problem, set.smoothing(), *tolerance, movedSum, movedExcess);
             for (std::size_t i = 0; i < n; ++i)
-                column[n + i] = (movedExcess[i] - excess[i]) / step;
+                movedEq[i] = scratch[i] / step;
+            excessChange(problem, set.smoothing(), slope, tolerance->maxBoostDb, movedEq,
+                         column.subspan(n));
         }
     };
     MinimiseBounded(ls, x, iterations);
@@ -788,6 +844,7 @@ EvenedOut evenOut(BandSet continuous, BandSet set, double budget, double maxBoos
 FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limits) {
     FitResult result;
     result.rmsBeforeDb = rmsOf(problem, BandSet(problem, limits).squares());
+
     const BandSet continuous = fitContinuous(problem, bandCount, limits);
     const double budget = continuous.squares() * SteppedCost;
     const auto stepped = [](BandSet set) {
@@ -798,18 +855,25 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
     // Where the largest error comes near 2 dB, the bands hop again with the
     // excess over a share of it counted as error, and are evened out again.
     // Which share finds the smaller peaks turns on the measurement's last
-    // hundredths of a dB, so a few are tried and the best kept.
+    // hundredths of a dB, so a few are tried while the largest error stays
+    // above the goal. A spread costs no more than the budget, unless the
+    // largest error is beyond what a tuning is held to: then a little more.
     const double peak = even.peak;
+    const double spreadBudget = continuous.squares() * (peak > HeldToDb ? BrokenCost : SteppedCost);
     for (double share : SpreadShares) {
         if (even.peak <= PeakGoalDb)
             break;
         BandSet spread = continuous;
-        const Tolerance tolerance{peak * share, ToleranceWeight, limits.maxBoostDb};
+        const Tolerance tolerance{peak * share, SpreadWeight, limits.maxBoostDb};
         spread.setTolerance(&tolerance);
         hopBands(spread, limits, SpreadHops);
         spread.setTolerance(nullptr);
-        EvenedOut more = evenOut(spread, stepped(spread), budget, limits.maxBoostDb);
-        if (more.peak < even.peak - PeakGain)
+        // Settling on the steps adds to the squares: a spread already past
+        // the budget is not evened out.
+        if (spread.squares() > spreadBudget)
+            continue;
+        EvenedOut more = evenOut(spread, stepped(spread), spreadBudget, limits.maxBoostDb);
+        if (more.peak < even.peak - PeakGain && more.stepped.squares() <= spreadBudget)
             even = std::move(more);
     }
     const BandSet& set = even.stepped;

@@ -9,11 +9,24 @@ namespace {
 
 constexpr double DifferenceStep = 0.05;
 
+// Sum of a[i] * b[i] in four running sums: one sum waits on each addition
+// before the next, and the normal equations are most of a step's work.
+double dot(const double* a, const double* b, std::size_t n) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < n; ++i)
+        s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
 double sumOfSquares(std::span<const double> r) {
-    double s = 0.0;
-    for (double v : r)
-        s += v * v;
-    return s;
+    return dot(r.data(), r.data(), r.size());
 }
 
 // Solves the symmetric positive definite system a x = b (a is n x n,
@@ -70,13 +83,9 @@ double MinimiseBounded(const LeastSquaresProblem& problem, std::vector<double>& 
         std::vector<double> normal(n * n, 0.0), gradient(n, 0.0);
         for (std::size_t a = 0; a < n; ++a) {
             const double* ja = &jacobian[a * m];
-            for (std::size_t i = 0; i < m; ++i)
-                gradient[a] += ja[i] * r[i];
+            gradient[a] = dot(ja, r.data(), m);
             for (std::size_t b = 0; b <= a; ++b) {
-                const double* jb = &jacobian[b * m];
-                double s = 0.0;
-                for (std::size_t i = 0; i < m; ++i)
-                    s += ja[i] * jb[i];
+                const double s = dot(ja, &jacobian[b * m], m);
                 normal[a * n + b] = s;
                 normal[b * n + a] = s;
             }

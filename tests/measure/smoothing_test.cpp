@@ -109,5 +109,38 @@ TEST(Smoothing, OnAFixedGridReadsAsSmooth) {
         }
 }
 
+// The optimiser's derivative of the smoothing: a small change of the
+// levels changes the smoothed levels by what `change` says, to first order,
+// for each smoothing (the psychoacoustic one works in cubes, not squares).
+TEST(Smoothing, OnAFixedGridTellsWhatASmallChangeDoes) {
+    FrequencyResponse response;
+    response.hz = LogFrequencies(40.0, 16000.0, 48);
+    std::vector<double> bump(response.size());
+    for (std::size_t i = 0; i < response.size(); ++i) {
+        const double f = response.hz[i];
+        response.db.push_back(6.0 * std::sin(f / 97.0) - 20.0 * std::log10(f / 1000.0));
+        bump[i] = std::exp(-std::pow(std::log2(f / 1000.0) / 0.3, 2.0));
+    }
+    constexpr double Step = 1e-4;
+    for (const char* name : {"none", "1/6", "psy"}) {
+        const GridSmoothing grid(response.hz, *ParseSmoothing(name));
+        std::vector<double> at(response.size()), moved(response.size()), change(response.size()),
+            movedDb(response.size());
+        GridSmoothing::Slope slope;
+        grid.apply(response.db, at, slope);
+        for (std::size_t i = 0; i < response.size(); ++i)
+            movedDb[i] = response.db[i] + Step * bump[i];
+        grid.apply(movedDb, moved);
+        grid.change(slope, bump, change);
+        double largest = 0.0;
+        for (std::size_t i = 0; i < response.size(); ++i) {
+            largest = std::max(largest, std::fabs(change[i]));
+            ASSERT_NEAR((moved[i] - at[i]) / Step, change[i], 1e-3)
+                << name << " at " << response.hz[i] << " Hz";
+        }
+        EXPECT_GT(largest, 0.5) << name;
+    }
+}
+
 } // namespace
 } // namespace kdsp::measure

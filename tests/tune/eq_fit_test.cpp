@@ -1,3 +1,4 @@
+#include "measure/log_grid.h"
 #include "model/value_scales.h"
 #include "synthetic_rooms.h"
 #include "tune/eq_fit.h"
@@ -23,6 +24,42 @@ TEST(BoxSteps, WholeIndicesGiveTheTablesValues) {
     EXPECT_DOUBLE_EQ(GainAt(FlatGainIndex), 0.0);
     EXPECT_DOUBLE_EQ(GainAt(135), 3.0);
     EXPECT_DOUBLE_EQ(GainIndexOf(-24.0), 0.0);
+}
+
+// The fit's derivative of a band: a small move of its frequency, gain or Q
+// changes its response by what changeDb says, to first order; a move to
+// another type gives the whole difference.
+TEST(BandResponses, TellWhatASmallMoveOfABandDoes) {
+    const std::vector<double> hz = measure::LogFrequencies(40.0, 16000.0, 48);
+    const BandResponses responses(hz);
+    const BandValues peak{dsp::PeakingBand, 800.0, 4.0, -6.0};
+    const BandValues shelf{dsp::HighShelfBand, 5000.0, 0.8, 3.0};
+    struct Move {
+        BandValues from, to;
+    };
+    const Move moves[] = {
+        {peak, {dsp::PeakingBand, 800.0 * 1.0001, 4.0, -6.0}},
+        {peak, {dsp::PeakingBand, 800.0, 4.0, -6.0 + 1e-4}},
+        {peak, {dsp::PeakingBand, 800.0, 4.0004, -6.0}},
+        {shelf, {dsp::HighShelfBand, 5000.0, 0.8001, 3.0}},
+        {shelf, {dsp::HighShelfBand, 5000.0, 0.8, 3.0001}},
+        {peak, {dsp::BypassedBand, 800.0, 4.0, -6.0}},
+    };
+    for (const Move& move : moves) {
+        std::vector<double> from(hz.size(), 0.0), to(hz.size(), 0.0), change(hz.size());
+        responses.addDb(move.from, from);
+        responses.addDb(move.to, to);
+        BandPowers powers;
+        responses.powers(move.from, powers);
+        responses.changeDb(powers, move.to, change);
+        double largest = 0.0;
+        for (std::size_t i = 0; i < hz.size(); ++i)
+            largest = std::max(largest, std::fabs(to[i] - from[i]));
+        ASSERT_GT(largest, 0.0);
+        for (std::size_t i = 0; i < hz.size(); ++i)
+            ASSERT_NEAR(change[i], to[i] - from[i], 0.01 * largest)
+                << move.to.type << " at " << hz[i] << " Hz";
+    }
 }
 
 bool isShelf(const BoxBand& b) {
