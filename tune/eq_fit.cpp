@@ -855,13 +855,13 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
     // Where the largest error comes near 2 dB, the bands hop again with the
     // excess over a share of it counted as error, and are evened out again.
     // Which share finds the smaller peaks turns on the measurement's last
-    // hundredths of a dB, so a few are tried while the largest error stays
-    // above the goal. A spread costs no more than the budget, unless the
-    // largest error is beyond what a tuning is held to: then a little more.
+    // hundredths of a dB, so a few are tried until one helps. A spread costs
+    // no more than the budget, unless the largest error is beyond what a
+    // tuning is held to: then a little more.
     const double peak = even.peak;
     const double spreadBudget = continuous.squares() * (peak > HeldToDb ? BrokenCost : SteppedCost);
     for (double share : SpreadShares) {
-        if (even.peak <= PeakGoalDb)
+        if (peak <= PeakGoalDb)
             break;
         BandSet spread = continuous;
         const Tolerance tolerance{peak * share, SpreadWeight, limits.maxBoostDb};
@@ -873,8 +873,10 @@ FitResult FitEq(const FitProblem& problem, int bandCount, const FitLimits& limit
         if (spread.squares() > spreadBudget)
             continue;
         EvenedOut more = evenOut(spread, stepped(spread), spreadBudget, limits.maxBoostDb);
-        if (more.peak < even.peak - PeakGain && more.stepped.squares() <= spreadBudget)
+        if (more.peak < even.peak - PeakGain && more.stepped.squares() <= spreadBudget) {
             even = std::move(more);
+            break;
+        }
     }
     const BandSet& set = even.stepped;
     result.continuous = even.continuous.values();
