@@ -46,8 +46,9 @@ protected:
     }
 
     // The simulated box is a process of its own on a loaded machine: a late
-    // block leaves a gap in its sound. A measurement counts once the next
-    // one agrees with it within 0.3 dB at 1/6 octave; it is left in `file`.
+    // block leaves a gap in its sound. A measurement counts once it agrees
+    // with an earlier one within 0.3 dB at 1/6 octave (a broken one between
+    // two whole ones does not make them disagree); it is left in `file`.
     measure::FrequencyResponse settled(const QString& out, const QString& in, const QString& file) {
         const auto measure = [&] {
             QFile::remove(file);
@@ -56,23 +57,28 @@ protected:
             EXPECT_EQ(run.status, 0) << run.err.toStdString();
             return read(file);
         };
-        measure::FrequencyResponse last = measure();
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            const measure::FrequencyResponse next = measure();
-            if (next.hz != last.hz)
-                return next;
-            const auto a = measure::Smooth(last, tune::FitSmoothing);
-            const auto b = measure::Smooth(next, tune::FitSmoothing);
+        const auto agree = [](const measure::FrequencyResponse& a,
+                              const measure::FrequencyResponse& b) {
+            if (a.hz != b.hz || a.empty())
+                return false;
+            const auto sa = measure::Smooth(a, tune::FitSmoothing);
+            const auto sb = measure::Smooth(b, tune::FitSmoothing);
             double apart = 0.0;
-            for (std::size_t i = 0; i < next.size(); ++i)
-                if (next.hz[i] >= 50.0 && next.hz[i] <= 16000.0)
-                    apart = std::max(apart, std::abs(a.db[i] - b.db[i]));
-            if (apart < 0.3)
-                return next;
-            last = next;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (a.hz[i] >= 50.0 && a.hz[i] <= 16000.0)
+                    apart = std::max(apart, std::abs(sa.db[i] - sb.db[i]));
+            return apart < 0.3;
+        };
+        std::vector<measure::FrequencyResponse> earlier{measure()};
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            measure::FrequencyResponse next = measure();
+            for (const measure::FrequencyResponse& one : earlier)
+                if (agree(one, next))
+                    return next;
+            earlier.push_back(std::move(next));
         }
-        ADD_FAILURE() << "no two measurements in a row agreed: the box's sound keeps breaking up";
-        return last;
+        ADD_FAILURE() << "no two measurements agreed: the box's sound keeps breaking up";
+        return earlier.back();
     }
 
     QTemporaryDir folder;
