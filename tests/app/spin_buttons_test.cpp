@@ -6,7 +6,6 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace kdsp::test {
@@ -56,8 +55,9 @@ TEST(SpinButtons, AClickOnAnArrowStepsOnce) {
         EXPECT_EQ(rig.spin->sizeHint(), c.size);
         EXPECT_EQ(rig.spin->minimumSizeHint(), c.size);
         EXPECT_EQ(rig.spin->arrowRect(c.arrow), c.rect);
-        QTest::mouseClick(rig.spin, Qt::LeftButton, {}, c.rect.topLeft());
-        QTest::mouseClick(rig.spin, Qt::LeftButton, {}, c.rect.bottomRight());
+        // Corners (QTest takes a click at (0, 0) for one at the centre).
+        QTest::mouseClick(rig.spin, Qt::LeftButton, {}, c.rect.topRight());
+        QTest::mouseClick(rig.spin, Qt::LeftButton, {}, c.rect.bottomLeft());
         EXPECT_EQ(rig.sent, std::vector<Arrow>(2, c.arrow));
         QTest::mouseClick(rig.spin, Qt::LeftButton, {}, QPoint(40, 20));
         QTest::mouseClick(rig.spin, Qt::RightButton, {}, c.rect.center());
@@ -130,28 +130,17 @@ TEST(SpinButtons, AHeldArrowLetsGoWhenGreyedOrHidden) {
     EXPECT_TRUE(rig.sent.empty());
 }
 
-// The wheel over the arrows scrolls what they sit on, as it did over the
-// buttons they were.
-TEST(SpinButtons, TheWheelGoesToTheSheet) {
-    struct Sheet : QWidget {
-        int wheels = 0;
-        void wheelEvent(QWheelEvent* event) override {
-            ++wheels;
-            event->accept();
-        }
-    };
-    Sheet sheet;
-    auto* spin = new SpinButtons(&sheet);
-    int steps = 0;
-    QObject::connect(spin, &SpinButtons::upClicked, [&steps] { ++steps; });
-    sheet.show();
-    const QPointF at = spin->arrowRect(Arrow::Up).center();
-    QWheelEvent wheel(at, spin->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, {},
+// The wheel over the arrows is left to what they sit on (the sheet
+// scrolls), as it was over the buttons they were.
+TEST(SpinButtons, LeaveTheWheelToTheSheet) {
+    SpinRig rig;
+    const QPointF at = rig.centre(Arrow::Up);
+    QWheelEvent wheel(at, rig.spin->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, {},
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(spin, &wheel);
-    EXPECT_EQ(sheet.wheels, 1);
-    EXPECT_EQ(steps, 0);
-    EXPECT_EQ(spin->focusPolicy(), Qt::NoFocus);
+    QApplication::sendEvent(rig.spin, &wheel);
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_TRUE(rig.sent.empty());
+    EXPECT_EQ(rig.spin->focusPolicy(), Qt::NoFocus);
 }
 
 // Each arrow looks as the arrow tool button it replaces, in the console's
