@@ -1,5 +1,6 @@
 #include "app/controls/buttons.h"
 
+#include <QAccessibleWidget>
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,10 +63,40 @@ namespace {
 constexpr QSize VerticalArrow(12, 9);
 constexpr QSize HorizontalArrow(12, 18);
 
+// What assistive tools see: the arrows were two buttons to press, now they
+// are the increase and decrease actions of one control.
+class SpinButtonsAccessible : public QAccessibleWidget {
+public:
+    explicit SpinButtonsAccessible(SpinButtons* spin)
+        : QAccessibleWidget(spin, QAccessible::Grouping) {}
+
+    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+    void doAction(const QString& action) override {
+        auto* spin = static_cast<SpinButtons*>(widget());
+        if (!spin->isEnabled())
+            return;
+        if (action == increaseAction())
+            spin->click(SpinButtons::Arrow::Up);
+        else if (action == decreaseAction())
+            spin->click(SpinButtons::Arrow::Down);
+    }
+};
+
+QAccessibleInterface* accessibleSpin(const QString& key, QObject* object) {
+    if (key == QLatin1String(SpinButtons::staticMetaObject.className()))
+        return new SpinButtonsAccessible(static_cast<SpinButtons*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 SpinButtons::SpinButtons(QWidget* parent, Qt::Orientation orientation)
     : QWidget(parent), orientation_(orientation) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleSpin);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::NoFocus);
     // Hover events tell the arrow under the pointer, which the style may
     // draw lit.

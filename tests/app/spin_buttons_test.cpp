@@ -1,6 +1,7 @@
 #include "app/controls/buttons.h"
 #include "app/window/parts.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QTest>
 #include <QToolButton>
@@ -141,6 +142,24 @@ TEST(SpinButtons, LeaveTheWheelToTheSheet) {
     EXPECT_FALSE(wheel.isAccepted());
     EXPECT_TRUE(rig.sent.empty());
     EXPECT_EQ(rig.spin->focusPolicy(), Qt::NoFocus);
+}
+
+// Assistive tools press the arrows through the control's increase and
+// decrease actions, which a greyed pair ignores.
+TEST(SpinButtons, AssistiveToolsIncreaseAndDecrease) {
+    SpinRig rig;
+    QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(rig.spin);
+    ASSERT_NE(spin, nullptr);
+    QAccessibleActionInterface* actions = spin->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList({QAccessibleActionInterface::increaseAction(),
+                                                   QAccessibleActionInterface::decreaseAction()}));
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(rig.sent, (std::vector<Arrow>{Arrow::Up, Arrow::Down}));
+    rig.spin->setEnabled(false);
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(rig.sent.size(), 2u);
 }
 
 // Each arrow looks as the arrow tool button it replaces, in the console's
