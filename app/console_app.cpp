@@ -281,8 +281,17 @@ void ConsoleApp::attachFitEq() {
 void ConsoleApp::attachFeedback() {
     feedbackEdits_ =
         std::make_unique<ConsoleFeedbackEdits>(*console_, *workflows_, *engine_, *window_);
-    ringOut_ = std::make_unique<RingOutDialog>(window_.get(), *feedbackEdits_, *sound_);
-    desktopMenu_->addTool({"话筒啸叫抑制…", "Ring Out Microphones…"}, [this] { ringOut_->open(); });
+    desktopMenu_->addTool({"话筒啸叫抑制…", "Ring Out Microphones…"}, [this] { ringOut().open(); });
+}
+
+// Made when first opened: a dialog waiting in the window costs its share of
+// the style sheet.
+RingOutDialog& ConsoleApp::ringOut() {
+    if (!ringOut_) {
+        ringOut_ = std::make_unique<RingOutDialog>(window_.get(), *feedbackEdits_, *sound_);
+        ringOut_->setLanguage(console_->language());
+    }
+    return *ringOut_;
 }
 
 void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask) {

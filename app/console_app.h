@@ -92,7 +92,7 @@ public:
     PresetFileActions& presetFiles() { return *presetFiles_; }
     DesktopMenu& desktopMenu() { return *desktopMenu_; }
     FitEqFlow& fitEq() { return *fitEq_; }
-    RingOutDialog& ringOut() { return *ringOut_; }
+    RingOutDialog& ringOut();
     const QtTranslations& qtTranslations() const { return qtTranslations_; }
     // The demo's simulated box, or nullptr.
     SimServer* demoBox() { return demoBox_.get(); }

@@ -2,6 +2,7 @@
 
 #include "app/controls/control.h"
 
+#include <QBasicTimer>
 #include <QIcon>
 #include <QPushButton>
 #include <QToolButton>
@@ -77,18 +78,63 @@ private:
     bool selected_ = false;
 };
 
-// A pair of arrow buttons that steps the control bound to its tag.
+// A pair of arrows that steps the control bound to its tag: up and down, or
+// right and left beside each other. One widget draws both as tool buttons
+// of the style and tells them apart by where the pointer is. Each arrow
+// acts as an auto-repeating tool button: it steps when released over it,
+// and while held on it steps again after a delay, then at an interval. It
+// takes no focus and leaves the wheel to the sheet it sits on.
 class SpinButtons : public QWidget, public Control {
     Q_OBJECT
 public:
+    enum class Arrow { None, Up, Down };
+
+    // As QAbstractButton's auto repeat.
+    static constexpr int RepeatDelayMs = 300;
+    static constexpr int RepeatIntervalMs = 100;
+
     explicit SpinButtons(QWidget* parent = nullptr, Qt::Orientation orientation = Qt::Vertical);
 
     ControlKind kind() const override { return ControlKind::SpinButtons; }
     QWidget* asWidget() override { return this; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    Qt::Orientation orientation() const { return orientation_; }
+    // Where each arrow is drawn and takes the pointer, in the widget.
+    QRect arrowRect(Arrow arrow) const;
+    Arrow arrowAt(QPoint point) const;
+    // The arrow held down and shown pushed, or None.
+    Arrow pushedArrow() const { return pushed_ ? held_ : Arrow::None; }
+
+    // Steps as a click on `arrow` does.
+    void click(Arrow arrow);
+
 signals:
     void upClicked();   // up or right
     void downClicked(); // down or left
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void setPushed(bool pushed);
+    void letGo();
+    void setHovered(Arrow arrow);
+
+    Qt::Orientation orientation_;
+    Arrow held_ = Arrow::None; // the arrow the left button went down on
+    bool pushed_ = false;      // held_ is down: the pointer is on it
+    Arrow hovered_ = Arrow::None;
+    QBasicTimer repeat_;
 };
 
 } // namespace kdsp

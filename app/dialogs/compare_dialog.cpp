@@ -1,5 +1,6 @@
 #include "app/dialogs/compare_dialog.h"
 
+#include "app/controls/inputs.h"
 #include "app/qt_text.h"
 #include "model/parameter_catalogue.h"
 #include "presets/preset_file_io.h"
@@ -39,7 +40,7 @@ CompareDialog::CompareDialog(QWidget* parent, const PageTable& store, Sources so
     setModal(true);
     resize(720, 460);
     auto* layout = new QVBoxLayout(this);
-    sourceBox_ = new QComboBox(this);
+    sourceBox_ = new ComboBox(this);
     sourceBox_->setObjectName(QStringLiteral("CompareSourceBox"));
     layout->addWidget(sourceBox_);
     list_ = new QTableWidget(0, 4, this);

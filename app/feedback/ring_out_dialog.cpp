@@ -1,5 +1,6 @@
 #include "app/feedback/ring_out_dialog.h"
 
+#include "app/controls/inputs.h"
 #include "app/qt_text.h"
 #include "model/parameter_catalogue.h"
 #include "tune/eq_fit.h"
@@ -40,7 +41,7 @@ Bilingual CutLine(const tune::PlacedCut& cut) {
 RingOutDialog::RingOutDialog(QWidget* parent, FeedbackEdits& edits, measure::SoundIo& sound,
                              int tickMs)
     : QDialog(parent), edits_(edits), sound_(sound), run_(edits, sound), tickMs_(tickMs),
-      mic_(new QComboBox(this)), input_(new QComboBox(this)), top_(new QSpinBox(this)),
+      mic_(new ComboBox(this)), input_(new ComboBox(this)), top_(new QSpinBox(this)),
       step_(new QSpinBox(this)), bands_(new QSpinBox(this)), start_(new QPushButton(this)),
       stop_(new QPushButton(this)), volume_(new QLabel(this)), statusLabel_(new QLabel(this)),
       cuts_(new QListWidget(this)) {

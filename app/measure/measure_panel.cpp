@@ -1,5 +1,6 @@
 #include "app/measure/measure_panel.h"
 
+#include "app/controls/inputs.h"
 #include "app/graph/graph_host.h"
 #include "app/graph/graph_overlays.h"
 #include "app/measure/measure_panel_view.h"
@@ -82,14 +83,14 @@ MeasurePanel::View::View(Parts parts) : parts_(std::move(parts)) {
     caption(this, sound, captions_, texts::Output);
     // Device names run long; the boxes share what room the row has rather
     // than widening the window to fit them.
-    output_ = new QComboBox(this);
-    output_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    output_->setMinimumContentsLength(8);
+    auto* output = new ComboBox(this);
+    output->setWidthInCharacters(8);
+    output_ = output;
     sound->addWidget(output_, 1);
     caption(this, sound, captions_, texts::Input);
-    input_ = new QComboBox(this);
-    input_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    input_->setMinimumContentsLength(8);
+    auto* input = new ComboBox(this);
+    input->setWidthInCharacters(8);
+    input_ = input;
     sound->addWidget(input_, 1);
     caption(this, sound, captions_, texts::Level);
     level_ = new QDoubleSpinBox(this);
@@ -112,7 +113,7 @@ MeasurePanel::View::View(Parts parts) : parts_(std::move(parts)) {
 
     QHBoxLayout* run = row();
     caption(this, run, captions_, texts::Smoothing);
-    smoothing_ = new QComboBox(this);
+    smoothing_ = new ComboBox(this);
     run->addWidget(smoothing_);
     check_ = button<QPushButton>(this, run, captions_, texts::CheckLevel);
     meter_ = new QProgressBar(this);
@@ -133,9 +134,9 @@ MeasurePanel::View::View(Parts parts) : parts_(std::move(parts)) {
     run->addStretch(1);
 
     QHBoxLayout* kept = row();
-    list_ = new QComboBox(this);
-    list_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list_->setMinimumContentsLength(10);
+    auto* list = new ComboBox(this);
+    list->setWidthInCharacters(10);
+    list_ = list;
     kept->addWidget(list_);
     name_ = new QLineEdit(this);
     kept->addWidget(name_);
@@ -147,7 +148,7 @@ MeasurePanel::View::View(Parts parts) : parts_(std::move(parts)) {
 
     QHBoxLayout* curves = row();
     caption(this, curves, captions_, texts::OutputEq);
-    eqOutput_ = new QComboBox(this);
+    eqOutput_ = new ComboBox(this);
     for (const std::string& name : chain::OutputNames())
         eqOutput_->addItem(QtText(name));
     curves->addWidget(eqOutput_);

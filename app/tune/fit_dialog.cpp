@@ -1,5 +1,6 @@
 #include "app/tune/fit_dialog.h"
 
+#include "app/controls/inputs.h"
 #include "app/qt_text.h"
 #include "model/parameter_catalogue.h"
 
@@ -48,7 +49,7 @@ QDoubleSpinBox* spin(const char* name, double low, double high, double step, int
 }
 
 QComboBox* combo(const char* name, int items) {
-    auto* box = new QComboBox;
+    auto* box = new ComboBox;
     box->setObjectName(QString::fromLatin1(name));
     for (int i = 0; i < items; ++i)
         box->addItem(QString());

@@ -24,17 +24,29 @@ constexpr qint64 MaxResponseFileBytes = 64 << 20;
 const QString FitEqFlow::PredictedCurve = QStringLiteral("fit.predicted");
 const QString FitEqFlow::TargetCurve = QStringLiteral("fit.target");
 
-FitEqFlow::FitEqFlow(Parts parts) : parts_(parts), dialog_(new FitDialog(parts.window)) {
+FitEqFlow::FitEqFlow(Parts parts) : parts_(parts) {
     choose_ = [this](const QString& title) {
         return QFileDialog::getOpenFileName(parts_.window, title, QString(),
                                             QStringLiteral("*.txt;;*"));
     };
-    dialog_->setLanguage(parts_.console->language());
-    connect(parts_.console, &Console::languageChanged, dialog_, &FitDialog::setLanguage);
-    connect(dialog_, &FitDialog::settingsChanged, this, &FitEqFlow::refit);
-    connect(dialog_, &FitDialog::chooseTargetFile, this, &FitEqFlow::chooseTarget);
-    connect(dialog_, &FitDialog::applyPressed, this, &FitEqFlow::apply);
-    connect(dialog_, &QDialog::rejected, this, &FitEqFlow::cancel);
+    connect(parts_.console, &Console::languageChanged, this, [this](Language language) {
+        if (dialog_ != nullptr)
+            dialog_->setLanguage(language);
+    });
+}
+
+// Made when first needed: most sessions never fit, and a dialog waiting in
+// the window costs its share of the style sheet.
+FitDialog& FitEqFlow::dialog() {
+    if (dialog_ == nullptr) {
+        dialog_ = new FitDialog(parts_.window);
+        dialog_->setLanguage(parts_.console->language());
+        connect(dialog_, &FitDialog::settingsChanged, this, &FitEqFlow::refit);
+        connect(dialog_, &FitDialog::chooseTargetFile, this, &FitEqFlow::chooseTarget);
+        connect(dialog_, &FitDialog::applyPressed, this, &FitEqFlow::apply);
+        connect(dialog_, &QDialog::rejected, this, &FitEqFlow::cancel);
+    }
+    return *dialog_;
 }
 
 FitEqFlow::~FitEqFlow() {
@@ -51,10 +63,10 @@ void FitEqFlow::open(measure::FrequencyResponse measured, const QString& source,
     const auto outputs = FitOutputs();
     for (std::size_t i = 0; i < outputs.size(); ++i)
         if (outputs[i].eq == output)
-            dialog_->setOutput(static_cast<int>(i));
-    dialog_->setSource(source);
-    dialog_->show();
-    dialog_->raise();
+            dialog().setOutput(static_cast<int>(i));
+    dialog().setSource(source);
+    dialog().show();
+    dialog().raise();
     refit();
 }
 
@@ -88,11 +100,11 @@ void FitEqFlow::chooseTarget() {
     const QString file =
         choose_(chinese ? QStringLiteral("打开目标文件") : QStringLiteral("Open a target"));
     if (!file.isEmpty())
-        dialog_->setTargetFile(file);
+        dialog().setTargetFile(file);
 }
 
 std::optional<FitEqFlow::Job> FitEqFlow::prepare() {
-    const FitSettings s = dialog_->settings();
+    const FitSettings s = dialog().settings();
     Job job;
     job.limits = s.limits;
     if (s.limits.lowHz >= s.limits.highHz || s.limits.minQ > s.limits.maxQ) {
@@ -172,7 +184,7 @@ void FitEqFlow::start() {
         emit fitShown();
         return;
     }
-    dialog_->showFitting();
+    dialog().showFitting();
     result_ = std::make_shared<tune::FitPlan>();
     worker_ = QThread::create([result = result_, job = *job_, measured = measured_] {
         *result = tune::PlanFit(measured, job.target, job.eq, job.choice, job.limits);
@@ -185,7 +197,7 @@ void FitEqFlow::finished() {
     worker_->deleteLater();
     worker_ = nullptr;
     // Cancelled while it ran: nothing is shown.
-    if (!dialog_->isVisible()) {
+    if (dialog_ == nullptr || !dialog_->isVisible()) {
         again_ = false;
         return;
     }
@@ -199,7 +211,7 @@ void FitEqFlow::finished() {
 
 void FitEqFlow::show(tune::FitPlan plan) {
     const bool changes = !changesOf(plan).empty();
-    dialog_->showPlan(plan, changes);
+    dialog().showPlan(plan, changes);
     if (parts_.overlays != nullptr && !plan.hz.empty()) {
         // The graph's scale is the EQ's: the target is drawn about 0 dB.
         double level = 0.0;
@@ -223,7 +235,7 @@ void FitEqFlow::show(tune::FitPlan plan) {
 void FitEqFlow::showProblem(const Bilingual& reason) {
     plan_.reset();
     clearCurves();
-    dialog_->showProblem(reason);
+    dialog().showProblem(reason);
 }
 
 std::vector<tune::SlotWrite> FitEqFlow::changesOf(const tune::FitPlan& plan) const {
@@ -242,7 +254,7 @@ void FitEqFlow::apply() {
     // the fit is made again on the bands as they are now.
     const ParameterStore& store = parts_.console->model().store();
     const tune::BandChoice now = tune::ChooseBands(
-        job_->eq, [&](Tag tag) { return store.value(tag); }, dialog_->settings().bands);
+        job_->eq, [&](Tag tag) { return store.value(tag); }, dialog().settings().bands);
     if (now.free != job_->choice.free || now.kept != job_->choice.kept) {
         refit();
         return;
@@ -251,13 +263,13 @@ void FitEqFlow::apply() {
     for (const tune::SlotWrite& w : changesOf(*plan_))
         writes.push_back({w.tag, w.value});
     if (!parts_.workflows->applyFit(writes, job_->name)) {
-        dialog_->showProblem({"控制台已锁定或正在与设备通信, 未应用任何修改",
+        dialog().showProblem({"控制台已锁定或正在与设备通信, 未应用任何修改",
                               "The console is locked or busy with the box; nothing was applied"});
         return;
     }
     plan_.reset();
     clearCurves();
-    dialog_->accept();
+    dialog().accept();
 }
 
 void FitEqFlow::cancel() {

@@ -60,7 +60,7 @@ public:
     void openFile();
     void setFileChooser(FileChooser choose) { choose_ = std::move(choose); }
 
-    FitDialog& dialog() { return *dialog_; }
+    FitDialog& dialog();
     // A fit is under way.
     bool fitting() const { return worker_ != nullptr; }
     // The proposal shown, if any.
@@ -94,7 +94,7 @@ private:
     std::vector<tune::SlotWrite> changesOf(const tune::FitPlan& plan) const;
 
     Parts parts_;
-    FitDialog* dialog_;
+    FitDialog* dialog_ = nullptr;
     FileChooser choose_;
     measure::FrequencyResponse measured_;
     std::optional<ParameterStore> heardThrough_;

@@ -174,7 +174,7 @@ std::string MarkerName(std::string_view parameter) {
     return concat(parameter, MarkerSuffix);
 }
 
-BindingTables::BindingTables() : entries_(static_cast<std::size_t>(PageCount * SlotsPerPage)) {
+BindingTables::BindingTables() : places_(static_cast<std::size_t>(PageCount * SlotsPerPage)) {
     for (const auto& [viewTag, shown] : shownAt()) {
         const Parameter& first = *shown.front();
         const bool unbound = std::ranges::any_of(
@@ -185,16 +185,24 @@ BindingTables::BindingTables() : entries_(static_cast<std::size_t>(PageCount * S
     // The pass button's first entry is the music page's; the refresh
     // re-points its tag to the pass flag of the equaliser shown.
     entry(address::MusicLink).control = EqPassButtonName;
+    entries_.shrink_to_fit();
 }
 
 const SlotBinding& BindingTables::at(int page, int slot) const {
     if (!PageTable::contains(page, slot))
         return EmptyBinding;
-    return entries_[static_cast<std::size_t>(page * SlotsPerPage + slot)];
+    const std::uint16_t place = places_[static_cast<std::size_t>(page * SlotsPerPage + slot)];
+    return place == 0 ? EmptyBinding : entries_[place - 1u];
 }
 
 SlotBinding& BindingTables::entry(Tag tag) {
-    return entries_[static_cast<std::size_t>(pageOf(tag) * SlotsPerPage + slotOf(tag))];
+    std::uint16_t& place =
+        places_[static_cast<std::size_t>(pageOf(tag) * SlotsPerPage + slotOf(tag))];
+    if (place == 0) {
+        entries_.emplace_back();
+        place = static_cast<std::uint16_t>(entries_.size());
+    }
+    return entries_[place - 1u];
 }
 
 void BindingTables::bind(Tag viewTag, const Parameter& shown) {

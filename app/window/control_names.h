@@ -5,6 +5,7 @@
 #include "model/parameter_catalogue.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -53,6 +54,9 @@ private:
     SlotBinding& entry(Tag tag);
     void bind(Tag viewTag, const Parameter& shown);
 
+    // Most addresses show nothing: each address holds the place of its
+    // binding in entries_ plus one, or 0.
+    std::vector<std::uint16_t> places_;
     std::vector<SlotBinding> entries_;
 };
 

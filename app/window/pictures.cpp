@@ -2,9 +2,11 @@
 
 #include "app/controls/curve_colours.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <algorithm>
 
 namespace kdsp::pictures {
 
@@ -33,9 +35,7 @@ namespace {
 
 // The launcher's icon (packaging/org.kdsp.Console.svg) on a 128-unit
 // square: a response curve on a screen above four faders.
-QPixmap appPicture(int size) {
-    QPixmap pixmap = blank(size, size);
-    QPainter painter(&pixmap);
+void drawAppPicture(QPainter& painter, int size) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 128.0, size / 128.0);
     QLinearGradient panel(0, 8, 0, 120);
@@ -69,17 +69,43 @@ QPixmap appPicture(int size) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0xf2, 0xb1, 0x34));
     painter.drawEllipse(QPointF(20, 82), 3, 3);
+}
+
+QPixmap appPicture(int size) {
+    QPixmap pixmap = blank(size, size);
+    QPainter painter(&pixmap);
+    drawAppPicture(painter, size);
     return pixmap;
 }
+
+// The window system takes the icon once in each size and keeps its own
+// copy; drawing each when asked keeps no pixmaps (a third of a megabyte).
+class AppIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        const int size = std::min(rect.width(), rect.height());
+        painter->save();
+        painter->translate(rect.center() - QPoint(size / 2, size / 2));
+        drawAppPicture(*painter, size);
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return appPicture(std::min(size.width(), size.height()));
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            sizes.append(QSize(size, size));
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new AppIconEngine; }
+    QString key() const override { return QStringLiteral("kdsp-app"); }
+};
 
 } // namespace
 
 QIcon AppIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(drawnOnce(QStringLiteral("kdsp-app-%1").arg(size),
-                                 [size] { return appPicture(size); }));
-    return icon;
+    return QIcon(new AppIconEngine);
 }
 
 namespace {

@@ -64,10 +64,6 @@ void Workflows::attach(Attachments parts) {
     mark_ = std::make_unique<UnsavedMark>(window, console.model().store());
     keys_ = std::make_unique<UndoKeys>(
         window, window.controls().tabs.focusSink, [this] { undo(); }, [this] { redo(); });
-    compare_ = new CompareDialog(
-        &window, console.model().store(),
-        {parts_.folders, &modeImages_, parts_.systemModeName, &imagesBeforeFits_},
-        [this](const std::vector<ParameterWrite>& writes) { return commitAsOneStep(writes); });
 
     const WindowControls::Title& title = window.controls().title;
     connect(title.undo, &QToolButton::clicked, this, &Workflows::undo);
@@ -163,7 +159,18 @@ void Workflows::pressSlot(int slot) {
 
 void Workflows::openCompare() {
     finishAction();
-    compare_->showFor(parts_.console->language());
+    compareDialog()->showFor(parts_.console->language());
+}
+
+// Made when first opened: a dialog waiting in the window costs its share of
+// the style sheet.
+CompareDialog* Workflows::compareDialog() {
+    if (compare_ == nullptr)
+        compare_ = new CompareDialog(
+            parts_.window, parts_.console->model().store(),
+            {parts_.folders, &modeImages_, parts_.systemModeName, &imagesBeforeFits_},
+            [this](const std::vector<ParameterWrite>& writes) { return commitAsOneStep(writes); });
+    return compare_;
 }
 
 void Workflows::boxReported(Tag tag) {

@@ -108,7 +108,7 @@ public:
     const EditHistory& history() { return recording_.history(); }
     const AbSlots& tunings() const { return ab_; }
     bool unsaved() const;
-    CompareDialog* compareDialog() const { return compare_; }
+    CompareDialog* compareDialog();
 
 private:
     bool editable() const;

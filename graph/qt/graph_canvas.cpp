@@ -34,17 +34,24 @@ void GraphCanvas::rebuild(QSize size, qreal pixelRatio) {
     barsStale_ = false;
     for (const StrokedLine& line : GridLines(scale_))
         stroke(line.line, line.pen);
-    background_ = picture_.copy();
-    // Between the grid's horizontal lines the background's rows are alike:
-    // copying from the first of them keeps what is read in the cache.
-    sameRow_.resize(static_cast<std::size_t>(background_.height()));
-    const auto rowBytes = static_cast<std::size_t>(background_.width()) * sizeof(QRgb);
-    for (int y = 0; y < background_.height(); ++y) {
-        const bool same = y > 0 && std::memcmp(background_.constScanLine(y),
-                                               background_.constScanLine(y - 1), rowBytes) == 0;
-        sameRow_[static_cast<std::size_t>(y)] =
-            same ? sameRow_[static_cast<std::size_t>(y - 1)] : y;
+    // Between the grid's horizontal lines the picture's rows are alike: the
+    // background keeps the first row of each run alone, and every row of
+    // the run is restored from it (a few dozen rows instead of a copy of
+    // the whole picture, and what is read stays in the cache).
+    const auto rowBytes = static_cast<std::size_t>(picture_.width()) * sizeof(QRgb);
+    std::vector<int> firsts;
+    sameRow_.resize(static_cast<std::size_t>(picture_.height()));
+    for (int y = 0; y < picture_.height(); ++y) {
+        const bool same = y > 0 && std::memcmp(picture_.constScanLine(y),
+                                               picture_.constScanLine(y - 1), rowBytes) == 0;
+        if (!same)
+            firsts.push_back(y);
+        sameRow_[static_cast<std::size_t>(y)] = static_cast<int>(firsts.size()) - 1;
     }
+    background_ = QImage(picture_.width(), static_cast<int>(firsts.size()), QImage::Format_RGB32);
+    for (std::size_t row = 0; row < firsts.size(); ++row)
+        std::memcpy(background_.scanLine(static_cast<int>(row)),
+                    picture_.constScanLine(firsts[row]), rowBytes);
     drawn_.reset(picture_.width(), picture_.height());
     stale_.reset(picture_.width(), picture_.height());
 }

@@ -82,8 +82,8 @@ private:
 
     // Restoring is left to the next drawing or look at the picture.
     mutable QImage picture_;
-    QImage background_;
-    std::vector<int> sameRow_; // by device row: the first background row like it
+    QImage background_;        // the grid's distinct rows, one per run of equal rows
+    std::vector<int> sameRow_; // by device row: its row of background_
     GraphScale scale_;
     QSize size_;                  // in logical pixels
     qreal ratio_ = 1;             // device pixels per logical pixel
