@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <fstream>
 #include <map>
@@ -69,6 +70,19 @@ protected:
     }
     void openRoom() {
         flow().open(room(), QStringLiteral("small_ktv_room.txt"));
+        waitForFit();
+    }
+    // Opens the dialog on the small room on `output` with "All bands"
+    // already chosen, as a user who chose it for an earlier fit finds it:
+    // one fit, where choosing it after opening fits twice.
+    void openRoomOnEveryBand(std::string_view output = {}) {
+        auto* bands = dialog().findChild<QComboBox*>(QStringLiteral("FitBands"));
+        ASSERT_NE(bands, nullptr);
+        {
+            const QSignalBlocker closed(bands);
+            bands->setCurrentIndex(1);
+        }
+        flow().open(room(), QStringLiteral("small_ktv_room.txt"), output);
         waitForFit();
     }
     void choose(const char* combo, int index) {

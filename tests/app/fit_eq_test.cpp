@@ -32,8 +32,7 @@ TEST_F(FitEqTest, ApplyIsOneUndoStepAndUndoRestoresEveryBand) {
     link();
     const std::vector<Tag> tags = mainLeftBandTags();
     const auto before = valuesOf(tags);
-    openRoom();
-    choose("FitBands", 1);
+    openRoomOnEveryBand();
     ASSERT_TRUE(flow().plan());
     std::map<Tag, std::int32_t> expected = before;
     for (const tune::SlotWrite& w : flow().plan()->writes)
@@ -59,8 +58,7 @@ TEST_F(FitEqTest, ApplyIsOneUndoStepAndUndoRestoresEveryBand) {
 TEST_F(FitEqTest, CancelLeavesEverythingAsItWas) {
     link();
     const auto before = valuesOf(mainLeftBandTags());
-    openRoom();
-    choose("FitBands", 1);
+    openRoomOnEveryBand();
     ASSERT_TRUE(flow().plan());
     press("FitCancel");
     EXPECT_FALSE(dialog().isVisible());
