@@ -72,16 +72,18 @@ protected:
         flow().open(room(), QStringLiteral("small_ktv_room.txt"));
         waitForFit();
     }
-    // Opens the dialog on the small room on `output` with "All bands"
-    // already chosen, as a user who chose it for an earlier fit finds it:
-    // one fit, where choosing it after opening fits twice.
-    void openRoomOnEveryBand(std::string_view output = {}) {
+    // Chooses "All bands" in the closed dialog, as a user who chose it for
+    // an earlier fit finds it: the next opening fits once, where choosing
+    // it after opening fits twice.
+    void chooseEveryBandBeforeOpening() {
         auto* bands = dialog().findChild<QComboBox*>(QStringLiteral("FitBands"));
         ASSERT_NE(bands, nullptr);
-        {
-            const QSignalBlocker closed(bands);
-            bands->setCurrentIndex(1);
-        }
+        const QSignalBlocker closed(bands);
+        bands->setCurrentIndex(1);
+    }
+    // Opens the dialog on the small room on `output` with every band free.
+    void openRoomOnEveryBand(std::string_view output = {}) {
+        chooseEveryBandBeforeOpening();
         flow().open(room(), QStringLiteral("small_ktv_room.txt"), output);
         waitForFit();
     }

@@ -168,10 +168,10 @@ TEST_F(FitEqTest, OffLineASavedMeasurementChangesTheImageOnly) {
         if (action->text() == QStringLiteral("拟合均衡…"))
             fitEq = action;
     ASSERT_NE(fitEq, nullptr);
+    chooseEveryBandBeforeOpening();
     fitEq->trigger();
     EXPECT_FALSE(asked.isEmpty());
     waitForFit();
-    choose("FitBands", 1);
     ASSERT_TRUE(flow().plan());
     press("FitApply");
     EXPECT_NE(valuesOf(tags), before);
