@@ -106,8 +106,9 @@ TEST_F(FitEqTest, OnlyBypassedBandsKeepTheBandsTheUserSet) {
     for (int band = 1; band <= eq.bandCount; ++band)
         setBand(band, {dsp::PeakingBand, 100 + band, 110, 20});
     writes();
-    choose("FitOutput", 1);
-    choose("FitOutput", 0);
+    // Another target fits the same output again (another output would run
+    // a whole fit of its own bands on the way).
+    choose("FitTarget", dialog().settings().target == FitTargetKind::Flat ? 1 : 0);
     EXPECT_FALSE(flow().plan());
     EXPECT_FALSE(dialog().applyButton()->isEnabled());
     EXPECT_TRUE(dialog().statusText().contains(QStringLiteral("bypassed")) ||
