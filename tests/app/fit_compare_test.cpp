@@ -26,9 +26,7 @@ protected:
     // Fits the small room on `output` with every band and applies it; what
     // the apply changed.
     Changes applyFit(std::string_view output) {
-        flow().open(room(), QStringLiteral("small_ktv_room.txt"), output);
-        waitForFit();
-        choose("FitBands", 1);
+        openRoomOnEveryBand(output);
         Changes changes;
         EXPECT_TRUE(flow().plan()) << output;
         if (!flow().plan())

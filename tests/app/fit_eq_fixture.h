@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <fstream>
 #include <map>
@@ -69,6 +70,21 @@ protected:
     }
     void openRoom() {
         flow().open(room(), QStringLiteral("small_ktv_room.txt"));
+        waitForFit();
+    }
+    // Chooses "All bands" in the closed dialog, as a user who chose it for
+    // an earlier fit finds it: the next opening fits once, where choosing
+    // it after opening fits twice.
+    void chooseEveryBandBeforeOpening() {
+        auto* bands = dialog().findChild<QComboBox*>(QStringLiteral("FitBands"));
+        ASSERT_NE(bands, nullptr);
+        const QSignalBlocker closed(bands);
+        bands->setCurrentIndex(1);
+    }
+    // Opens the dialog on the small room on `output` with every band free.
+    void openRoomOnEveryBand(std::string_view output = {}) {
+        chooseEveryBandBeforeOpening();
+        flow().open(room(), QStringLiteral("small_ktv_room.txt"), output);
         waitForFit();
     }
     void choose(const char* combo, int index) {

@@ -32,8 +32,7 @@ TEST_F(FitEqTest, ApplyIsOneUndoStepAndUndoRestoresEveryBand) {
     link();
     const std::vector<Tag> tags = mainLeftBandTags();
     const auto before = valuesOf(tags);
-    openRoom();
-    choose("FitBands", 1);
+    openRoomOnEveryBand();
     ASSERT_TRUE(flow().plan());
     std::map<Tag, std::int32_t> expected = before;
     for (const tune::SlotWrite& w : flow().plan()->writes)
@@ -59,8 +58,7 @@ TEST_F(FitEqTest, ApplyIsOneUndoStepAndUndoRestoresEveryBand) {
 TEST_F(FitEqTest, CancelLeavesEverythingAsItWas) {
     link();
     const auto before = valuesOf(mainLeftBandTags());
-    openRoom();
-    choose("FitBands", 1);
+    openRoomOnEveryBand();
     ASSERT_TRUE(flow().plan());
     press("FitCancel");
     EXPECT_FALSE(dialog().isVisible());
@@ -108,8 +106,9 @@ TEST_F(FitEqTest, OnlyBypassedBandsKeepTheBandsTheUserSet) {
     for (int band = 1; band <= eq.bandCount; ++band)
         setBand(band, {dsp::PeakingBand, 100 + band, 110, 20});
     writes();
-    choose("FitOutput", 1);
-    choose("FitOutput", 0);
+    // Another target fits the same output again (another output would run
+    // a whole fit of its own bands on the way).
+    choose("FitTarget", dialog().settings().target == FitTargetKind::Flat ? 1 : 0);
     EXPECT_FALSE(flow().plan());
     EXPECT_FALSE(dialog().applyButton()->isEnabled());
     EXPECT_TRUE(dialog().statusText().contains(QStringLiteral("bypassed")) ||
@@ -170,10 +169,10 @@ TEST_F(FitEqTest, OffLineASavedMeasurementChangesTheImageOnly) {
         if (action->text() == QStringLiteral("拟合均衡…"))
             fitEq = action;
     ASSERT_NE(fitEq, nullptr);
+    chooseEveryBandBeforeOpening();
     fitEq->trigger();
     EXPECT_FALSE(asked.isEmpty());
     waitForFit();
-    choose("FitBands", 1);
     ASSERT_TRUE(flow().plan());
     press("FitApply");
     EXPECT_NE(valuesOf(tags), before);

@@ -7,6 +7,7 @@
 #include "flooding_peer.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,16 +77,26 @@ TEST_P(SlowCaseTest, SetIsExactOrFails) {
         EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
 }
 
+// Reading changes nothing, so what a fault-free box from the same start
+// answers is read at the same time, not after the slow run.
 TEST_P(SlowCaseTest, InfoIsExactOrFails) {
     const SlowCase& c = GetParam();
     QTemporaryDir dir;
-    const QString state = dir.filePath("box.state");
-    const Outcome o = runThenCheck(state, c.faults, c.overTcp, {"info"}, {"info"});
-    ASSERT_EQ(o.check.status, 0) << o.check.err.toStdString();
-    if (o.run.status == 0)
-        EXPECT_EQ(o.run.out, o.check.out) << "names or information read wrong";
+    BoxSimProcess clean({"--state", dir.filePath("clean.state")});
+    ASSERT_TRUE(clean.started());
+    QProcess reading;
+    reading.start(KDSP_CLI_PATH, {"box", "--tcp", clean.tcpEndpoint(), "info"});
+    BoxSimProcess box(QStringList{"--state", dir.filePath("box.state")} << c.faults);
+    ASSERT_TRUE(box.started());
+    const QStringList link = c.overTcp ? QStringList{"--tcp", box.tcpEndpoint()}
+                                       : QStringList{"--serial", box.ptyPath()};
+    const test::CliRun run = runKdsp(QStringList{"box"} << link << "info");
+    const test::CliRun check = test::FinishedRun(reading);
+    ASSERT_EQ(check.status, 0) << check.err.toStdString();
+    if (run.status == 0)
+        EXPECT_EQ(run.out, check.out) << "names or information read wrong";
     else
-        EXPECT_TRUE(o.run.err.contains("Off Line!")) << o.run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Off Line!")) << run.err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(SlowBox, SlowCaseTest, ::testing::ValuesIn(SlowCases),

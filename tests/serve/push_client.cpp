@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonDocument>
+#include <QTimer>
 
 namespace kdsp::test {
 
@@ -19,10 +20,14 @@ PushClient::PushClient(quint16 port, const QList<QPair<QByteArray, QByteArray>>&
 
 bool PushClient::waitFor(const std::function<bool()>& done, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
+    // Sleeps until an event comes, the tick at the latest, so the deadline
+    // is seen (with a time limit, processEvents() never sleeps: it spins).
+    QTimer tick;
+    tick.start(50);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

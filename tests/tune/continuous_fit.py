@@ -30,36 +30,38 @@ HOP_BANDS = 3
 STEP = np.sqrt(np.finfo(float).eps)
 
 
-def each_band_db(kinds, hz, q, gain, w):
-    """Gain in dB at w of each band given as arrays, one row a band."""
-    kinds = np.asarray(kinds)[:, None]
-    a = (10.0 ** (np.asarray(gain) / 40.0))[:, None]
-    w0 = (2.0 * np.pi * np.asarray(hz) / RATE)[:, None]
-    q = np.asarray(q)[:, None]
-    cw, sw = np.cos(w0), np.sin(w0)
-    # Peaking.
-    alpha = sw / (2.0 * q)
-    peak_b = [1 + alpha * a, -2 * cw, 1 - alpha * a]
-    peak_a = [1 + alpha / a, -2 * cw, 1 - alpha / a]
+def coefficients(kind, q, a, cw, sw, root_a):
+    """The numerator's and the denominator's coefficients of one band."""
+    if kind == PEAKING:
+        alpha = sw / (2.0 * q)
+        return (1 + alpha * a, -2 * cw, 1 - alpha * a), (1 + alpha / a, -2 * cw, 1 - alpha / a)
     # Shelves: q is the slope S.
-    alpha = sw / 2.0 * np.sqrt(np.maximum((a + 1.0 / a) * (1.0 / q - 1.0) + 2.0, 0.0))
-    k = 2.0 * np.sqrt(a) * alpha
-    low_b = [a * ((a + 1) - (a - 1) * cw + k), 2 * a * ((a - 1) - (a + 1) * cw),
-             a * ((a + 1) - (a - 1) * cw - k)]
-    low_a = [(a + 1) + (a - 1) * cw + k, -2 * ((a - 1) + (a + 1) * cw),
-             (a + 1) + (a - 1) * cw - k]
-    high_b = [a * ((a + 1) + (a - 1) * cw + k), -2 * a * ((a - 1) + (a + 1) * cw),
-              a * ((a + 1) + (a - 1) * cw - k)]
-    high_a = [(a + 1) - (a - 1) * cw + k, 2 * ((a - 1) - (a + 1) * cw),
-              (a + 1) - (a - 1) * cw - k]
+    alpha = sw / 2.0 * math.sqrt(max((a + 1.0 / a) * (1.0 / q - 1.0) + 2.0, 0.0))
+    k = 2.0 * root_a * alpha
+    if kind == LOW_SHELF:
+        return ((a * ((a + 1) - (a - 1) * cw + k), 2 * a * ((a - 1) - (a + 1) * cw),
+                 a * ((a + 1) - (a - 1) * cw - k)),
+                ((a + 1) + (a - 1) * cw + k, -2 * ((a - 1) + (a + 1) * cw),
+                 (a + 1) + (a - 1) * cw - k))
+    return ((a * ((a + 1) + (a - 1) * cw + k), -2 * a * ((a - 1) + (a + 1) * cw),
+             a * ((a + 1) + (a - 1) * cw - k)),
+            ((a + 1) - (a - 1) * cw + k, 2 * ((a - 1) - (a + 1) * cw),
+             (a + 1) - (a - 1) * cw - k))
 
-    def pick(peak, low, high):
-        return [np.where(kinds == PEAKING, p, np.where(kinds == LOW_SHELF, lo, hi))
-                for p, lo, hi in zip(peak, low, high)]
 
-    b = pick(peak_b, low_b, high_b)
-    d = pick(peak_a, low_a, high_a)
-    z = np.exp(-1j * w)[None, :]
+def each_band_db(kinds, hz, q, gain, z):
+    """Gain in dB at z = exp(-jw), a row, of each band given as arrays, one
+    row a band."""
+    # The powers, sines and cosines are NumPy's (its own, which differ from
+    # the C library's in the last bit), a band's few coefficients plain
+    # floats: NumPy's numbers without its cost per call on arrays of ten.
+    a = 10.0 ** (np.asarray(gain) / 40.0)
+    w0 = 2.0 * np.pi * np.asarray(hz) / RATE
+    c = np.array([coefficients(*band) for band in zip(
+        kinds, np.asarray(q).tolist(), a.tolist(), np.cos(w0).tolist(), np.sin(w0).tolist(),
+        np.sqrt(a).tolist())])
+    b = [c[:, 0, i, None] for i in range(3)]
+    d = [c[:, 1, i, None] for i in range(3)]
     num = b[0] + b[1] * z + b[2] * z * z
     den = d[0] + d[1] * z + d[2] * z * z
     return 20.0 * np.log10(np.abs(num) / np.abs(den))
@@ -91,11 +93,11 @@ class Problem:
         points = points[::every]
         self.hz, self.want, self.weight = points[:, 0], points[:, 1], points[:, 2]
         self.null = points[:, 3] > 0
-        self.w = 2.0 * math.pi * self.hz / RATE
+        self.z = np.exp(-1j * (2.0 * math.pi * self.hz / RATE))[None, :]
         self.kinds, self.lower, self.upper = kinds, lower, upper
 
     def each_band(self, x):
-        return each_band_db(self.kinds, np.exp(x[0::3]), np.exp(x[2::3]), x[1::3], self.w)
+        return each_band_db(self.kinds, np.exp(x[0::3]), np.exp(x[2::3]), x[1::3], self.z)
 
     def residuals_of(self, eq):
         return np.where(self.null, np.maximum(eq, 0.0), self.weight * (eq - self.want))
@@ -121,7 +123,7 @@ class Problem:
         base = self.each_band(x)
         rows = np.repeat(base[None, :, :], x.size, axis=0)
         rows[column, band] = each_band_db(np.repeat(self.kinds, 3), np.exp(values[:, 0]),
-                                          np.exp(values[:, 2]), values[:, 1], self.w)
+                                          np.exp(values[:, 2]), values[:, 1], self.z)
         steps = self.residuals_of(np.sum(rows, axis=1)) - self.residuals_of(np.sum(base, axis=0))
         return (steps / dx[:, None]).T
 

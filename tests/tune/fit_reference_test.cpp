@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -30,34 +31,29 @@ constexpr double RoundingFloorDb = 0.06;
 constexpr int ShippedRoomStarts = 48;
 constexpr int MadeRoomStarts = 4;
 
-struct Room {
-    std::string name;
-    measure::FrequencyResponse response;
-    int starts = MadeRoomStarts;
-};
+// A room with a deep null, made here, and the shipped rooms by their files'
+// names without ".txt".
+constexpr const char* MadeRoom = "null_and_glare";
 
-std::vector<Room> rooms() {
-    // Besides the shipped rooms, one with a deep null.
-    std::vector<Room> list = {
-        {"null and glare", test::SyntheticRoom({{85, -16, 0.12}, {2500, 4, 0.6}}, 15000)},
-    };
-    const fs::path shipped = fs::path(KDSP_SOURCE_DIR) / "sim" / "rooms";
+std::vector<std::string> roomNames() {
+    std::vector<std::string> names = {MadeRoom};
     std::error_code ignored;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(shipped, ignored))
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(KDSP_SOURCE_DIR) / "sim" / "rooms", ignored))
         if (entry.path().extension() == ".txt")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), {}};
-        std::string error;
-        auto response = measure::ParseResponseText(text, error);
-        EXPECT_TRUE(response) << file << ": " << error;
-        if (response)
-            list.push_back({file.filename().string(), std::move(*response), ShippedRoomStarts});
-    }
-    return list;
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin() + 1, names.end());
+    return names;
+}
+
+std::optional<measure::FrequencyResponse> roomResponse(const std::string& name,
+                                                       std::string& error) {
+    if (name == MadeRoom)
+        return test::SyntheticRoom({{85, -16, 0.12}, {2500, 4, 0.6}}, 15000);
+    std::ifstream in(fs::path(KDSP_SOURCE_DIR) / "sim" / "rooms" / (name + ".txt"),
+                     std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    return measure::ParseResponseText(text, error);
 }
 
 measure::FrequencyResponse houseTarget() {
@@ -67,7 +63,8 @@ measure::FrequencyResponse houseTarget() {
     return target;
 }
 
-class ContinuousReference : public ::testing::Test {
+// One room a test, so the rooms' reference fits run side by side.
+class ContinuousReference : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         if (std::system(KDSP_PYTHON " -c 'import scipy.optimize' >/dev/null 2>&1") != 0)
@@ -132,17 +129,20 @@ protected:
     fs::path dir;
 };
 
-TEST_F(ContinuousReference, SteppedFitComesCloseToTheContinuousOptimum) {
+TEST_P(ContinuousReference, SteppedFitComesCloseToTheContinuousOptimum) {
+    const std::string& room = GetParam();
+    std::string error;
+    const auto response = roomResponse(room, error);
+    ASSERT_TRUE(response) << room << ": " << error;
+    const int roomStarts = room == MadeRoom ? MadeRoomStarts : ShippedRoomStarts;
     const FitLimits limits;
     std::vector<Case> cases;
-    for (const Room& room : rooms()) {
-        for (const bool house : {false, true}) {
-            const auto target = house ? houseTarget() : test::Flat();
-            FitProblem problem = MakeFitProblem(room.response, target, {}, limits);
-            FitResult fit = FitEq(problem, 10, limits);
-            cases.push_back({room.name + (house ? ", house curve" : ", flat"), std::move(problem),
-                             std::move(fit), room.starts});
-        }
+    for (const bool house : {false, true}) {
+        const auto target = house ? houseTarget() : test::Flat();
+        FitProblem problem = MakeFitProblem(*response, target, {}, limits);
+        FitResult fit = FitEq(problem, 10, limits);
+        cases.push_back({room + (house ? ", house curve" : ", flat"), std::move(problem),
+                         std::move(fit), roomStarts});
     }
     const auto answers = reference(cases, limits);
     for (std::size_t n = 0; n < cases.size(); ++n) {
@@ -158,6 +158,9 @@ TEST_F(ContinuousReference, SteppedFitComesCloseToTheContinuousOptimum) {
         EXPECT_LE(fit.rmsDb, 1.5) << what;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ContinuousReference, ::testing::ValuesIn(roomNames()),
+                         [](const auto& room) { return room.param; });
 
 } // namespace
 } // namespace kdsp::tune
