@@ -63,8 +63,23 @@ public:
     void pressLinkButton();
     // The user's unlink command: disconnects, sending the disconnect notice.
     void pressUnlinkButton();
-    // The main window closes: a linked box gets the disconnect notice.
+    // The program is quitting (its window closed, or told to from outside).
+    // A linked box still gets the writes queued and an upload running, then
+    // the disconnect notice; one that stops answering is given up after the
+    // link's own waits. Neither prompts nor state entries run meanwhile:
+    // closingReport() says what happened. A search or download just stops.
     void windowClosing();
+    // What quitting left: writes still sent after the window closed, and
+    // those that never reached the box or were never confirmed.
+    struct ClosingReport {
+        int stillSent = 0;
+        int unsent = 0;
+        int unconfirmed = 0;
+        bool uploadCut = false; // an upload given up half-way
+    };
+    // windowClosing() has run and the link has signed off or given up.
+    bool closedDown() const { return closing_ && !draining_; }
+    const ClosingReport& closingReport() const { return closingReport_; }
     // Starts the TCP connection to the endpoint the user typed.
     // False, with a history line, when the port text is not a whole number
     // 1..65535; nothing is started then.
@@ -248,6 +263,10 @@ private:
     void enterModeStored(ModeList list);
     void enterOffLine(bool linkLost);
     void sendConnectRequest();
+    void sendDisconnectNotice();
+    // What a lost link leaves while the program quits: counted, not shown.
+    void giveUpClosing();
+    void finishClosing();
 
     // link_search.cpp
     void searchUsb();
@@ -288,6 +307,12 @@ private:
     int lastPortIndex_ = -1;
     int linkUpStage_ = 0;
     int transferIntervalMs_ = TransferIntervalMs;
+    bool closing_ = false;
+    bool draining_ = false;
+    bool uploadOwed_ = false; // an upload runs or waits while quitting
+    int waitingAtClose_ = 0;
+    int closingTicks_ = 0;
+    ClosingReport closingReport_;
     SearchOptions search_;
     std::optional<std::vector<int>> linkUpPages_;
 };
