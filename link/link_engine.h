@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/bulk_transfer.h"
+#include "link/closing_report.h"
 #include "link/frame_channel.h"
 #include "link/frame_codec.h"
 #include "link/frame_decoder.h"
@@ -69,14 +70,6 @@ public:
     // link's own waits. Neither prompts nor state entries run meanwhile:
     // closingReport() says what happened. A search or download just stops.
     void windowClosing();
-    // What quitting left: writes still sent after the window closed, and
-    // those that never reached the box or were never confirmed.
-    struct ClosingReport {
-        int stillSent = 0;
-        int unsent = 0;
-        int unconfirmed = 0;
-        bool uploadCut = false; // an upload given up half-way
-    };
     // windowClosing() has run and the link has signed off or given up.
     bool closedDown() const { return closing_ && !draining_; }
     const ClosingReport& closingReport() const { return closingReport_; }

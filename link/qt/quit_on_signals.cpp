@@ -11,7 +11,9 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-void onSignal(int) {
+void onSignal(int number) {
+    // A second signal ends the process at once, as if none were handled.
+    std::signal(number, SIG_DFL);
     const char byte = 1;
     const ssize_t written = ::write(signalPipe[1], &byte, 1);
     (void)written;

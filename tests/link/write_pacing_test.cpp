@@ -131,7 +131,7 @@ TEST(WritePacing, QuittingSendsWhatIsQueuedOrSaysWhatWasNot) {
         const char* name;
         bool silent;
         std::vector<std::string> received;
-        LinkEngine::ClosingReport report;
+        ClosingReport report;
     };
     const Case cases[] = {
         {"the box answers",
@@ -159,7 +159,7 @@ TEST(WritePacing, QuittingSendsWhatIsQueuedOrSaysWhatWasNot) {
         }
         ASSERT_TRUE(rig.engine.closedDown());
         EXPECT_EQ(Describe(rig.box.receivedFrames()), c.received);
-        const LinkEngine::ClosingReport& report = rig.engine.closingReport();
+        const ClosingReport& report = rig.engine.closingReport();
         EXPECT_EQ(report.stillSent, c.report.stillSent);
         EXPECT_EQ(report.unsent, c.report.unsent);
         EXPECT_EQ(report.unconfirmed, c.report.unconfirmed);
