@@ -179,6 +179,39 @@ TEST_F(ConsoleDaemonTest, AWriteTheDaemonRefusesIsReported) {
     EXPECT_EQ(console->app.daemon()->edits().unsent().size(), 1u);
 }
 
+// Closed right after an edit, the console waits for the daemon to take it;
+// an edit kept while the daemon was away is named on the way out, not
+// dropped without a word.
+TEST_F(ConsoleDaemonTest, ClosingWaitsForTheWriteOrSaysItWasNotSent) {
+    for (const bool daemonThere : {true, false}) {
+        SCOPED_TRACE(daemonThere ? "the daemon answers" : "the daemon is gone");
+        if (!serve) {
+            serve = std::make_unique<ServeProcess>(QStringList{"--tcp", sim->tcpEndpoint()});
+            ASSERT_TRUE(serve->started());
+            ASSERT_TRUE(serve->waitOnline("box1"));
+        }
+        auto console = linkedConsole();
+        const std::string name = console->name();
+        if (!daemonThere) {
+            serve.reset();
+            ASSERT_TRUE(console->waitForLink("服务未连接")) << console->linkText().toStdString();
+        }
+        const int edited = console->bar().value() == 7 ? 8 : 7;
+        console->bar().setValue(edited);
+        console->app.window().close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return console->app.closedDown(); }, Patience));
+        const QString report = console->app.closingReport();
+        if (daemonThere) {
+            EXPECT_EQ(daemonValue(*serve, name), edited) << "the edit was lost at closing";
+            EXPECT_TRUE(report.contains("1 change(s) still sent")) << report.toStdString();
+        } else {
+            EXPECT_TRUE(report.contains("1 change(s) did not reach the box"))
+                << report.toStdString();
+        }
+        EXPECT_TRUE(console->prompter.questions.empty());
+    }
+}
+
 TEST(ConsoleDaemonAccess, ARefusedTokenIsShownAndNotRetried) {
     ServeProcess serve({"--tcp", "127.0.0.1:1", "--listen", "0.0.0.0:0"});
     ASSERT_TRUE(serve.started());
