@@ -192,6 +192,12 @@ void LinkEngine::sendParameter(Tag storeTag, std::int32_t value) {
     pacer_.sendParameter(storeTag, value);
 }
 
+int LinkEngine::dropQueuedWrites() {
+    const int dropped = unsentChanges();
+    pacer_.clearQueue();
+    return dropped;
+}
+
 void LinkEngine::sendConfirmedCommand(Tag address, std::string_view text, LinkState followUp) {
     pacer_.sendConfirmed(address, text, followUp);
 }

@@ -107,6 +107,9 @@ public:
     // store of a mode, queued or not, enters its follow-up once the box
     // has acknowledged it.
     void sendParameter(Tag storeTag, std::int32_t value) override;
+    // The user stops a run of writes: those still queued are never sent;
+    // the one on its way still awaits the box. Returns how many were dropped.
+    int dropQueuedWrites();
     // The write pacing that sendParameter hands to, for a sink in front of
     // the engine to reach it without the extra step.
     CommitSink& commits() { return pacer_; }

@@ -21,12 +21,22 @@ void onSignal(int number) {
 
 } // namespace
 
-void QuitOnSignals(QCoreApplication& app) {
-    ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+void CallOnSignals(QObject& owner, std::function<void()> handler) {
+    if (signalPipe[0] < 0)
+        ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, &owner, [handler = std::move(handler)] {
+        char byte = 0;
+        const ssize_t taken = ::read(signalPipe[0], &byte, 1);
+        (void)taken;
+        handler();
+    });
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+}
+
+void QuitOnSignals(QCoreApplication& app) {
+    CallOnSignals(app, &QCoreApplication::quit);
 }
 
 } // namespace kdsp

@@ -7,7 +7,9 @@
 #include "sim/box_defaults.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -316,6 +318,50 @@ TEST(BoxCli, APortThatIsNotOursSaysWhatToDo) {
                                              "group"))
         << err.toStdString();
     EXPECT_TRUE(err.contains("70-kdsp.rules"));
+}
+
+// Interrupted while its values wait for a slow box, set stops sending: it
+// prints the values the box acknowledged as a finished set does, names the
+// others on stderr and exits 130, never a success; the box holds exactly
+// what it printed.
+TEST(BoxCli, AnInterruptedSetSaysWhatWasAndWasNotWritten) {
+    BoxSimProcess box({"--delay-ms", "150"});
+    ASSERT_TRUE(box.started());
+    const QStringList names = {"system.volume.music", "system.volume.mic", "mic1.gain",
+                               "mic2.gain",           "music.pitch",       "echo_a.effect.level"};
+    QStringList set = {"box", "--tcp", box.tcpEndpoint(), "set", "--raw"};
+    for (const QString& name : names)
+        set << name << "2";
+    QProcess process;
+    process.setReadChannel(QProcess::StandardError);
+    process.start(KDSP_CLI_PATH, set);
+    ASSERT_TRUE(process.waitForStarted());
+    // Online: every value is handed to the link at once, the first on its way.
+    QByteArray progress;
+    while (!progress.contains("Online\n") && process.waitForReadyRead(30000))
+        progress += process.readAllStandardError();
+    ASSERT_TRUE(progress.contains("Online\n")) << progress.constData();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << "killed by the interrupt";
+    EXPECT_EQ(process.exitCode(), 130);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(progress + process.readAllStandardError());
+    EXPECT_TRUE(err.contains("interrupted: ")) << err.toStdString();
+    EXPECT_TRUE(err.contains("not sent")) << err.toStdString();
+    const auto get =
+        runKdsp(QStringList{"box", "--tcp", box.tcpEndpoint(), "get", "--raw"} << names);
+    ASSERT_EQ(get.status, 0) << get.err.toStdString();
+    for (const QString& name : names) {
+        const bool printed = out.contains(name + " = ");
+        EXPECT_EQ(get.out.contains(name + " = 2\n"), printed)
+            << name.toStdString()
+            << (printed ? " printed but not on the box" : " on the box but not printed");
+        if (!printed) {
+            EXPECT_TRUE(err.contains(name + " = ")) << name.toStdString() << " not named";
+        }
+    }
 }
 
 // get reads the pages it shows and nothing else; set reads nothing.
