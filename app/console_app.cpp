@@ -349,7 +349,10 @@ ConsoleApp::~ConsoleApp() {
         host_->detach();
     engine_.reset();
     // The transports hand what arrives to the engine, and a sound input
-    // closed below may run the event loop while it stops.
+    // closed below may run the event loop while it stops. The sign-off
+    // leaves first.
+    tcp_->flush();
+    serial_->flush();
     tcp_.reset();
     serial_.reset();
 }
