@@ -170,6 +170,29 @@ TEST(WritePacing, QuittingSendsWhatIsQueuedOrSaysWhatWasNot) {
     }
 }
 
+// Quitting during an upload (a preset file opened just before): it runs to
+// its end before the sign-off; cut short by a silent box, it is named.
+TEST(WritePacing, QuittingFinishesAnUploadOrSaysItWasCut) {
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "the box falls silent" : "the box answers");
+        OnlineRig rig;
+        rig.store.setValue(PageMain, 5, 77);
+        rig.engine.enterState(LinkState::UploadAll);
+        rig.box.faults().setSilent(silent);
+        rig.engine.windowClosing();
+        rig.runTransfer();
+        for (int tick = 0; tick < MostClosingTicks && !rig.engine.closedDown(); ++tick) {
+            rig.engine.pacingTick();
+            rig.pump();
+        }
+        ASSERT_TRUE(rig.engine.closedDown());
+        EXPECT_EQ(rig.engine.closingReport().uploadCut, silent);
+        EXPECT_EQ(rig.box.store().value(PageMain, 5) == 77, !silent);
+        EXPECT_EQ(Describe(rig.box.receivedFrames()).back() == "disconnect", !silent);
+        EXPECT_TRUE(rig.host.prompts.empty());
+    }
+}
+
 // Off line the store changes and the box never hears of it, not even once
 // the link is up. (A refresh keeps its values from the link in the console.)
 TEST(WritePacing, ChangesMadeOffLineAreNeverSent) {
