@@ -92,6 +92,9 @@ void LinkEngine::sendDisconnectNotice() {
 }
 
 void LinkEngine::connect() {
+    // Quitting: a device that comes or goes starts no new search.
+    if (closing_)
+        return;
     answered_ = false;
     searchTries_ = 0;
     linkUpStage_ = 0;
