@@ -364,6 +364,35 @@ TEST(BoxCli, AnInterruptedSetSaysWhatWasAndWasNotWritten) {
     }
 }
 
+// Interrupted while it uploads, restore stops there and says that the box
+// holds part of the file, never a success.
+TEST(BoxCli, AnInterruptedRestoreSaysTheBoxHoldsPartOfTheFile) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("mic.toml");
+    QFile toml(file);
+    ASSERT_TRUE(toml.open(QIODevice::WriteOnly));
+    toml.write("[mic1]\ngain = \"5dB\"\n\n[music]\npitch = 2\n");
+    toml.close();
+    QProcess process;
+    process.setReadChannel(QProcess::StandardError);
+    process.start(KDSP_CLI_PATH, {"box", "--tcp", box.tcpEndpoint(), "restore", file});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray progress;
+    while (!progress.contains("Download...\n") && process.waitForReadyRead(60000))
+        progress += process.readAllStandardError();
+    ASSERT_TRUE(progress.contains("Download...\n")) << progress.constData();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << "killed by the interrupt";
+    EXPECT_EQ(process.exitCode(), 130);
+    const QString err = QString::fromUtf8(progress + process.readAllStandardError());
+    EXPECT_TRUE(err.contains("the restore stopped part-way; the box holds part of " + file))
+        << err.toStdString();
+}
+
 // get reads the pages it shows and nothing else; set reads nothing.
 TEST(BoxCli, GetAndSetReadOnlyWhatTheyNeed) {
     BoxSimProcess box;
