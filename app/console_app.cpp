@@ -206,7 +206,7 @@ void ConsoleApp::connectWindow() {
         else
             engine_->pressUnlinkButton();
     });
-    QObject::connect(window_.get(), &MainWindow::closing, [this] { engine_->windowClosing(); });
+    QObject::connect(window_.get(), &MainWindow::closing, [this] { closeDown(); });
     QObject::connect(console_.get(), &Console::languageChanged, [this](Language language) {
         // The dialog's copy of the link text follows its label.
         status_->setStatus(window_->controls().tabs.linkLabel->text(), status_->percent());
@@ -310,8 +310,43 @@ void ConsoleApp::attachWorkflows(const PresetFolders& folders, UnsavedAsker ask)
                         [this] { workflows_->transferArrived(); }});
 }
 
+void ConsoleApp::closeDown() {
+    if (closing_)
+        return;
+    closing_ = true;
+    if (ringOut_ && ringOut_->run().running())
+        ringOut_->run().stop();
+    if (daemon_)
+        daemon_->closeDown();
+    engine_->windowClosing();
+}
+
+bool ConsoleApp::closedDown() const {
+    return closing_ && engine_->closedDown() && (!daemon_ || daemon_->closedDown());
+}
+
+QString ConsoleApp::closingReport() const {
+    if (!closing_)
+        return {};
+    const ClosingReport& report = daemon_ ? daemon_->closingReport() : engine_->closingReport();
+    QStringList parts;
+    if (report.stillSent > 0)
+        parts << QStringLiteral("%1 change(s) still sent to the box").arg(report.stillSent);
+    if (report.unsent > 0)
+        parts << QStringLiteral("%1 change(s) did not reach the box").arg(report.unsent);
+    if (report.unconfirmed > 0)
+        parts << QStringLiteral("%1 change(s) sent but not confirmed").arg(report.unconfirmed);
+    if (report.uploadCut)
+        parts << QStringLiteral("the upload was cut short: the box holds part of it");
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("closing: ") + parts.join(QStringLiteral("; "));
+}
+
 ConsoleApp::~ConsoleApp() {
-    // A run still going puts the volume back through the workflows.
+    // A run still going puts the volume back; the engine signs off. Only
+    // what the event loop sent before this (see closedDown()) reaches the box.
+    closeDown();
     ringOut_.reset();
     desktopMenu_.reset();
     presetFiles_.reset();
@@ -323,7 +358,10 @@ ConsoleApp::~ConsoleApp() {
         host_->detach();
     engine_.reset();
     // The transports hand what arrives to the engine, and a sound input
-    // closed below may run the event loop while it stops.
+    // closed below may run the event loop while it stops. The sign-off
+    // leaves first.
+    tcp_->flush();
+    serial_->flush();
     tcp_.reset();
     serial_.reset();
 }

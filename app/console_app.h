@@ -94,6 +94,16 @@ public:
     FitEqFlow& fitEq() { return *fitEq_; }
     RingOutDialog& ringOut();
     const QtTranslations& qtTranslations() const { return qtTranslations_; }
+    // The console quits (its window closed, or the program told to end): a
+    // ring-out still running puts the volume back, and what the link still
+    // owes the box goes out before it signs off. Runs once; the event loop
+    // must go on until closedDown().
+    void closeDown();
+    bool closedDown() const;
+    // What quitting did about the changes still on their way, as a line for
+    // the terminal; empty when nothing was owed.
+    QString closingReport() const;
+
     // The demo's simulated box, or nullptr.
     SimServer* demoBox() { return demoBox_.get(); }
     // The link through a daemon (--daemon), or nullptr.
@@ -133,6 +143,7 @@ private:
     void makeDaemonLink(const QString& url);
 
     bool hidScansItself_ = false;
+    bool closing_ = false;
     ParameterStore store_; // the console's image of the box
     EditHistory history_;
     std::unique_ptr<SimServer> demoBox_;

@@ -5,6 +5,7 @@
 #include "app/screenshot_once.h"
 #include "app/window/pictures.h"
 #include "kdsp/version.h"
+#include "link/qt/quit_on_signals.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -58,5 +59,15 @@ int main(int argc, char** argv) {
     console.show();
     if (!options->screenshotFile.isEmpty())
         kdsp::ScreenshotOnce(console, options->screenshotFile, options->demo);
-    return QCoreApplication::exec();
+    // Told to end from outside, the console quits as if its window closed,
+    // without asking about unsaved settings.
+    kdsp::QuitOnSignals(*app);
+    const int status = QCoreApplication::exec();
+    // The link sends what it still owes the box; its own waits bound this.
+    console.closeDown();
+    while (!console.closedDown())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (const QString report = console.closingReport(); !report.isEmpty())
+        QTextStream(stderr) << "kdsp-console: " << report << '\n';
+    return status;
 }

@@ -486,6 +486,28 @@ int RunDevicesCommand(Args args, Streams io) {
     return ExitOk;
 }
 
+namespace {
+
+// What an interrupted set did: the values the box acknowledged are printed
+// as a finished set prints them, the others named on stderr.
+void reportStoppedSet(const Action& action, const BoxSession::StoppedWrites& stopped, Streams io) {
+    const int total = static_cast<int>(action.sent.size());
+    const int written = std::max(0, total - stopped.unsent - stopped.unconfirmed);
+    for (int i = 0; i < written; ++i)
+        io.out << action.sent[static_cast<std::size_t>(i)] << '\n';
+    io.err << "kdsp: box: interrupted: " << written << " of " << total << " value(s) written";
+    if (stopped.unconfirmed > 0)
+        io.err << ", " << stopped.unconfirmed << " sent but not confirmed (the box may have it)";
+    if (stopped.unsent > 0)
+        io.err << ", " << stopped.unsent << " not sent";
+    io.err << '\n';
+    for (int i = written; i < total; ++i)
+        io.err << (i < written + stopped.unconfirmed ? "  maybe written: " : "  not written: ")
+               << action.sent[static_cast<std::size_t>(i)] << '\n';
+}
+
+} // namespace
+
 int RunBoxCommand(Args args, Streams io) {
     BoxConnection connection;
     Action action;
@@ -545,8 +567,15 @@ int RunBoxCommand(Args args, Streams io) {
         session.readOnlyPages(pagesOf(action.targets));
     else if (action.kind == Action::Kind::Set)
         session.readOnlyPages({});
-    if (!session.connect())
-        return ExitFailed;
+    session.stopOnSignals();
+    const bool writes = action.kind == Action::Kind::Set || action.kind == Action::Kind::Restore;
+    if (!session.connect()) {
+        if (!session.interrupted())
+            return ExitFailed;
+        io.err << "kdsp: box: interrupted before the box was linked"
+               << (writes ? ": nothing written\n" : "\n");
+        return ExitInterrupted;
+    }
 
     bool ok = true;
     switch (action.kind) {
@@ -577,6 +606,8 @@ int RunBoxCommand(Args args, Streams io) {
         if (ok)
             for (const std::string& line : action.sent)
                 io.out << line << '\n';
+        else if (session.interrupted())
+            reportStoppedSet(action, session.stopWriting(), io);
         break;
     case Action::Kind::Recall:
         ok = session.recall(action.list, action.index);
@@ -600,9 +631,20 @@ int RunBoxCommand(Args args, Streams io) {
     }
     case Action::Kind::Restore:
         ok = session.upload(action.fileKind, action.loaded.values);
+        if (!ok && session.interrupted()) {
+            session.stopUpload();
+            io.err << "kdsp: box: interrupted: the restore stopped part-way; the box holds part "
+                      "of "
+                   << action.file.string() << " and part of its own settings\n";
+        }
         break;
     }
     session.close();
+    if (session.interrupted() && !ok) {
+        if (!writes)
+            io.err << "kdsp: box: interrupted\n";
+        return ExitInterrupted;
+    }
     return ok ? ExitOk : ExitFailed;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/link_failure.h"
 #include "link/empty_hid_service.h"
 #include "link/qt/hidapi_service.h"
+#include "link/qt/quit_on_signals.h"
 #include "presets/device_modes.h"
 #include "presets/engine_preset_link.h"
 
@@ -63,9 +64,29 @@ BoxSession::~BoxSession() {
 }
 
 template <typename Done> bool BoxSession::waitFor(Done done) {
-    while (!done() && !failed_)
+    while (!done() && !failed_ && !interrupted_)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return !failed_;
+    return !failed_ && !interrupted_;
+}
+
+void BoxSession::stopOnSignals() {
+    CallOnSignals(*QCoreApplication::instance(), [this] { interrupted_ = true; });
+}
+
+BoxSession::StoppedWrites BoxSession::stopWriting() {
+    StoppedWrites stopped;
+    stopped.unsent = engine_->dropQueuedWrites();
+    const int onItsWay = engine_->unconfirmedChanges();
+    // The write on its way is answered or given up within the link's waits.
+    while (!quiet() && !failed_)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (failed_)
+        stopped.unconfirmed = onItsWay;
+    return stopped;
+}
+
+void BoxSession::stopUpload() {
+    engine_->pressUnlinkButton();
 }
 
 void BoxSession::start() {

@@ -46,6 +46,21 @@ public:
     // Sends the sign-off.
     void close();
 
+    // SIGINT and SIGTERM end the waits above instead of the process; a
+    // second signal ends the process.
+    void stopOnSignals();
+    bool interrupted() const { return interrupted_; }
+    // After an interrupt during write(): the values not sent yet are
+    // dropped and the one on its way waits for the box's answer, or for
+    // the link to give up on it.
+    struct StoppedWrites {
+        int unsent = 0;      // never left
+        int unconfirmed = 0; // sent, not acknowledged: the box may have it
+    };
+    StoppedWrites stopWriting();
+    // After an interrupt during upload(): the upload stops where it is.
+    void stopUpload();
+
     // The same steps without waiting, for callers that run the event loop
     // themselves (many boxes at once): start the search, send values, start
     // an upload; then watch online(), quiet(), onlineCount() and failed().
@@ -130,6 +145,7 @@ private:
     std::vector<std::string> ports_;
     int onlineCount_ = 0;
     bool failed_ = false;
+    bool interrupted_ = false;
     bool usbDeviceSeen_ = false;
     std::string failureReason_;
     int lastPercent_ = -1;

@@ -18,8 +18,9 @@ struct Streams {
 
 // Exit statuses of the `kdsp` command.
 inline constexpr int ExitOk = 0;
-inline constexpr int ExitFailed = 1;   // the command ran and reports a failure
-inline constexpr int ExitBadUsage = 2; // the arguments were wrong
+inline constexpr int ExitFailed = 1;        // the command ran and reports a failure
+inline constexpr int ExitBadUsage = 2;      // the arguments were wrong
+inline constexpr int ExitInterrupted = 130; // SIGINT or SIGTERM, as a shell reports it
 
 using Args = std::span<const std::string>;
 using Command = int (*)(Args, Streams);

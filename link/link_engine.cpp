@@ -2,6 +2,8 @@
 
 #include "link/link_state_texts.h"
 
+#include <algorithm>
+
 namespace kdsp {
 
 namespace {
@@ -43,13 +45,56 @@ void LinkEngine::pressUnlinkButton() {
 }
 
 void LinkEngine::windowClosing() {
+    if (closing_)
+        return;
+    closing_ = true;
+    uploadOwed_ = transfer_.running() && !transfer_.staging();
+    if ((online_ && !pacer_.drained()) || uploadOwed_) {
+        waitingAtClose_ = unsentChanges() + unconfirmedChanges();
+        draining_ = true;
+        return;
+    }
+    // Nothing owed to the box: a search or a download just stops.
+    stopTimer(LinkTimer::Search);
+    stopTimer(LinkTimer::Transfer);
+    transfer_.abandon();
+    finishClosing();
+}
+
+void LinkEngine::finishClosing() {
     if (online_)
-        channel().send(BuildValueFrame(CommandWrite, command::Connection, command::DisconnectValue),
-                       FrameKind::Value);
+        sendDisconnectNotice();
     online_ = false;
+    draining_ = false;
+    stopTimer(LinkTimer::Pacing);
+    closingReport_.stillSent = waitingAtClose_;
+}
+
+void LinkEngine::giveUpClosing() {
+    closingReport_.unsent = unsentChanges();
+    closingReport_.unconfirmed = unconfirmedChanges();
+    closingReport_.uploadCut = uploadOwed_;
+    closingReport_.stillSent =
+        std::max(0, waitingAtClose_ - closingReport_.unsent - closingReport_.unconfirmed);
+    stopTimer(LinkTimer::Search);
+    stopTimer(LinkTimer::Transfer);
+    stopTimer(LinkTimer::Pacing);
+    transfer_.abandon();
+    pacer_.forgetPendingWork();
+    pacer_.clearQueue();
+    online_ = false;
+    draining_ = false;
+}
+
+void LinkEngine::sendDisconnectNotice() {
+    channel().send(BuildValueFrame(CommandWrite, command::Connection, command::DisconnectValue),
+                   FrameKind::Value);
 }
 
 void LinkEngine::connect() {
+    // Quitting: a device that comes or goes starts no new search.
+    if (closing_)
+        return;
     answered_ = false;
     searchTries_ = 0;
     linkUpStage_ = 0;
@@ -93,8 +138,7 @@ void LinkEngine::disconnect() {
     stopTimer(LinkTimer::Pacing);
     transfer_.abandon();
 
-    channel().send(BuildValueFrame(CommandWrite, command::Connection, command::DisconnectValue),
-                   FrameKind::Value);
+    sendDisconnectNotice();
 
     events_.showLinkStatus(OffLineStatus.chinese, OffLineStatus.english);
     transfer_.bulk().setProgress(transfer_.bulk().step(), BulkTransfer::FullUploadEnd);
@@ -149,6 +193,12 @@ void LinkEngine::sendTextCommand(Tag address, std::string_view text) {
 
 void LinkEngine::sendParameter(Tag storeTag, std::int32_t value) {
     pacer_.sendParameter(storeTag, value);
+}
+
+int LinkEngine::dropQueuedWrites() {
+    const int dropped = unsentChanges();
+    pacer_.clearQueue();
+    return dropped;
 }
 
 void LinkEngine::sendConfirmedCommand(Tag address, std::string_view text, LinkState followUp) {
@@ -253,8 +303,15 @@ void LinkEngine::transferTick() {
 }
 
 void LinkEngine::pacingTick() {
-    if (timerRunning(LinkTimer::Pacing))
-        pacer_.tick();
+    if (!timerRunning(LinkTimer::Pacing))
+        return;
+    if (draining_ && pacer_.drained()) {
+        finishClosing();
+        return;
+    }
+    pacer_.tick();
+    if (draining_ && ++closingTicks_ >= MostClosingTicks)
+        giveUpClosing();
 }
 
 // --- State entries ----------------------------------------------------------
@@ -266,6 +323,25 @@ void LinkEngine::startTransfer(TransferKind kind, bool afterOnline) {
 }
 
 bool LinkEngine::enterState(LinkState state) {
+    if (closing_) {
+        // Quitting: an upload that ends goes on to the sign-off, a lost link
+        // is counted for the report, and nothing else starts or asks.
+        if (state == LinkState::Online && draining_) {
+            uploadOwed_ = false;
+            online_ = true;
+            startTimer(LinkTimer::Pacing, PacingIntervalMs);
+        } else if ((state == LinkState::UploadAll || state == LinkState::UploadHintPages) &&
+                   draining_) {
+            // An upload asked for before the window closed and waiting its turn.
+            closing_ = false;
+            enterState(state);
+            closing_ = true;
+            uploadOwed_ = transfer_.running();
+        } else if (state == LinkState::LinkLost || state == LinkState::Failed) {
+            giveUpClosing();
+        }
+        return state != LinkState::None;
+    }
     switch (state) {
     case LinkState::Online:
         enterOnline();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/bulk_transfer.h"
+#include "link/closing_report.h"
 #include "link/frame_channel.h"
 #include "link/frame_codec.h"
 #include "link/frame_decoder.h"
@@ -63,8 +64,15 @@ public:
     void pressLinkButton();
     // The user's unlink command: disconnects, sending the disconnect notice.
     void pressUnlinkButton();
-    // The main window closes: a linked box gets the disconnect notice.
+    // The program is quitting (its window closed, or told to from outside).
+    // A linked box still gets the writes queued and an upload running, then
+    // the disconnect notice; one that stops answering is given up after the
+    // link's own waits. Neither prompts nor state entries run meanwhile:
+    // closingReport() says what happened. A search or download just stops.
     void windowClosing();
+    // windowClosing() has run and the link has signed off or given up.
+    bool closedDown() const { return closing_ && !draining_; }
+    const ClosingReport& closingReport() const { return closingReport_; }
     // Starts the TCP connection to the endpoint the user typed.
     // False, with a history line, when the port text is not a whole number
     // 1..65535; nothing is started then.
@@ -99,6 +107,9 @@ public:
     // store of a mode, queued or not, enters its follow-up once the box
     // has acknowledged it.
     void sendParameter(Tag storeTag, std::int32_t value) override;
+    // The user stops a run of writes: those still queued are never sent;
+    // the one on its way still awaits the box. Returns how many were dropped.
+    int dropQueuedWrites();
     // The write pacing that sendParameter hands to, for a sink in front of
     // the engine to reach it without the extra step.
     CommitSink& commits() { return pacer_; }
@@ -248,6 +259,10 @@ private:
     void enterModeStored(ModeList list);
     void enterOffLine(bool linkLost);
     void sendConnectRequest();
+    void sendDisconnectNotice();
+    // What a lost link leaves while the program quits: counted, not shown.
+    void giveUpClosing();
+    void finishClosing();
 
     // link_search.cpp
     void searchUsb();
@@ -288,6 +303,12 @@ private:
     int lastPortIndex_ = -1;
     int linkUpStage_ = 0;
     int transferIntervalMs_ = TransferIntervalMs;
+    bool closing_ = false;
+    bool draining_ = false;
+    bool uploadOwed_ = false; // an upload runs or waits while quitting
+    int waitingAtClose_ = 0;
+    int closingTicks_ = 0;
+    ClosingReport closingReport_;
     SearchOptions search_;
     std::optional<std::vector<int>> linkUpPages_;
 };

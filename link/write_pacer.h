@@ -48,6 +48,11 @@ public:
     bool quiet() const {
         return !unanswered_ && !pendingCommand_ && followUp_ == LinkState::None && quietTicks_ == 0;
     }
+    // Every write and command handed over has gone out and been answered.
+    bool drained() const {
+        return acknowledged_ && !unanswered_ && !pendingCommand_ && queue_.empty() &&
+               !deferredUpload_;
+    }
     // Something the box has yet to answer or confirm.
     bool awaitingBox() const {
         return followUp_ != LinkState::None || unanswered_ || pendingCommand_;

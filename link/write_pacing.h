@@ -58,5 +58,8 @@ inline constexpr int WriteAckWaitTicks = 10;
 inline constexpr int TcpWriteAckWaitTicks = 25;
 inline constexpr int CommandAckWaitTicks = PollPeriodTicks; // mode recalls and stores
 inline constexpr int MaxWriteResends = 3;
+// The longest the link goes on sending once the program is quitting, for a
+// box that keeps answering a long queue; a silent box is given up sooner.
+inline constexpr int MostClosingTicks = 30 * PollPeriodTicks;
 
 } // namespace kdsp

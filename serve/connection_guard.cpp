@@ -3,6 +3,7 @@
 #include "serve/api.h"
 
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace kdsp::serve {
 
@@ -96,6 +97,13 @@ void ConnectionGuard::refuse(int status, const char* reason, const QByteArray& m
     socket_.write(rawReply(status, reason, message));
     socket_.flush();
     timer_.start(LingerMs);
+}
+
+bool GuardedListener::replying() const {
+    const auto sockets = findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
+    return std::ranges::any_of(sockets, [](const QTcpSocket* socket) {
+        return socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0;
+    });
 }
 
 void GuardedListener::incomingConnection(qintptr descriptor) {

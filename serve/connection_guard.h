@@ -62,6 +62,9 @@ public:
     explicit GuardedListener(ConnectionLimits limits, QObject* parent = nullptr)
         : QTcpServer(parent), limits_(limits) {}
 
+    // Some connection still holds reply bytes the system has not taken.
+    bool replying() const;
+
 protected:
     void incomingConnection(qintptr descriptor) override;
 

@@ -9,14 +9,20 @@
 #include "serve/serve_token.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <algorithm>
 #include <iostream>
 
 using namespace kdsp;
 using namespace kdsp::serve;
 
 namespace {
+
+// How long the last answers may take to leave once the boxes are done.
+constexpr int FlushLimitMs = 2000;
 
 std::optional<QByteArray> token(const ServeOptions& options, std::string& error) {
     const auto file =
@@ -105,6 +111,19 @@ int main(int argc, char** argv) {
 
     QuitOnSignals(app);
     const int status = QCoreApplication::exec();
+    // Told to stop: what clients wrote still reaches each box, within the
+    // link's own waits.
+    for (const auto& box : boxes)
+        box->closeDown();
+    while (!std::ranges::all_of(boxes, [](const auto& box) { return box->closedDown(); }))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The answers to the last writes leave before the connections go.
+    const QDeadlineTimer flushed(FlushLimitMs);
+    while (listener->replying() && !flushed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    for (const auto& box : boxes)
+        if (const std::string report = box->closingReport(); !report.empty())
+            std::cerr << "kdsp-serve: stopping: " << report << '\n';
     boxes.clear();
     return status;
 }

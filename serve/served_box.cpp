@@ -84,6 +84,8 @@ void ServedBox::connectNow() {
 }
 
 std::optional<Outcome> ServedBox::refusal() const {
+    if (closing_)
+        return Outcome{503, "the daemon is stopping"};
     if (state_ == BoxState::Offline || state_ == BoxState::Connecting)
         return Outcome{503, "box " + name_ + " is not linked" +
                                 (reason_.empty() ? std::string() : ": " + reason_)};
@@ -143,6 +145,8 @@ void ServedBox::upload(PresetKind kind, std::vector<PresetValue> values, Done do
 }
 
 void ServedBox::reload(Done done) {
+    if (closing_)
+        return done({503, "the daemon is stopping"});
     if (state_ == BoxState::Loading)
         return done({409, "box " + name_ + " is loading already"});
     auto start = [this](Done reply) {
@@ -205,6 +209,8 @@ void ServedBox::watch() {
     finishAcknowledgedWrites();
     if (!outbox_.empty())
         return sendOutbox();
+    if (closing_)
+        return finishClosing();
     if (!waiting_.empty()) {
         Waiting next = std::move(waiting_.front());
         waiting_.erase(waiting_.begin());
@@ -213,6 +219,8 @@ void ServedBox::watch() {
 }
 
 void ServedBox::linkLost() {
+    if (closing_)
+        unsentAtClose_ = static_cast<int>(outbox_.size() + inFlight_.size());
     reason_ = session_->failureReason();
     if (reason_.empty())
         reason_ = "the link to the box was lost";
@@ -229,7 +237,47 @@ void ServedBox::linkLost() {
         w.done(lost);
     finishAll(lost);
     setState(BoxState::Offline);
-    retryTimer_.start(retryMs_);
+    if (closing_)
+        closed_ = true;
+    else
+        retryTimer_.start(retryMs_);
+}
+
+void ServedBox::closeDown() {
+    if (closing_)
+        return;
+    closing_ = true;
+    retryTimer_.stop();
+    std::vector<Waiting> waiting;
+    waiting.swap(waiting_);
+    for (Waiting& w : waiting)
+        w.done({503, "the daemon is stopping"});
+    std::map<Tag, bool> owed;
+    for (const cli::StoredValue& v : outbox_)
+        owed[v.tag] = true;
+    for (const auto& [tag, number] : inFlight_)
+        owed[tag] = true;
+    owedAtClose_ = static_cast<int>(owed.size());
+    // A link still searching owes the box nothing; one online or loading
+    // is watched until it is quiet.
+    if (!session_ || state_ == BoxState::Connecting || state_ == BoxState::Offline)
+        finishClosing();
+}
+
+void ServedBox::finishClosing() {
+    watchTimer_.stop();
+    if (session_ && session_->online())
+        session_->close();
+    closed_ = true;
+}
+
+std::string ServedBox::closingReport() const {
+    if (unsentAtClose_ > 0)
+        return name_ + ": " + std::to_string(unsentAtClose_) +
+               " write(s) did not reach the box: " + reason_;
+    if (owedAtClose_ > 0)
+        return name_ + ": " + std::to_string(owedAtClose_) + " write(s) still sent to the box";
+    return {};
 }
 
 void ServedBox::sendOutbox() {

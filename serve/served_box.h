@@ -70,6 +70,16 @@ public:
     void upload(PresetKind kind, std::vector<PresetValue> values, Done done);
     void reload(Done done);
 
+    // The daemon stops: the writes clients made that the box has yet to
+    // acknowledge still go to it and are answered, operations waiting to
+    // start are refused, and the link signs off; a box that stops answering
+    // is given up after the link's own waits. Requests are refused from now.
+    void closeDown();
+    bool closedDown() const { return closed_; }
+    // What stopping did with clients' writes, as a line for the terminal;
+    // empty when none was owed.
+    std::string closingReport() const;
+
 private:
     class Session;
     struct Pending {
@@ -95,6 +105,7 @@ private:
     void finishAll(const Outcome& outcome);
     void finishAcknowledgedWrites();
     void sendOutbox();
+    void finishClosing();
 
     std::string name_;
     cli::BoxConnection connection_;
@@ -127,6 +138,12 @@ private:
     std::map<Tag, std::uint64_t> acknowledged_;
     QTimer watchTimer_;
     QTimer retryTimer_;
+    bool closing_ = false;
+    bool closed_ = false;
+    // Parameters with a write not yet acknowledged when stopping began, and
+    // those the box never acknowledged.
+    int owedAtClose_ = 0;
+    int unsentAtClose_ = 0;
 };
 
 } // namespace kdsp::serve

@@ -372,8 +372,12 @@ void DaemonSession::put(Tag tag, std::int32_t value) {
              body);
     connect(reply, &QNetworkReply::finished, this, [this, reply, tag, value] {
         const Answer answer = answerOf(reply);
+        if (closing_ && reply->error() == QNetworkReply::OperationCanceledError)
+            unconfirmed_.insert(tag);
         if (answer.status != 200)
             return failed(tag, value, answer.error);
+        if (closing_)
+            ++sentWhileClosing_;
         if (const auto shown = edits_.answered(tag, value, true)) {
             store_.setValue(tag, *shown);
             host_.valueReported(tag, *shown);
@@ -381,11 +385,40 @@ void DaemonSession::put(Tag tag, std::int32_t value) {
     });
 }
 
+void DaemonSession::closeDown(int limitMs) {
+    if (closing_)
+        return;
+    closing_ = true;
+    stage_ = Stage::Idle;
+    stopWatching();
+    retry_.stop();
+    ++attempt_;
+    events_.abort();
+    QTimer::singleShot(limitMs, this, [this] {
+        for (QNetworkReply* reply : net_.findChildren<QNetworkReply*>())
+            if (reply->isRunning())
+                reply->abort();
+    });
+}
+
+ClosingReport DaemonSession::closingReport() const {
+    ClosingReport report;
+    report.stillSent = sentWhileClosing_;
+    report.unconfirmed = static_cast<int>(unconfirmed_.size());
+    for (const auto& [tag, value] : edits_.unsent())
+        if (!unconfirmed_.contains(tag))
+            ++report.unsent;
+    return report;
+}
+
 void DaemonSession::failed(Tag tag, std::int32_t value, const std::string& why) {
     if (const auto shown = edits_.answered(tag, value, false)) {
         store_.setValue(tag, *shown);
         host_.valueReported(tag, *shown);
     }
+    // Quitting: counted for the report, not shown.
+    if (closing_)
+        return;
     failure_ = why;
     // One message for a burst of refused writes, such as a dragged slider's.
     if (failures_++ == 0)

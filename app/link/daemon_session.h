@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/closing_report.h"
 #include "link/link_events.h"
 #include "link/link_texts.h"
 #include "link/qt/daemon_address.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <functional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +49,15 @@ public:
     // The box behind the daemon is online.
     bool boxOnline() const { return boxState_ == "online"; }
     const RemoteEdits& edits() const { return edits_; }
+
+    // The console quits: it stops following the daemon and waits for the
+    // writes on their way, giving up on those unanswered after `limitMs`.
+    // Nothing is asked or shown meanwhile; closingReport() says what
+    // happened, the edits kept earlier counting as never sent.
+    void closeDown(int limitMs = ClosingLimitMs);
+    bool closedDown() const { return closing_ && edits_.onTheirWay() == 0; }
+    ClosingReport closingReport() const;
+    static constexpr int ClosingLimitMs = 5000;
 
     // A mode recall's commit becomes the daemon's recall; every other a write.
     void sendParameter(Tag storeTag, std::int32_t value) override;
@@ -107,6 +118,10 @@ private:
     int failures_ = 0;
     std::string failure_;
     bool asking_ = false;
+    bool closing_ = false;
+    int sentWhileClosing_ = 0;
+    // Writes given up on while quitting: the daemon may have passed them on.
+    std::set<Tag> unconfirmed_;
     // Replies of the image read are counted, so one from an earlier try is
     // ignored.
     int attempt_ = 0;

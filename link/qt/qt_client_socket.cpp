@@ -46,6 +46,11 @@ void QtClientSocket::close() {
     closing_ = false;
 }
 
+void QtClientSocket::flush() {
+    if (isConnected())
+        socket_.flush();
+}
+
 bool QtClientSocket::isConnected() const {
     return socket_.state() == QAbstractSocket::ConnectedState;
 }

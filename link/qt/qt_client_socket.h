@@ -19,6 +19,9 @@ public:
 
     void start(const std::string& host, std::uint16_t port) override;
     void close() override;
+    // Hands what is still buffered to the system without waiting, so that a
+    // last frame (the sign-off) leaves before the socket goes.
+    void flush();
     void send(ByteView bytes) override;
     bool isConnected() const override;
     TransportError lastError() const override { return error_; }

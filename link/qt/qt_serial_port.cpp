@@ -60,6 +60,11 @@ void QtSerialPort::close() {
         port_.close();
 }
 
+void QtSerialPort::flush() {
+    if (port_.isOpen())
+        port_.flush();
+}
+
 bool QtSerialPort::write(ByteView bytes) {
     if (!port_.isOpen())
         return false;

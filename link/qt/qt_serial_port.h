@@ -19,6 +19,9 @@ public:
 
     bool open(const std::string& name) override;
     void close() override;
+    // Hands what is still buffered to the system without waiting, so that a
+    // last frame (the sign-off) leaves before the port goes.
+    void flush();
     bool isOpen() const override { return port_.isOpen(); }
     bool write(ByteView bytes) override;
     TransportError lastError() const override { return error_; }

@@ -21,8 +21,11 @@ namespace kdsp::test {
 struct DemoConsole {
     // `options` gain the demo box; `asker` answers the question on closing
     // with unsaved changes (default: a message box).
-    explicit DemoConsole(AppOptions options = {}, UnsavedAsker asker = {})
-        : app(demoOptions(std::move(options)), seams(std::move(asker))) {}
+    // `sound`: the devices the measurement panel and the ring-out use
+    // (default: the system's).
+    explicit DemoConsole(AppOptions options = {}, UnsavedAsker asker = {},
+                         std::unique_ptr<measure::SoundIo> sound = {})
+        : app(demoOptions(std::move(options)), seams(std::move(asker), std::move(sound))) {}
 
     template <class T = QWidget> T* get(const char* name) {
         T* control = app.window().control<T>(QString::fromLatin1(name));
@@ -62,8 +65,9 @@ private:
         options.demo = true;
         return options;
     }
-    ConsoleSeams seams(UnsavedAsker asker) {
+    ConsoleSeams seams(UnsavedAsker asker, std::unique_ptr<measure::SoundIo> sound) {
         ConsoleSeams seams;
+        seams.sound = std::move(sound);
         seams.prompter = &prompter;
         seams.presetBase = PathFromUtf8(presets.path().toStdString());
         seams.linkTimers = time.factory();

@@ -7,7 +7,9 @@
 #include "sim/box_defaults.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -316,6 +318,72 @@ TEST(BoxCli, APortThatIsNotOursSaysWhatToDo) {
                                              "group"))
         << err.toStdString();
     EXPECT_TRUE(err.contains("70-kdsp.rules"));
+}
+
+// Runs kdsp with `arguments` and sends it SIGINT once its progress on
+// stderr shows `line`; status -1 when the interrupt killed it instead.
+test::CliRun InterruptedAt(const QStringList& arguments, const QByteArray& line) {
+    QProcess process;
+    process.setReadChannel(QProcess::StandardError);
+    process.start(KDSP_CLI_PATH, arguments);
+    QByteArray progress;
+    while (!progress.contains(line) && process.waitForReadyRead(60000))
+        progress += process.readAllStandardError();
+    EXPECT_TRUE(progress.contains(line)) << progress.constData();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    const bool exited = process.exitStatus() == QProcess::NormalExit;
+    return {exited ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(progress + process.readAllStandardError())};
+}
+
+// Interrupted while its values wait for a slow box, set stops sending: it
+// prints the values the box acknowledged as a finished set does, names the
+// others on stderr and exits 130, never a success; the box holds exactly
+// what it printed.
+TEST(BoxCli, AnInterruptedSetSaysWhatWasAndWasNotWritten) {
+    BoxSimProcess box({"--delay-ms", "150"});
+    ASSERT_TRUE(box.started());
+    const QStringList names = {"system.volume.music", "system.volume.mic", "mic1.gain",
+                               "mic2.gain",           "music.pitch",       "echo_a.effect.level"};
+    QStringList set = {"box", "--tcp", box.tcpEndpoint(), "set", "--raw"};
+    for (const QString& name : names)
+        set << name << "2";
+    // Online: every value is handed to the link at once, the first on its way.
+    const test::CliRun run = InterruptedAt(set, "Online\n");
+    EXPECT_EQ(run.status, 130);
+    EXPECT_TRUE(run.err.contains("interrupted: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("not sent")) << run.err.toStdString();
+    const auto get =
+        runKdsp(QStringList{"box", "--tcp", box.tcpEndpoint(), "get", "--raw"} << names);
+    ASSERT_EQ(get.status, 0) << get.err.toStdString();
+    for (const QString& name : names) {
+        const bool printed = run.out.contains(name + " = ");
+        EXPECT_EQ(get.out.contains(name + " = 2\n"), printed)
+            << name.toStdString()
+            << (printed ? " printed but not on the box" : " on the box but not printed");
+        if (!printed) {
+            EXPECT_TRUE(run.err.contains(name + " = ")) << name.toStdString() << " not named";
+        }
+    }
+}
+
+// Interrupted while it uploads, restore stops there and says that the box
+// holds part of the file, never a success.
+TEST(BoxCli, AnInterruptedRestoreSaysTheBoxHoldsPartOfTheFile) {
+    BoxSimProcess box;
+    ASSERT_TRUE(box.started());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("mic.toml");
+    QFile toml(file);
+    ASSERT_TRUE(toml.open(QIODevice::WriteOnly));
+    toml.write("[mic1]\ngain = \"5dB\"\n\n[music]\npitch = 2\n");
+    toml.close();
+    const test::CliRun run =
+        InterruptedAt({"box", "--tcp", box.tcpEndpoint(), "restore", file}, "Download...\n");
+    EXPECT_EQ(run.status, 130);
+    EXPECT_TRUE(run.err.contains("the restore stopped part-way; the box holds part of " + file))
+        << run.err.toStdString();
 }
 
 // get reads the pages it shows and nothing else; set reads nothing.

@@ -6,7 +6,7 @@
 // boosted bands of the microphone's equaliser plant a peak, and the loop
 // howls there first. The console's finder, driven through its dialog as a
 // user would, must cut there on a band of its own and leave the loop stable.
-#include "../app/editor_rig.h"
+#include "../app/loopback_console.h"
 #include "app/console_app.h"
 #include "app/feedback/ring_out_dialog.h"
 #include "audio/qt/qt_sound_io.h"
@@ -18,10 +18,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -147,34 +145,6 @@ private:
     std::string error_;
 };
 
-// The console linked to a box on loopback TCP, with files of its own.
-struct LinkedConsole {
-    explicit LinkedConsole(const QString& endpoint) : app(options(endpoint), seams()) {
-        app.show();
-    }
-
-    ScriptedPrompter prompter;
-    QTemporaryDir folder;
-    QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    ConsoleApp app;
-
-private:
-    static AppOptions options(const QString& endpoint) {
-        AppOptions options;
-        options.tcpHost = endpoint.section(':', 0, 0);
-        options.tcpPort = endpoint.section(':', 1);
-        return options;
-    }
-    ConsoleSeams seams() {
-        ConsoleSeams seams;
-        seams.prompter = &prompter;
-        seams.presetBase = PathFromUtf8(folder.path().toStdString());
-        seams.settings = &settings;
-        seams.serialPorts = QStringList{};
-        return seams;
-    }
-};
-
 class RingOutOnSoundServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -266,7 +236,7 @@ TEST_F(RingOutOnSoundServer, TheConsoleCutsThePlantedHowlOnAFreeBandAndPutsTheVo
 
     std::vector<tune::PlacedCut> cuts;
     {
-        LinkedConsole console(sim->tcpEndpoint());
+        LoopbackConsole console(TcpConsoleOptions(sim->tcpEndpoint()));
         ConsoleApp& app = console.app;
         ASSERT_TRUE(QTest::qWaitFor([&] { return app.engine().online(); }, MostWaitMs))
             << "the console did not link";

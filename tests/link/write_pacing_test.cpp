@@ -123,6 +123,76 @@ TEST(WritePacing, ChangesWaitForTheBoxAndCollapse) {
     }
 }
 
+// Quitting with writes still queued: an answering box gets them all before
+// the disconnect notice; a silent one is given up after the link's own waits
+// with a count of what it never got, and no message box holds the quit.
+TEST(WritePacing, QuittingSendsWhatIsQueuedOrSaysWhatWasNot) {
+    struct Case {
+        const char* name;
+        bool silent;
+        std::vector<std::string> received;
+        ClosingReport report;
+    };
+    const Case cases[] = {
+        {"the box answers",
+         false,
+         {"write 000C=1", "write 081E=2", "write 0307=3", "disconnect"},
+         {3, 0, 0, false}},
+        // The first write, sent at once, and its three resends.
+        {"the box falls silent",
+         true,
+         std::vector<std::string>(4, "write 000C=1"),
+         {0, 2, 1, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlineRig rig;
+        rig.box.faults().setSilent(c.silent);
+        rig.engine.sendParameter(A, 1);
+        rig.engine.sendParameter(B, 2);
+        rig.engine.sendParameter(C, 3);
+        rig.engine.windowClosing();
+        EXPECT_FALSE(rig.engine.closedDown());
+        for (int tick = 0; tick < MostClosingTicks && !rig.engine.closedDown(); ++tick) {
+            rig.engine.pacingTick();
+            rig.pump();
+        }
+        ASSERT_TRUE(rig.engine.closedDown());
+        EXPECT_EQ(Describe(rig.box.receivedFrames()), c.received);
+        const ClosingReport& report = rig.engine.closingReport();
+        EXPECT_EQ(report.stillSent, c.report.stillSent);
+        EXPECT_EQ(report.unsent, c.report.unsent);
+        EXPECT_EQ(report.unconfirmed, c.report.unconfirmed);
+        EXPECT_TRUE(rig.host.prompts.empty());
+        EXPECT_FALSE(rig.engine.online());
+        for (LinkTimer timer : {LinkTimer::Search, LinkTimer::Transfer, LinkTimer::Pacing})
+            EXPECT_FALSE(rig.engine.timerRunning(timer));
+    }
+}
+
+// Quitting during an upload (a preset file opened just before): it runs to
+// its end before the sign-off; cut short by a silent box, it is named.
+TEST(WritePacing, QuittingFinishesAnUploadOrSaysItWasCut) {
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "the box falls silent" : "the box answers");
+        OnlineRig rig;
+        rig.store.setValue(PageMain, 5, 77);
+        rig.engine.enterState(LinkState::UploadAll);
+        rig.box.faults().setSilent(silent);
+        rig.engine.windowClosing();
+        rig.runTransfer();
+        for (int tick = 0; tick < MostClosingTicks && !rig.engine.closedDown(); ++tick) {
+            rig.engine.pacingTick();
+            rig.pump();
+        }
+        ASSERT_TRUE(rig.engine.closedDown());
+        EXPECT_EQ(rig.engine.closingReport().uploadCut, silent);
+        EXPECT_EQ(rig.box.store().value(PageMain, 5) == 77, !silent);
+        EXPECT_EQ(Describe(rig.box.receivedFrames()).back() == "disconnect", !silent);
+        EXPECT_TRUE(rig.host.prompts.empty());
+    }
+}
+
 // Off line the store changes and the box never hears of it, not even once
 // the link is up. (A refresh keeps its values from the link in the console.)
 TEST(WritePacing, ChangesMadeOffLineAreNeverSent) {

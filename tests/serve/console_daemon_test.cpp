@@ -1,7 +1,7 @@
 // The console working through kdsp-serve in front of kdsp-boxsim: its
 // edits reach the box, other clients' changes reach its controls, and a
 // daemon or box that goes away loses no edit without a word.
-#include "../app/editor_rig.h"
+#include "../app/loopback_console.h"
 #include "../e2e/box_processes.h"
 #include "app/console_app.h"
 #include "app/controls/inputs.h"
@@ -13,8 +13,6 @@
 #include "serve_process.h"
 
 #include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -28,8 +26,8 @@ const char* const BarName = "system.volume.music";
 constexpr int Patience = 30000;
 
 // A console started with --daemon.
-struct DaemonConsole {
-    explicit DaemonConsole(quint16 port) : app(options(port), seams()) { app.show(); }
+struct DaemonConsole : LoopbackConsole {
+    explicit DaemonConsole(quint16 port) : LoopbackConsole(DaemonConsoleOptions(port)) {}
 
     QString linkText() { return app.window().control<PlainLabel>("linkStatusLabel")->text(); }
     TrackBar& bar() { return *app.window().control<TrackBar>(BarName); }
@@ -39,27 +37,6 @@ struct DaemonConsole {
     }
     bool waitForLink(const QString& text) {
         return QTest::qWaitFor([&] { return linkText() == text; }, Patience);
-    }
-
-    ScriptedPrompter prompter;
-    QTemporaryDir folder;
-    QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    ConsoleApp app;
-
-private:
-    static AppOptions options(quint16 port) {
-        AppOptions options;
-        options.daemon = QString("http://127.0.0.1:%1").arg(port);
-        return options;
-    }
-    ConsoleSeams seams() {
-        ConsoleSeams seams;
-        seams.prompter = &prompter;
-        seams.presetBase = PathFromUtf8(folder.path().toStdString());
-        seams.settings = &settings;
-        // Opening a file replaces the console's settings without asking.
-        seams.unsavedAsker = [](const UnsavedQuestion&) { return UnsavedAnswer::Discard; };
-        return seams;
     }
 };
 
@@ -200,6 +177,39 @@ TEST_F(ConsoleDaemonTest, AWriteTheDaemonRefusesIsReported) {
     EXPECT_TRUE(console->prompter.messages[0].find("1 项修改未到达设备") != std::string::npos)
         << console->prompter.messages[0];
     EXPECT_EQ(console->app.daemon()->edits().unsent().size(), 1u);
+}
+
+// Closed right after an edit, the console waits for the daemon to take it;
+// an edit kept while the daemon was away is named on the way out, not
+// dropped without a word.
+TEST_F(ConsoleDaemonTest, ClosingWaitsForTheWriteOrSaysItWasNotSent) {
+    for (const bool daemonThere : {true, false}) {
+        SCOPED_TRACE(daemonThere ? "the daemon answers" : "the daemon is gone");
+        if (!serve) {
+            serve = std::make_unique<ServeProcess>(QStringList{"--tcp", sim->tcpEndpoint()});
+            ASSERT_TRUE(serve->started());
+            ASSERT_TRUE(serve->waitOnline("box1"));
+        }
+        auto console = linkedConsole();
+        const std::string name = console->name();
+        if (!daemonThere) {
+            serve.reset();
+            ASSERT_TRUE(console->waitForLink("服务未连接")) << console->linkText().toStdString();
+        }
+        const int edited = console->bar().value() == 7 ? 8 : 7;
+        console->bar().setValue(edited);
+        console->app.window().close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return console->app.closedDown(); }, Patience));
+        const QString report = console->app.closingReport();
+        if (daemonThere) {
+            EXPECT_EQ(daemonValue(*serve, name), edited) << "the edit was lost at closing";
+            EXPECT_TRUE(report.contains("1 change(s) still sent")) << report.toStdString();
+        } else {
+            EXPECT_TRUE(report.contains("1 change(s) did not reach the box"))
+                << report.toStdString();
+        }
+        EXPECT_TRUE(console->prompter.questions.empty());
+    }
 }
 
 TEST(ConsoleDaemonAccess, ARefusedTokenIsShownAndNotRetried) {

@@ -2,8 +2,12 @@
 #include "../e2e/box_processes.h"
 #include "serve_process.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
+#include <csignal>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -214,6 +218,61 @@ TEST_F(ServeApiTest, BadRequestsAreRefusedAndNeverReachTheBox) {
     }
     EXPECT_EQ(reloadedValues("*"), before);
     EXPECT_EQ(call("GET", Box).json(), boxBefore);
+}
+
+// Stopped while clients' writes wait for the box, the daemon still sends
+// them and answers each client before it ends; a box that has stopped
+// answering is given up after the link's own waits, and every client hears
+// so. Either way the daemon says on its way out what became of the writes.
+TEST(ServeStopping, AnswersEveryWriteStillWaitingAndSaysWhatBecameOfIt) {
+    const QByteArray names[] = {"system.volume.music", "system.volume.mic", "echo_a.effect.level",
+                                "reverb.effect.level", "mic1.gain",         "mic2.gain"};
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "the box falls silent" : "the box answers slowly");
+        BoxSimProcess sim({"--delay-ms", "100"});
+        ASSERT_TRUE(sim.started());
+        ServeProcess serve({"--tcp", sim.tcpEndpoint()});
+        ASSERT_TRUE(serve.started());
+        ASSERT_TRUE(serve.waitOnline("box1"));
+        const auto pid = static_cast<pid_t>(sim.processId());
+        if (silent)
+            ::kill(pid, SIGSTOP);
+
+        const quint16 port = serve.port();
+        std::vector<std::future<HttpAnswer>> puts;
+        for (const QByteArray& name : names)
+            puts.push_back(std::async(std::launch::async, [port, name] {
+                return Http(port, "PUT", Box + "/params/" + name, R"({"raw":3})");
+            }));
+        // The daemon shows a write as soon as it takes it.
+        for (const QByteArray& name : names) {
+            const QDeadlineTimer deadline(10000);
+            while (Http(port, "GET", Box + "/params/" + name).json().value("value") != 3 &&
+                   !deadline.hasExpired())
+                QThread::msleep(5);
+            ASSERT_FALSE(deadline.hasExpired()) << name.constData() << " never taken";
+        }
+        serve.process().terminate();
+        const bool ended = serve.process().waitForFinished(30000);
+        if (silent)
+            ::kill(pid, SIGCONT);
+        ASSERT_TRUE(ended) << "the daemon did not end";
+        EXPECT_EQ(serve.process().exitStatus(), QProcess::NormalExit);
+
+        for (std::size_t i = 0; i < puts.size(); ++i)
+            EXPECT_EQ(puts[i].get().status, silent ? 502 : 200) << names[i].constData();
+        const QString err = QString::fromUtf8(serve.process().readAllStandardError());
+        EXPECT_TRUE(err.contains(silent ? "did not reach the box" : "still sent to the box"))
+            << err.toStdString();
+        if (!silent) {
+            const CliRun run = runKdsp({"box", "--tcp", sim.tcpEndpoint(), "get", "--raw",
+                                        "system.volume.*", "mic?.gain"});
+            ASSERT_EQ(run.status, 0) << run.err.toStdString();
+            for (const char* line : {"system.volume.music = 3", "system.volume.mic = 3",
+                                     "mic1.gain = 3", "mic2.gain = 3"})
+                EXPECT_TRUE(run.out.contains(line)) << line << '\n' << run.out.toStdString();
+        }
+    }
 }
 
 } // namespace
