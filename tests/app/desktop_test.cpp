@@ -30,7 +30,7 @@
 namespace kdsp::test {
 namespace {
 
-constexpr Tag Pitch = makeTag(PageMusic, 3);
+constexpr Tag PitchTag = makeTag(PageMusic, 3);
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -46,7 +46,7 @@ protected:
         get<TrackBar>("music.pitch")->setValue(value);
         settle();
     }
-    int pitch() { return app.console().model().store().value(Pitch); }
+    int pitch() { return app.console().model().store().value(PitchTag); }
     // Keys typed into the main window, which the user has clicked first
     // (the status dialog of a transfer may have been the active window).
     void activate() {
@@ -100,7 +100,8 @@ TEST_F(DesktopTest, PresetFilesOpenAndSaveAnywhereInEveryForm) {
         EXPECT_EQ(get<TrackBar>("music.pitch")->value(), 3);
         EXPECT_FALSE(app.workflows().unsaved());
         ASSERT_TRUE(time.runUntil(
-            [&] { return app.engine().online() && demo.box().store().value(Pitch) == 3; }, 60000))
+            [&] { return app.engine().online() && demo.box().store().value(PitchTag) == 3; },
+            60000))
             << "the box did not receive the file";
         EXPECT_EQ(app.presetFiles().recentFiles().value(0), demo.chosenFile);
     }

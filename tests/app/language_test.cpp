@@ -8,11 +8,11 @@
 namespace kdsp::test {
 namespace {
 
-using Texts = std::map<QString, std::tuple<QString, QString, ValueKind>>;
+using CaptionTexts = std::map<QString, std::tuple<QString, QString, ValueKind>>;
 
 // Both captions and the value kind of every named control.
-Texts textsOf(MainWindow& window) {
-    Texts texts;
+CaptionTexts textsOf(MainWindow& window) {
+    CaptionTexts texts;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         Control* control = AsControl(widget);
         if (control != nullptr && !widget->objectName().isEmpty())
@@ -25,7 +25,7 @@ Texts textsOf(MainWindow& window) {
 TEST_F(ConsoleTest, TheLanguageRoundTripRestoresEveryCaption) {
     ChooseEveryTab(window);
     clickTab("viewSelectorMain");
-    const Texts chinese = textsOf(window);
+    const CaptionTexts chinese = textsOf(window);
     auto* language = get<ToolButton>("languageButton");
 
     language->click();
@@ -61,7 +61,7 @@ TEST_F(ConsoleTest, TheLanguageRoundTripRestoresEveryCaption) {
 }
 
 TEST_F(ConsoleTest, SettingTheLanguageShownChangesNothing) {
-    const Texts before = textsOf(window);
+    const CaptionTexts before = textsOf(window);
     console.setLanguage(Language::Chinese);
     EXPECT_EQ(textsOf(window), before);
 }

@@ -60,7 +60,7 @@ struct Recording {
     }
 };
 
-std::vector<std::uint8_t> Bytes(std::size_t count, std::uint8_t value) {
+std::vector<std::uint8_t> FilledBlock(std::size_t count, std::uint8_t value) {
     return std::vector<std::uint8_t>(count, value);
 }
 
@@ -120,13 +120,13 @@ TEST(Recorder, WaitsForTheTriggerLevel) {
     Recording r;
     r.recorder.setTrigLevel(200);
     ASSERT_TRUE(r.recorder.start());
-    r.input.push(Bytes(1024, 199));
+    r.input.push(FilledBlock(1024, 199));
     EXPECT_TRUE(r.left.empty());
     EXPECT_FALSE(r.recorder.triggered());
-    std::vector<std::uint8_t> loud = Bytes(1024, 10);
+    std::vector<std::uint8_t> loud = FilledBlock(1024, 10);
     loud[700] = 200;
     r.input.push(loud);
-    r.input.push(Bytes(1024, 0)); // once triggered, everything goes
+    r.input.push(FilledBlock(1024, 0)); // once triggered, everything goes
     ASSERT_EQ(r.left.size(), 2u);
     EXPECT_EQ(r.left[0], loud);
 }
@@ -157,14 +157,14 @@ TEST(Recorder, SixteenBuffersOfHeadroom) {
     Recording r;
     ASSERT_TRUE(r.recorder.start());
     for (int i = 0; i < 17; ++i)
-        r.input.push(Bytes(1024, static_cast<std::uint8_t>(i)));
+        r.input.push(FilledBlock(1024, static_cast<std::uint8_t>(i)));
     EXPECT_EQ(r.left.size(), 16u);
     EXPECT_EQ(r.recorder.queuedBuffers(), 0);
     r.runPosted();
     EXPECT_EQ(r.recorder.queuedBuffers(), 16);
-    r.input.push(Bytes(1024, 99));
+    r.input.push(FilledBlock(1024, 99));
     ASSERT_EQ(r.left.size(), 17u);
-    EXPECT_EQ(r.left.back(), Bytes(1024, 99));
+    EXPECT_EQ(r.left.back(), FilledBlock(1024, 99));
 }
 
 // A stop hands back every buffer: the one in progress with what it holds,
@@ -172,7 +172,7 @@ TEST(Recorder, SixteenBuffersOfHeadroom) {
 TEST(Recorder, StopReturnsTheBuffersItHeld) {
     Recording r;
     ASSERT_TRUE(r.recorder.start());
-    r.input.push(Bytes(1024 + 100, 130));
+    r.input.push(FilledBlock(1024 + 100, 130));
     r.runPosted();
     ASSERT_TRUE(r.recorder.stop());
     EXPECT_EQ(r.input.stops, 1);

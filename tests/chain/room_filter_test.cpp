@@ -14,7 +14,7 @@
 namespace kdsp::chain {
 namespace {
 
-constexpr double Rate = 48000.0;
+constexpr double RoomSampleRate = 48000.0;
 
 measure::FrequencyResponse Room(std::vector<double> hz, std::vector<double> db) {
     measure::FrequencyResponse r;
@@ -24,7 +24,7 @@ measure::FrequencyResponse Room(std::vector<double> hz, std::vector<double> db) 
 }
 
 TEST(RoomFilter, FlatRoomIsAPureDelay) {
-    RoomFilter room(Room({20.0, 20000.0}, {0.0, 0.0}), 2.0, Rate);
+    RoomFilter room(Room({20.0, 20000.0}, {0.0, 0.0}), 2.0, RoomSampleRate);
     EXPECT_EQ(room.latency(), RoomFilter::Taps + 96);
     std::vector<float> x(3 * RoomFilter::Taps, 0.0f);
     x[10] = 1.0f;
@@ -40,18 +40,18 @@ TEST(RoomFilter, SinesComeOutAtTheRoomsLevel) {
         Room({20.0, 100.0, 1000.0, 10000.0, 20000.0}, {6.0, 6.0, 0.0, -8.0, -8.0});
     const double frequencies[] = {40.0, 300.0, 1000.0, 3000.0, 15000.0};
     for (const double hz : frequencies) {
-        RoomFilter room(shape, 0.0, Rate);
+        RoomFilter room(shape, 0.0, RoomSampleRate);
         std::vector<float> x(6 * RoomFilter::Taps);
         for (std::size_t i = 0; i < x.size(); ++i)
-            x[i] = static_cast<float>(
-                0.1 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / Rate));
+            x[i] = static_cast<float>(0.1 * std::sin(2.0 * std::numbers::pi * hz *
+                                                     static_cast<double>(i) / RoomSampleRate));
         room.process(x);
         double peak = 0.0;
         for (std::size_t i = 4 * RoomFilter::Taps; i < x.size(); ++i)
             peak = std::max(peak, static_cast<double>(std::fabs(x[i])));
         EXPECT_NEAR(20.0 * std::log10(peak / 0.1), measure::LevelAt(shape, hz), 0.3) << hz;
     }
-    RoomFilter room(shape, 0.0, Rate);
+    RoomFilter room(shape, 0.0, RoomSampleRate);
     double early = 0.0, all = 0.0;
     for (std::size_t i = 0; i < room.impulse().size(); ++i) {
         const double e = room.impulse()[i] * room.impulse()[i];
@@ -80,13 +80,13 @@ TEST(RoomFilter, ShippedRoomsReadAndRealise) {
         const auto room = measure::ParseResponseText(text, error);
         ASSERT_TRUE(room.has_value()) << name << ": " << error;
         EXPECT_GT(room->size(), 400u) << name;
-        const std::vector<float> h = MinimumPhaseImpulse(*room, RoomFilter::Taps, Rate);
+        const std::vector<float> h = MinimumPhaseImpulse(*room, RoomFilter::Taps, RoomSampleRate);
         for (const double hz : {250.0, 1000.0, 5000.0}) {
             std::complex<double> sum = 0.0;
             for (std::size_t i = 0; i < h.size(); ++i)
-                sum +=
-                    static_cast<double>(h[i]) *
-                    std::polar(1.0, -2.0 * std::numbers::pi * hz * static_cast<double>(i) / Rate);
+                sum += static_cast<double>(h[i]) *
+                       std::polar(1.0, -2.0 * std::numbers::pi * hz * static_cast<double>(i) /
+                                           RoomSampleRate);
             EXPECT_NEAR(20.0 * std::log10(std::abs(sum)), measure::LevelAt(*room, hz), 0.5)
                 << name << " at " << hz;
         }

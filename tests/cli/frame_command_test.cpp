@@ -7,13 +7,13 @@ namespace {
 
 using test::runCli;
 
-struct Case {
+struct FrameCase {
     std::vector<std::string> args;
     int status;
     std::string out;
 };
 
-const Case Cases[] = {
+const FrameCase Cases[] = {
     {{"frame", "write", "30", "48", "17"}, 0, "F5 C0 06 B7 1E 30 11 00 0B\n"},
     {{"frame", "read", "30", "16", "48"}, 0, "F5 C0 06 B0 1E 10 30 00 03\n"},
     {{"frame", "write", "3", "16", "65535"}, 0, "F5 C0 06 B7 03 10 FF FF BD\n"},

@@ -14,7 +14,7 @@ namespace {
 using test::BoxSimProcess;
 using test::runKdsp;
 
-QByteArray contentOf(const QString& path) {
+QByteArray fileContent(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -43,7 +43,7 @@ TEST(Installer, BackupsSurviveTheReadableFormByteForByte) {
         ASSERT_EQ(runKdsp({"preset", "export", backup, "-o", readable}).status, 0);
         const auto imported = runKdsp({"preset", "import", readable, "-o", copy});
         ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
-        EXPECT_EQ(contentOf(copy), contentOf(backup));
+        EXPECT_EQ(fileContent(copy), fileContent(backup));
     }
 }
 

@@ -8,7 +8,7 @@
 namespace kdsp::graph {
 namespace {
 
-const GraphScale Design = ScaleForImage(883, 268);
+const GraphScale DesignScale = ScaleForImage(883, 268);
 
 // A band marker resting on 1 kHz, 0 dB, with the offset of the band's
 // exact point from the marker's whole-pixel centre.
@@ -16,16 +16,16 @@ DragRequest AtOneKilohertz(int sheet, int marker, int dx, int dy) {
     DragRequest request;
     request.sheet = sheet;
     request.markerIndex = marker;
-    request.marker = MarkerTopLeft(Design, 1000, 0);
-    request.offset = {FreqToX(Design, 1000) - (request.marker.x + 7),
-                      DbToY(Design, 0) - (request.marker.y + 7)};
+    request.marker = MarkerTopLeft(DesignScale, 1000, 0);
+    request.offset = {FreqToX(DesignScale, 1000) - (request.marker.x + 7),
+                      DbToY(DesignScale, 0) - (request.marker.y + 7)};
     request.dx = dx;
     request.dy = dy;
     return request;
 }
 
 TEST(DragMarker, TenPixelsRightAtOneKilohertz) {
-    const auto outcome = DragMarker(Design, AtOneKilohertz(0, 3, 10, 0));
+    const auto outcome = DragMarker(DesignScale, AtOneKilohertz(0, 3, 10, 0));
     ASSERT_TRUE(outcome);
     const double expected = 1000.0 * std::pow(10.0, 10 * dsp::ResponseGrid::Decades / 883);
     EXPECT_NEAR(outcome->hz, expected, 0.5); // about 1092 Hz
@@ -35,7 +35,7 @@ TEST(DragMarker, TenPixelsRightAtOneKilohertz) {
 }
 
 TEST(DragMarker, AMoveSmallerThanAStepKeepsTheValues) {
-    const auto outcome = DragMarker(Design, AtOneKilohertz(0, 3, 1, 0));
+    const auto outcome = DragMarker(DesignScale, AtOneKilohertz(0, 3, 1, 0));
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->frequencyIndex, ParseValue(2, 1000));
     EXPECT_EQ(outcome->gainIndex, 120);
@@ -63,7 +63,7 @@ TEST(DragMarker, SheetRules) {
     for (const Case& c : cases) {
         DragRequest request = AtOneKilohertz(c.sheet, c.marker, 10, 20);
         request.eqPassed = c.eqPassed;
-        const auto outcome = DragMarker(Design, request);
+        const auto outcome = DragMarker(DesignScale, request);
         const Point start = request.marker;
         switch (c.result) {
         case Free:
@@ -99,7 +99,7 @@ TEST(DragMarker, LimitsOfTheGraph) {
         {8, 1, 0, 200, {515, 171}, 1000, -12},
     };
     for (const Case& c : cases) {
-        const auto outcome = DragMarker(Design, AtOneKilohertz(c.sheet, c.marker, c.dx, c.dy));
+        const auto outcome = DragMarker(DesignScale, AtOneKilohertz(c.sheet, c.marker, c.dx, c.dy));
         ASSERT_TRUE(outcome);
         EXPECT_EQ(outcome->marker, c.at) << c.dx << "," << c.dy;
         EXPECT_NEAR(outcome->hz, c.hz, 1.0) << c.dx << "," << c.dy;

@@ -46,7 +46,7 @@ struct DecodeCase {
 const std::string Short = "msg 数据包丢失数据";
 const std::string BadSum = "msg 数据包丢失数据 校验字不正确！";
 
-const DecodeCase Cases[] = {
+const DecodeCase DecodeCases[] = {
     {"two values",
      Transport::Serial,
      "F5 C0 08 B0 03 10 34 12 78 56 CC",
@@ -143,7 +143,7 @@ const DecodeCase Cases[] = {
 };
 
 TEST(FrameDecoder, DecodesBlocks) {
-    for (const auto& c : Cases) {
+    for (const auto& c : DecodeCases) {
         ParameterStore store;
         LinkTexts texts;
         RecordingEvents events;

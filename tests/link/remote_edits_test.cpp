@@ -23,14 +23,14 @@ struct Step {
     enum Kind { Send, Push, Answer, Refuse } kind;
     std::int32_t value;
 };
-struct Case {
+struct OrderCase {
     const char* name;
     std::vector<Step> steps;
     std::optional<std::int32_t> shown; // by the last answer
     std::vector<std::int32_t> shownAtOnce;
 };
 
-class RemoteEditsOrder : public ::testing::TestWithParam<Case> {};
+class RemoteEditsOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(RemoteEditsOrder, ShowsTheDaemonsLatestWithoutPullingBackAnEdit) {
     const Tag tag = makeTag(PageMusic, 20);
@@ -61,29 +61,30 @@ using S = Step;
 INSTANTIATE_TEST_SUITE_P(
     Table, RemoteEditsOrder,
     ::testing::Values(
-        Case{"echo_before_answer", {{S::Send, 5}, {S::Push, 5}, {S::Answer, 5}}, 5, {}},
-        Case{"answer_before_echo", {{S::Send, 5}, {S::Answer, 5}, {S::Push, 5}}, {}, {5}},
+        OrderCase{"echo_before_answer", {{S::Send, 5}, {S::Push, 5}, {S::Answer, 5}}, 5, {}},
+        OrderCase{"answer_before_echo", {{S::Send, 5}, {S::Answer, 5}, {S::Push, 5}}, {}, {5}},
         // Another client wrote before the console: its value is older.
-        Case{"older_push_dropped", {{S::Send, 5}, {S::Push, 9}, {S::Answer, 5}}, {}, {}},
+        OrderCase{"older_push_dropped", {{S::Send, 5}, {S::Push, 9}, {S::Answer, 5}}, {}, {}},
         // Another client wrote after the console: its value wins.
-        Case{"later_push_wins", {{S::Send, 5}, {S::Push, 5}, {S::Push, 9}, {S::Answer, 5}}, 9, {}},
+        OrderCase{
+            "later_push_wins", {{S::Send, 5}, {S::Push, 5}, {S::Push, 9}, {S::Answer, 5}}, 9, {}},
         // A drag: the earlier values' echoes come back while later ones
         // are on their way, and none of them is shown.
-        Case{"drag",
-             {{S::Send, 1},
-              {S::Send, 2},
-              {S::Push, 1},
-              {S::Answer, 1},
-              {S::Send, 3},
-              {S::Push, 2},
-              {S::Answer, 2},
-              {S::Push, 3},
-              {S::Answer, 3}},
-             3,
-             {}},
-        Case{"refused_shows_the_daemons", {{S::Send, 5}, {S::Push, 9}, {S::Refuse, 5}}, 9, {}},
-        Case{"refused_alone", {{S::Send, 5}, {S::Refuse, 5}}, {}, {}},
-        Case{"nothing_on_its_way", {{S::Push, 4}, {S::Push, 6}}, {}, {4, 6}}),
+        OrderCase{"drag",
+                  {{S::Send, 1},
+                   {S::Send, 2},
+                   {S::Push, 1},
+                   {S::Answer, 1},
+                   {S::Send, 3},
+                   {S::Push, 2},
+                   {S::Answer, 2},
+                   {S::Push, 3},
+                   {S::Answer, 3}},
+                  3,
+                  {}},
+        OrderCase{"refused_shows_the_daemons", {{S::Send, 5}, {S::Push, 9}, {S::Refuse, 5}}, 9, {}},
+        OrderCase{"refused_alone", {{S::Send, 5}, {S::Refuse, 5}}, {}, {}},
+        OrderCase{"nothing_on_its_way", {{S::Push, 4}, {S::Push, 6}}, {}, {4, 6}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RemoteEdits, KeepsWhatNoDaemonTookUntilSentAgain) {

@@ -23,7 +23,7 @@ struct FramerCase {
     std::vector<std::string> seen;
 };
 
-const FramerCase Cases[] = {
+const FramerCase FramerCases[] = {
     {"noise before a frame", {"00 13 F5 C0 06 B0 03 10 34 12 FE"}, {"F5 C0 06 B0 03 10 34 12 FE"}},
     {"frame split after two bytes",
      {"F5 C0", "06 B0 03 10 34 12 FE"},
@@ -62,7 +62,7 @@ const FramerCase Cases[] = {
 };
 
 TEST(StreamFramer, FindsFramesInTheStream) {
-    for (const auto& c : Cases) {
+    for (const auto& c : FramerCases) {
         RecordingListener listener;
         StreamFramer framer(listener);
         for (const auto& chunk : c.chunks)

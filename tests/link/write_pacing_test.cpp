@@ -388,8 +388,8 @@ const ConfirmationCase ConfirmationCases[] = {
      ChangePassword},
 };
 
-const std::string PasswordChanged = "密码修改成功!/Password is changed!";
-const std::string SaveSuccess = "保存成功!/Save Success!";
+const std::string PasswordChangedText = "密码修改成功!/Password is changed!";
+const std::string SaveSuccessText = "保存成功!/Save Success!";
 
 TEST(WritePacing, SuccessOnlyForWhatTheBoxConfirmed) {
     for (const ConfirmationCase& c : ConfirmationCases) {
@@ -416,12 +416,12 @@ TEST(WritePacing, SuccessOnlyForWhatTheBoxConfirmed) {
         } else {
             EXPECT_FALSE(prompts.empty()) << "off line without a word";
         }
-        EXPECT_EQ(said(PasswordChanged), rig.box.devicePassword() == "1357");
+        EXPECT_EQ(said(PasswordChangedText), rig.box.devicePassword() == "1357");
         EXPECT_EQ(rig.engine.texts().devicePassword,
-                  said(PasswordChanged) ? "1357" : passwordBefore);
-        EXPECT_EQ(said(SaveSuccess), rig.box.modes().name(ModeList::System, 4) == "Party");
+                  said(PasswordChangedText) ? "1357" : passwordBefore);
+        EXPECT_EQ(said(SaveSuccessText), rig.box.modes().name(ModeList::System, 4) == "Party");
         EXPECT_EQ(rig.engine.texts().systemModeNames[4],
-                  said(SaveSuccess) ? "Party" : modeNameBefore);
+                  said(SaveSuccessText) ? "Party" : modeNameBefore);
     }
 }
 

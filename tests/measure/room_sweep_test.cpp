@@ -19,7 +19,7 @@
 namespace kdsp::measure {
 namespace {
 
-constexpr int Rate = 48000;
+constexpr int RoomSampleRate = 48000;
 
 FrequencyResponse readRoom(const std::string& name) {
     std::ifstream in(std::string(KDSP_SOURCE_DIR) + "/sim/rooms/" + name);
@@ -35,22 +35,23 @@ FrequencyResponse readRoom(const std::string& name) {
 double gainDb(const std::vector<float>& impulse, double hz) {
     std::complex<double> sum;
     for (std::size_t n = 0; n < impulse.size(); ++n)
-        sum += static_cast<double>(impulse[n]) *
-               std::polar(1.0, -2.0 * std::numbers::pi * hz * static_cast<double>(n) / Rate);
+        sum +=
+            static_cast<double>(impulse[n]) *
+            std::polar(1.0, -2.0 * std::numbers::pi * hz * static_cast<double>(n) / RoomSampleRate);
     return 20.0 * std::log10(std::abs(sum));
 }
 
 // Both sides smoothed alike (1/24 octave), so that what is compared is the
 // measurement, not the noise of single points.
 TEST(RoomSweep, EachShippedRoomComesBackAsItsRealisedFilter) {
-    const SweepSettings settings{Rate, 5.0, 10.0, 23000.0, 0.5};
+    const SweepSettings settings{RoomSampleRate, 5.0, 10.0, 23000.0, 0.5};
     const Smoothing smoothing{Smoothing::Kind::Octave, 24};
     const auto grid = LogFrequencies(20.0, 20000.0, 96);
     for (const char* name : {"banquet_hall.txt", "living_room.txt", "small_ktv_room.txt"}) {
         const FrequencyResponse room = readRoom(name);
-        chain::RoomFilter filter(room, 5.0, Rate);
+        chain::RoomFilter filter(room, 5.0, RoomSampleRate);
         std::vector<float> recording = MakeSweep(settings);
-        recording.resize(recording.size() + Rate, 0.0f);
+        recording.resize(recording.size() + RoomSampleRate, 0.0f);
         filter.process(recording);
         // White noise 40 dB under the sweep's level.
         std::mt19937 random(5);
@@ -59,9 +60,10 @@ TEST(RoomSweep, EachShippedRoomComesBackAsItsRealisedFilter) {
             v += static_cast<float>(noise * (static_cast<double>(random()) / 4294967295.0 - 0.5));
         SweepInverse inverse(settings, recording.size());
         const auto impulse = inverse.deconvolve(recording);
-        const auto windowed = WindowImpulse(impulse, Rate, ImpulseWindow{}, Rate);
+        const auto windowed =
+            WindowImpulse(impulse, RoomSampleRate, ImpulseWindow{}, RoomSampleRate);
         EXPECT_EQ(windowed.arrival, filter.latency()) << name;
-        const auto measured = Smooth(ResponseOf(windowed, Rate, grid), smoothing);
+        const auto measured = Smooth(ResponseOf(windowed, RoomSampleRate, grid), smoothing);
         FrequencyResponse realised{grid, {}, {}};
         for (const double hz : grid)
             realised.db.push_back(gainDb(filter.impulse(), hz));

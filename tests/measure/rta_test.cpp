@@ -9,7 +9,7 @@
 namespace kdsp::measure {
 namespace {
 
-constexpr int Rate = 48000;
+constexpr int RtaSampleRate = 48000;
 
 double meanSquare(const std::vector<float>& signal) {
     double sum = 0.0;
@@ -19,10 +19,10 @@ double meanSquare(const std::vector<float>& signal) {
 }
 
 TEST(PinkNoise, HasItsLevelAndRepeatsTheSameFromTheSameSeed) {
-    const auto noise = PeriodicPinkNoise(65536, Rate, 0.1, 7);
+    const auto noise = PeriodicPinkNoise(65536, RtaSampleRate, 0.1, 7);
     EXPECT_NEAR(std::sqrt(meanSquare(noise)), 0.1, 1e-5);
-    EXPECT_EQ(noise, PeriodicPinkNoise(65536, Rate, 0.1, 7));
-    EXPECT_NE(noise, PeriodicPinkNoise(65536, Rate, 0.1, 8));
+    EXPECT_EQ(noise, PeriodicPinkNoise(65536, RtaSampleRate, 0.1, 7));
+    EXPECT_NE(noise, PeriodicPinkNoise(65536, RtaSampleRate, 0.1, 8));
     const auto peak = std::ranges::max(noise, {}, [](float v) { return std::abs(v); });
     EXPECT_LT(std::abs(peak), 0.6f);
 }
@@ -31,13 +31,14 @@ TEST(PinkNoise, HasItsLevelAndRepeatsTheSameFromTheSameSeed) {
 // octaves gives each band, wherever a band is wide enough (in bins and
 // frames) for the average to settle.
 TEST(Rta, PinkNoiseReadsFlatInEveryBandWidth) {
-    const auto noise = PeriodicPinkNoise(std::size_t{1} << 18, Rate, 0.1, 3, 20.0, 20480.0);
+    const auto noise =
+        PeriodicPinkNoise(std::size_t{1} << 18, RtaSampleRate, 0.1, 3, 20.0, 20480.0);
     struct Case {
         int fraction;
         double settledFromHz;
     };
     for (const Case c : {Case{3, 100.0}, Case{6, 400.0}, Case{12, 1000.0}, Case{24, 2000.0}}) {
-        Rta rta(Rate, c.fraction);
+        Rta rta(RtaSampleRate, c.fraction);
         for (int loop = 0; loop < 2; ++loop)
             rta.add(noise);
         EXPECT_EQ(rta.frames(), 31u);
@@ -55,11 +56,11 @@ TEST(Rta, PinkNoiseReadsFlatInEveryBandWidth) {
 }
 
 TEST(Rta, ASineReadsItsLevelInItsBandAlone) {
-    Rta rta(Rate, 3, 8192);
-    std::vector<float> sine(Rate);
+    Rta rta(RtaSampleRate, 3, 8192);
+    std::vector<float> sine(RtaSampleRate);
     for (std::size_t i = 0; i < sine.size(); ++i)
-        sine[i] = static_cast<float>(
-            0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * static_cast<double>(i) / Rate));
+        sine[i] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 *
+                                                    static_cast<double>(i) / RtaSampleRate));
     for (std::size_t at = 0; at < sine.size(); at += 480) // blocks of 10 ms
         rta.add(std::span(sine).subspan(at, 480));
     const auto bands = rta.bands();

@@ -12,7 +12,7 @@
 namespace kdsp {
 namespace {
 
-constexpr Tag Gain3 = makeTag(PageMusic, 24);
+constexpr Tag MusicGain3 = makeTag(PageMusic, 24);
 constexpr Tag MasterVolume = makeTag(PageVolume, 0);
 constexpr Tag HintGain = makeTag(PageHint, 12);
 constexpr Tag ModeRecall = makeTag(PageSystem, 2);
@@ -22,17 +22,17 @@ constexpr Tag LrLocked = makeTag(PageSystem, 3);
 TEST(DifferingWrites, TakeOnlyTheScopesAddresses) {
     PageTable from;
     PageTable to;
-    for (Tag tag :
-         {Gain3, MasterVolume, HintGain, ModeRecall, EqReset, LrLocked, makeTag(PageMusic, 160)})
+    for (Tag tag : {MusicGain3, MasterVolume, HintGain, ModeRecall, EqReset, LrLocked,
+                    makeTag(PageMusic, 160)})
         to.setValue(tag, 7);
     struct Case {
         ImageScope scope;
         std::vector<ParameterWrite> writes;
     };
     const Case cases[] = {
-        {ImageScope::Edits, {{Gain3, 7}, {HintGain, 7}, {MasterVolume, 7}, {LrLocked, 7}}},
-        {ImageScope::Settings, {{Gain3, 7}, {HintGain, 7}, {MasterVolume, 7}}},
-        {ImageScope::Tuning, {{Gain3, 7}, {HintGain, 7}}},
+        {ImageScope::Edits, {{MusicGain3, 7}, {HintGain, 7}, {MasterVolume, 7}, {LrLocked, 7}}},
+        {ImageScope::Settings, {{MusicGain3, 7}, {HintGain, 7}, {MasterVolume, 7}}},
+        {ImageScope::Tuning, {{MusicGain3, 7}, {HintGain, 7}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DifferingWrites(from, to, c.scope), c.writes) << static_cast<int>(c.scope);
@@ -41,7 +41,7 @@ TEST(DifferingWrites, TakeOnlyTheScopesAddresses) {
 
 PageTable imageWith(std::int32_t gain, std::int32_t volume = 0) {
     PageTable image;
-    image.setValue(Gain3, gain);
+    image.setValue(MusicGain3, gain);
     image.setValue(MasterVolume, volume);
     return image;
 }
@@ -55,12 +55,14 @@ TEST(AbSlots, SwitchingSendsWhatDiffersAndKeepsTheEditsOfTheSlotLeft) {
     EXPECT_EQ(ab.active(), AbSlots::B);
 
     // Tuned B to 70 with the volume at 3; back to A.
-    EXPECT_EQ(ab.press(AbSlots::A, imageWith(70, 3)), (std::vector<ParameterWrite>{{Gain3, 65}}))
+    EXPECT_EQ(ab.press(AbSlots::A, imageWith(70, 3)),
+              (std::vector<ParameterWrite>{{MusicGain3, 65}}))
         << "the master volume is not switched";
     EXPECT_EQ(ab.active(), AbSlots::A);
-    EXPECT_EQ(ab.press(AbSlots::B, imageWith(65, 3)), (std::vector<ParameterWrite>{{Gain3, 70}}));
+    EXPECT_EQ(ab.press(AbSlots::B, imageWith(65, 3)),
+              (std::vector<ParameterWrite>{{MusicGain3, 70}}));
     EXPECT_TRUE(ab.press(AbSlots::B, imageWith(71)).empty()) << "the active slot: nothing to send";
-    EXPECT_EQ(ab.press(AbSlots::A, imageWith(71)), (std::vector<ParameterWrite>{{Gain3, 65}}));
+    EXPECT_EQ(ab.press(AbSlots::A, imageWith(71)), (std::vector<ParameterWrite>{{MusicGain3, 65}}));
 }
 
 TEST(AbSlots, AReplacedImageBelongsToNeitherSlot) {
@@ -71,12 +73,12 @@ TEST(AbSlots, AReplacedImageBelongsToNeitherSlot) {
     EXPECT_FALSE(ab.active());
     // The downloaded image (80) is not kept as B: switching to A sends what
     // A holds against it, and B still holds 60.
-    EXPECT_EQ(ab.press(AbSlots::A, imageWith(80)), (std::vector<ParameterWrite>{{Gain3, 60}}));
+    EXPECT_EQ(ab.press(AbSlots::A, imageWith(80)), (std::vector<ParameterWrite>{{MusicGain3, 60}}));
     EXPECT_TRUE(ab.holds(AbSlots::B));
     EXPECT_TRUE(ab.press(AbSlots::B, imageWith(60)).empty());
 }
 
-struct RecordingSink : CommitSink {
+struct RecordingLink : CommitSink {
     std::vector<ParameterWrite> sent;
     void sendParameter(Tag tag, std::int32_t value) override { sent.push_back({tag, value}); }
 };
@@ -89,22 +91,22 @@ protected:
         recorder.sendParameter(tag, value);
     }
 
-    RecordingSink link;
+    RecordingLink link;
     EditHistory history;
     PageTable store;
     CommitRecorder recorder{link, history};
 };
 
 TEST_F(CommitRecorderTest, AnActionIsOneStepWithWhatElseItChangedInTheSettings) {
-    store.setValue(Gain3, 60);
+    store.setValue(MusicGain3, 60);
     recorder.resync();
     // An equaliser reset: the bands change in the store, the command is sent.
-    store.setValue(Gain3, 120);
+    store.setValue(MusicGain3, 120);
     commit(EqReset, 1);
     EXPECT_TRUE(recorder.pending());
     recorder.settle(0);
     EXPECT_EQ(link.sent, (std::vector<ParameterWrite>{{EqReset, 1}}));
-    EXPECT_EQ(history.undo(), (std::vector<ParameterWrite>{{Gain3, 60}}))
+    EXPECT_EQ(history.undo(), (std::vector<ParameterWrite>{{MusicGain3, 60}}))
         << "the band, not the command";
 }
 
@@ -126,26 +128,26 @@ TEST_F(CommitRecorderTest, ValuesNotEditedByTheUserAreNoStep) {
 
     store.setValue(makeTag(PageMusic, 3), 9); // the pitch the box reported
     recorder.absorb(makeTag(PageMusic, 3));
-    commit(Gain3, 61);
+    commit(MusicGain3, 61);
     recorder.settle(1);
-    EXPECT_EQ(history.undo(), (std::vector<ParameterWrite>{{Gain3, 0}}));
+    EXPECT_EQ(history.undo(), (std::vector<ParameterWrite>{{MusicGain3, 0}}));
 
-    store.setValue(Gain3, 99); // a download
+    store.setValue(MusicGain3, 99); // a download
     recorder.resync();
     recorder.settle(2);
     EXPECT_FALSE(history.canUndo());
 }
 
 TEST_F(CommitRecorderTest, ReplayWritesAndSendsWithoutRecording) {
-    commit(Gain3, 61);
+    commit(MusicGain3, 61);
     recorder.settle(0);
     link.sent.clear();
     recorder.replay(history.undo());
-    EXPECT_EQ(store.value(Gain3), 0);
-    EXPECT_EQ(link.sent, (std::vector<ParameterWrite>{{Gain3, 0}}));
-    commit(Gain3, 5);
+    EXPECT_EQ(store.value(MusicGain3), 0);
+    EXPECT_EQ(link.sent, (std::vector<ParameterWrite>{{MusicGain3, 0}}));
+    commit(MusicGain3, 5);
     recorder.settle(100);
-    EXPECT_EQ(history.undo(), (std::vector<ParameterWrite>{{Gain3, 0}}))
+    EXPECT_EQ(history.undo(), (std::vector<ParameterWrite>{{MusicGain3, 0}}))
         << "the replayed value was taken as seen";
 }
 

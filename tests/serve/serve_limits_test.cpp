@@ -15,7 +15,7 @@
 namespace kdsp::test {
 namespace {
 
-const QStringList NoBox{"--tcp", "127.0.0.1:1"};
+const QStringList UnreachableBox{"--tcp", "127.0.0.1:1"};
 constexpr qint64 MiB = 1 << 20;
 
 qint64 residentBytes(const QProcess& process) {
@@ -72,7 +72,8 @@ int statusOf(const QByteArray& answer) {
 }
 
 TEST(ServeLimitsTest, RequestsTooLargeOrTooSlowAreAnsweredAndCutOff) {
-    ServeProcess serve(NoBox + QStringList{"--max-body", "1000", "--request-timeout", "1"});
+    ServeProcess serve(UnreachableBox +
+                       QStringList{"--max-body", "1000", "--request-timeout", "1"});
     ASSERT_TRUE(serve.started());
     const QByteArray music = "/api/v1/boxes/box1/params/system.volume.music";
     struct Case {
@@ -109,7 +110,7 @@ TEST(ServeLimitsTest, RequestsTooLargeOrTooSlowAreAnsweredAndCutOff) {
 }
 
 TEST(ServeLimitsTest, RepliesNeverReadEndTheConnection) {
-    ServeProcess serve(NoBox + QStringList{"--rate", "1000000"});
+    ServeProcess serve(UnreachableBox + QStringList{"--rate", "1000000"});
     ASSERT_TRUE(serve.started());
     ASSERT_EQ(Http(serve.port(), "GET", "/api/v1/boxes").status, 200);
     const qint64 before = residentBytes(serve.process());
@@ -127,7 +128,7 @@ TEST(ServeLimitsTest, RepliesNeverReadEndTheConnection) {
 }
 
 TEST(ServeLimitsTest, APushClientSendingAHugeMessageIsClosed) {
-    ServeProcess serve(NoBox);
+    ServeProcess serve(UnreachableBox);
     ASSERT_TRUE(serve.started());
     ASSERT_EQ(Http(serve.port(), "GET", "/api/v1/boxes").status, 200);
     const qint64 before = residentBytes(serve.process());
@@ -152,7 +153,7 @@ TEST(ServeLimitsTest, APushClientSendingAHugeMessageIsClosed) {
 }
 
 TEST(ServeLimitsTest, ConnectionsPastTheLimitAreRefusedUntilOneCloses) {
-    ServeProcess serve(NoBox + QStringList{"--max-connections", "3"});
+    ServeProcess serve(UnreachableBox + QStringList{"--max-connections", "3"});
     ASSERT_TRUE(serve.started());
     std::vector<std::unique_ptr<QTcpSocket>> idle;
     for (int i = 0; i < 3; ++i) {

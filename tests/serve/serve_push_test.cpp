@@ -14,7 +14,7 @@
 namespace kdsp::test {
 namespace {
 
-const QByteArray Box = "/api/v1/boxes/box1";
+const QByteArray BoxPath = "/api/v1/boxes/box1";
 
 // The values one client heard for one parameter, in order.
 QList<int> heardValues(const PushClient& client, const QString& name) {
@@ -44,7 +44,7 @@ TEST(ServePushTest, ClientsSeeEachOthersChangesInOrder) {
     QList<int> written;
     for (int v = 10; v < 20; ++v) {
         const QByteArray body = "{\"value\":" + QByteArray::number(v) + "}";
-        const HttpAnswer answer = Http(serve.port(), "PUT", Box + "/params/system.volume.music",
+        const HttpAnswer answer = Http(serve.port(), "PUT", BoxPath + "/params/system.volume.music",
                                        body, {{"User-Agent", v % 2 ? "phone" : "script"}});
         ASSERT_EQ(answer.status, 200);
         written.append(v);
@@ -74,7 +74,7 @@ TEST(ServePushTest, AnUnacknowledgedWriteIsReportedToTheWriterAndToAll) {
 
     ::kill(static_cast<pid_t>(sim.processId()), SIGSTOP);
     const HttpAnswer answer =
-        Http(serve.port(), "PUT", Box + "/params/system.volume.music", R"({"value":33})");
+        Http(serve.port(), "PUT", BoxPath + "/params/system.volume.music", R"({"value":33})");
     ::kill(static_cast<pid_t>(sim.processId()), SIGCONT);
     EXPECT_EQ(answer.status, 502) << answer.body.constData();
     const auto stateIs = [&](const char* state) {

@@ -8,7 +8,7 @@
 namespace kdsp::tune {
 namespace {
 
-constexpr double BinHz = 48000.0 / 4096.0;
+constexpr double DetectorBinHz = 48000.0 / 4096.0;
 constexpr std::size_t Bins = 2049;
 
 // A flat -80 dB spectrum with a ripple, plus a peak at `hz` of `db` above
@@ -18,7 +18,7 @@ std::vector<double> frame(double hz, double db, double widthBins) {
     for (std::size_t k = 0; k < Bins; ++k) {
         levels[k] = -80.0 + 2.0 * std::sin(0.7 * static_cast<double>(k));
         if (db > 0.0) {
-            const double d = (static_cast<double>(k) - hz / BinHz) / (widthBins / 2.0);
+            const double d = (static_cast<double>(k) - hz / DetectorBinHz) / (widthBins / 2.0);
             levels[k] = std::max(levels[k], -80.0 + db - 6.0 * d * d);
         }
     }
@@ -44,21 +44,21 @@ TEST(HowlDetector, ConfirmsOnlyANarrowPeakThatHoldsOrGrows) {
         {"too broad and growing", {10, 12, 14}, 40.0, false, false},
     };
     for (const auto& c : cases) {
-        HowlDetector detector(BinHz);
+        HowlDetector detector(DetectorBinHz);
         std::optional<Howl> found;
         for (double db : c.levelsDb)
             found = detector.add(frame(2000.0, db, c.widthBins));
         EXPECT_EQ(found.has_value(), c.howl) << c.what;
         EXPECT_EQ(detector.building(), c.building) << c.what;
         if (found && c.howl) {
-            EXPECT_NEAR(found->hz, 2000.0, BinHz / 2) << c.what;
+            EXPECT_NEAR(found->hz, 2000.0, DetectorBinHz / 2) << c.what;
             EXPECT_GT(found->prominenceDb, 15.0) << c.what;
         }
     }
 }
 
 TEST(HowlDetector, AResetForgetsThePeaksSeen) {
-    HowlDetector detector(BinHz);
+    HowlDetector detector(DetectorBinHz);
     detector.add(frame(1000.0, 30, 2));
     detector.add(frame(1000.0, 30, 2));
     detector.reset();
@@ -68,7 +68,7 @@ TEST(HowlDetector, AResetForgetsThePeaksSeen) {
 }
 
 TEST(HowlDetector, TakesFramesTooShortToHoldAPeak) {
-    HowlDetector detector(BinHz);
+    HowlDetector detector(DetectorBinHz);
     for (std::size_t n : {0u, 1u, 3u, 5u})
         EXPECT_FALSE(detector.add(std::vector<double>(n, -50.0))) << n;
 }

@@ -11,9 +11,9 @@
 namespace kdsp::test {
 namespace {
 
-const QColor Blue(0, 90, 255);
+const QColor OverlayBlue(0, 90, 255);
 
-OverlayCurve Flat(double db, QColor colour = Blue) {
+OverlayCurve Flat(double db, QColor colour = OverlayBlue) {
     OverlayCurve curve;
     for (double hz = 20.0; hz <= 20000.0; hz *= 1.1) {
         curve.hz.push_back(hz);
@@ -56,26 +56,26 @@ TEST_F(GraphTest, OverlayIsDrawnOnTheGraphsAxesUntilHiddenOrRemoved) {
     const int row = RowOf(*graph, 6.0);
     const int span = static_cast<int>(graph::FreqToX(graph->canvas().scale(), 10000.0) -
                                       graph::FreqToX(graph->canvas().scale(), 100.0));
-    ASSERT_EQ(ColumnsIn(*graph, row, Blue), 0);
+    ASSERT_EQ(ColumnsIn(*graph, row, OverlayBlue), 0);
 
     overlays.set("measured", Flat(6.0));
     settle();
-    EXPECT_GT(ColumnsIn(*graph, row, Blue), span * 9 / 10) << "a line at +6 dB";
+    EXPECT_GT(ColumnsIn(*graph, row, OverlayBlue), span * 9 / 10) << "a line at +6 dB";
 
     overlays.setVisible("measured", false);
     settle();
-    EXPECT_EQ(ColumnsIn(*graph, row, Blue), 0) << "hidden";
+    EXPECT_EQ(ColumnsIn(*graph, row, OverlayBlue), 0) << "hidden";
 
     overlays.setVisible("measured", true);
     overlays.set("measured", Flat(-6.0));
     settle();
-    EXPECT_EQ(ColumnsIn(*graph, row, Blue), 0) << "replaced: the old line is gone";
-    EXPECT_GT(ColumnsIn(*graph, RowOf(*graph, -6.0), Blue), span * 9 / 10);
+    EXPECT_EQ(ColumnsIn(*graph, row, OverlayBlue), 0) << "replaced: the old line is gone";
+    EXPECT_GT(ColumnsIn(*graph, RowOf(*graph, -6.0), OverlayBlue), span * 9 / 10);
     ASSERT_EQ(overlays.curves().size(), 1u);
 
     overlays.remove("measured");
     settle();
-    EXPECT_EQ(ColumnsIn(*graph, RowOf(*graph, -6.0), Blue), 0) << "removed";
+    EXPECT_EQ(ColumnsIn(*graph, RowOf(*graph, -6.0), OverlayBlue), 0) << "removed";
     EXPECT_TRUE(overlays.curves().empty());
 }
 
@@ -85,7 +85,7 @@ TEST_F(GraphTest, EqCurveStaysOnTopOfAnOverlayAlongIt) {
     const int row = RowOf(*graph, 0.0);
     int blue = 0;
     for (int x = 100; x < 800; ++x)
-        blue += graph->canvas().picture().pixelColor(x, row) == Blue;
+        blue += graph->canvas().picture().pixelColor(x, row) == OverlayBlue;
     EXPECT_EQ(blue, 0) << "the orange curve covers the blue line's middle";
 }
 
@@ -95,7 +95,7 @@ TEST_F(GraphTest, OverlayOfLevelsOffTheGraphOrNotNumbersDrawsWithoutHarm) {
     OverlayCurve curve;
     curve.hz = {0.0, -5.0, nan, 20.0, 100.0, 1000.0, 5000.0, 20000.0, 1e9};
     curve.db = {0.0, 0.0, 0.0, -300.0, inf, 1e12, nan, -1e12, 3.0};
-    curve.colour = Blue;
+    curve.colour = OverlayBlue;
     graph->overlays().set("wild", curve);
     settle();
     EXPECT_EQ(graph->canvas().picture().size(), QSize(883, 268));

@@ -12,7 +12,7 @@
 namespace kdsp::test {
 namespace {
 
-const QRgb Orange = QColor(255, 102, 0).rgb();
+const QRgb CurveOrange = QColor(255, 102, 0).rgb();
 
 QPoint Centre(const QWidget* marker) {
     return marker->geometry().center() + QPoint(1, 1); // 14 pixels: centre is left + 7
@@ -26,7 +26,7 @@ TEST_F(GraphTest, AllBypassedMusicPageIsTheZeroDbLine) {
     refresh(PageMusic);
 
     for (int x = 3; x < 880; x += 11)
-        ASSERT_EQ(picture().pixel(x, 89), Orange) << x;
+        ASSERT_EQ(picture().pixel(x, 89), CurveOrange) << x;
     for (const char* name : {"highPassMarker", "lowPassMarker"}) {
         ASSERT_TRUE(marker(name)->isVisible()) << name;
         EXPECT_EQ(Centre(marker(name)).y(), 89) << name;
@@ -129,7 +129,7 @@ TEST_F(GraphTest, ResizingRebuildsTheGraphAtTheNewSize) {
     image()->setFixedSize(600, 200);
     settle();
     ASSERT_EQ(picture().size(), QSize(600, 200));
-    EXPECT_EQ(picture().pixel(300, 66), Orange) << "0 dB at 66.3";
+    EXPECT_EQ(picture().pixel(300, 66), CurveOrange) << "0 dB at 66.3";
     const graph::GraphScale& scale = graph->canvas().scale();
     const QPoint origin = image()->mapTo(get("graphFrame"), QPoint(0, 0));
     auto* kilohertz = get<QLabel>("EQLabelX16");
